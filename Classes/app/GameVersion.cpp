@@ -1,0 +1,3 @@
+namespace game {
+const char* gameVersion() { return "1"; }
+}  // namespace game

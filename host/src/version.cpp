@@ -1,0 +1,3 @@
+namespace bwhost {
+const char* hostkitVersion() { return "1"; }
+}  // namespace bwhost

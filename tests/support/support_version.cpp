@@ -1,0 +1,3 @@
+namespace bwtest {
+const char* supportVersion() { return "1"; }
+}  // namespace bwtest
