@@ -1,3 +1,0 @@
-namespace bwhost {
-const char* hostkitVersion() { return "1"; }
-}  // namespace bwhost

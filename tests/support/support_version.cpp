@@ -1,3 +1,0 @@
-namespace bwtest {
-const char* supportVersion() { return "1"; }
-}  // namespace bwtest
