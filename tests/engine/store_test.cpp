@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cfloat>
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/file_utils.h"
+#include "engine/trace.h"
+#include "engine/user_default.h"
+
+namespace {
+
+using bw::UserDefault;
+
+class StoreTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/bw_store_XXXXXX";
+        dir_ = mkdtemp(tmpl);
+        bw::FileUtils::instance().setWritablePath(dir_);
+        store().reset();
+        bw::Trace::instance().clear();
+    }
+    void TearDown() override {
+        store().reset();
+        bw::FileUtils::instance().reset();
+        std::filesystem::remove_all(dir_);
+    }
+    static UserDefault& store() { return UserDefault::getInstance(); }
+    std::string file() const { return dir_ + "/UserDefault.xml"; }
+    std::string read(const std::string& path) const {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    void write(const std::string& path, const std::string& text) const {
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    size_t logs() const { return bw::Trace::instance().count("log"); }
+
+    std::string dir_;
+};
+
+const std::pair<const char*, const char*> kStrings[] = {
+    {"plain", "hello"},
+    {"empty", ""},
+    {"blank", "  "},
+    {"xml", "<a href=\"x\">&amp; 'q' ]]> </a>"},
+    {"utf8", "Grüße ✓ 日本語 🎨"},
+    {"lines", "one\ntwo\r\n\tthree\r"},
+    {"SpineDataFlag_<odd> & \"key\".atlas", "key with markup"},
+    {"1000", "hero.atlas"},
+};
+
+}  // namespace
+
+TEST_F(StoreTest, EveryTypeSurvivesARestartExactly) {
+    const int ints[] = {0, -1, INT_MAX, INT_MIN};
+    const float floats[] = {0.1f, 1.0f / 3.0f, FLT_MAX, FLT_MIN, 1e-45f, -2.5f};
+    const double doubles[] = {0.1, 1.0 / 3.0, DBL_MAX, DBL_MIN, 4.9e-324, -1e300};
+    for (size_t i = 0; i < std::size(ints); ++i) store().setIntegerForKey("i" + std::to_string(i), ints[i]);
+    for (size_t i = 0; i < std::size(floats); ++i) store().setFloatForKey("f" + std::to_string(i), floats[i]);
+    for (size_t i = 0; i < std::size(doubles); ++i)
+        store().setDoubleForKey("d" + std::to_string(i), doubles[i]);
+    for (const auto& [k, v] : kStrings) store().setStringForKey(k, v);
+    store().setBoolForKey("yes", true);
+    store().setBoolForKey("no", false);
+
+    // Nothing was flushed: every set is already on disk for the next run to read.
+    store().reset();
+    for (size_t i = 0; i < std::size(ints); ++i)
+        EXPECT_EQ(store().getIntegerForKey("i" + std::to_string(i)), ints[i]);
+    for (size_t i = 0; i < std::size(floats); ++i)
+        EXPECT_EQ(store().getFloatForKey("f" + std::to_string(i)), floats[i]);
+    for (size_t i = 0; i < std::size(doubles); ++i)
+        EXPECT_EQ(store().getDoubleForKey("d" + std::to_string(i)), doubles[i]);
+    for (const auto& [k, v] : kStrings) EXPECT_EQ(store().getStringForKey(k, "default"), v) << k;
+    EXPECT_TRUE(store().getBoolForKey("yes", false));
+    EXPECT_FALSE(store().getBoolForKey("no", true));
+    EXPECT_EQ(logs(), 0u);
+    EXPECT_EQ(store().filePath(), file());
+    EXPECT_FALSE(std::filesystem::exists(file() + ".tmp"));
+
+    store().deleteValueForKey("yes");
+    store().reload();
+    EXPECT_FALSE(store().hasKey("yes"));
+    EXPECT_TRUE(store().hasKey("no"));
+}
+
+TEST_F(StoreTest, MissingKeysGiveDefaultsAndOtherTypesConvert) {
+    EXPECT_FALSE(store().getBoolForKey("none"));
+    EXPECT_EQ(store().getIntegerForKey("none"), 0);
+    EXPECT_EQ(store().getFloatForKey("none"), 0.0f);
+    EXPECT_EQ(store().getDoubleForKey("none"), 0.0);
+    EXPECT_EQ(store().getStringForKey("none"), "");
+    EXPECT_TRUE(store().getBoolForKey("none", true));
+    EXPECT_EQ(store().getIntegerForKey("none", 7), 7);
+    EXPECT_EQ(store().getStringForKey("none", "dflt"), "dflt");
+    EXPECT_FALSE(store().hasKey("none"));
+    EXPECT_FALSE(std::filesystem::exists(file()));  // reading creates nothing
+
+    store().setIntegerForKey("int", 3);
+    store().setFloatForKey("float", 2.9f);
+    store().setStringForKey("text", "12");
+    store().setBoolForKey("flag", true);
+    store().reset();
+    EXPECT_EQ(store().getFloatForKey("int"), 3.0f);
+    EXPECT_EQ(store().getStringForKey("int"), "3");
+    EXPECT_EQ(store().getIntegerForKey("float"), 2);
+    EXPECT_EQ(store().getStringForKey("float"), "2.9");
+    EXPECT_EQ(store().getIntegerForKey("text"), 12);
+    EXPECT_EQ(store().getIntegerForKey("flag"), 1);
+    // A stored value wins over the default even when it converts to zero.
+    EXPECT_EQ(store().getIntegerForKey("text", 5), 12);
+    store().setIntegerForKey("zero", 0);
+    EXPECT_EQ(store().getIntegerForKey("zero", 5), 0);
+}
+
+TEST_F(StoreTest, ACrashBetweenWritesLeavesTheOldOrTheNewStore) {
+    store().setIntegerForKey("level", 1);
+    store().setStringForKey("name", "Ann");
+    const std::string old = read(file());
+
+    // Killed while writing the next store: the temporary file holds half of it.
+    write(file() + ".tmp", old.substr(0, old.size() / 2));
+    store().reset();
+    EXPECT_EQ(store().getIntegerForKey("level"), 1);
+    EXPECT_EQ(store().getStringForKey("name"), "Ann");
+    EXPECT_EQ(logs(), 0u);
+
+    // The next set replaces the stale temporary file and completes.
+    store().setIntegerForKey("level", 2);
+    EXPECT_FALSE(std::filesystem::exists(file() + ".tmp"));
+    store().reset();
+    EXPECT_EQ(store().getIntegerForKey("level"), 2);
+    EXPECT_EQ(store().getStringForKey("name"), "Ann");
+}
+
+TEST_F(StoreTest, ATruncatedFileIsReadWholeOrNotAtAll) {
+    store().setIntegerForKey("a", 1);
+    store().setStringForKey("b", "two");
+    store().setFloatForKey("c", 3.5f);
+    store().setBoolForKey("d", true);
+    const std::string full = read(file());
+    for (size_t n = 0; n < full.size(); ++n) {
+        write(file(), full.substr(0, n));
+        bw::Trace::instance().clear();
+        store().reload();
+        bool whole = store().getIntegerForKey("a") == 1 && store().getStringForKey("b") == "two" &&
+                     store().getFloatForKey("c") == 3.5f && store().getBoolForKey("d");
+        bool none =
+            !store().hasKey("a") && !store().hasKey("b") && !store().hasKey("c") && !store().hasKey("d");
+        EXPECT_TRUE(whole || none) << "cut at " << n;
+        EXPECT_EQ(logs(), whole ? 0u : 1u) << "cut at " << n;
+    }
+}
+
+TEST_F(StoreTest, ACorruptFileReadsEmptyWithOneLogLine) {
+    const char* cases[] = {
+        "garbage",
+        "<other><int key=\"a\">1</int></other>",
+        "<userDefault><int key=\"a\">1</int><int key=\"b\">x</int></userDefault>",
+        "<userDefault><int key=\"a\">1</int><int>2</int></userDefault>",
+        "<userDefault><int key=\"a\">1</int><vector key=\"b\">2</vector></userDefault>",
+        "<userDefault><int key=\"a\">1</int><bool key=\"b\">yes</bool></userDefault>",
+        "<userDefault><int key=\"a\">1</int><int key=\"b\">3000000000</int></userDefault>",
+        "<userDefault><int key=\"a\">1</int><float key=\"b\">1.5f</float></userDefault>",
+        "<userDefault><int key=\"a\">1</int><double key=\"b\"></double></userDefault>",
+        "<userDefault><int key=\"a\">1</int><string key=\"b\">x<i/></string></userDefault>",
+        "<userDefault><int key=\"a\">1</int>stray</userDefault>",
+    };
+    for (const char* c : cases) {
+        SCOPED_TRACE(c);
+        write(file(), c);
+        store().reset();
+        bw::Trace::instance().clear();
+        EXPECT_FALSE(store().hasKey("a"));
+        EXPECT_EQ(store().getIntegerForKey("a"), 0);
+        auto events = bw::Trace::instance().find("log");
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_EQ(events[0]["text"], "store file is corrupt, starting empty: " + file());
+    }
+    // The store goes on from empty and the next set writes a sound file.
+    store().setIntegerForKey("b", 4);
+    store().reset();
+    EXPECT_EQ(store().getIntegerForKey("b"), 4);
+    EXPECT_FALSE(store().hasKey("a"));
+}
+
+TEST_F(StoreTest, EverySetIsTracedWithItsStoredType) {
+    store().setBoolForKey("Ad_Gravity_Bottom", true);
+    store().setIntegerForKey("SpineIndex", 3);
+    store().setFloatForKey("Scale_Ratio", 0.1f);
+    store().setDoubleForKey("precise", 0.1);
+    store().setStringForKey("1000", "hero.atlas");
+    store().setIntegerForKey("SpineIndex", 3);  // an unchanged value is still a set
+    auto events = bw::Trace::instance().find("store");
+    ASSERT_EQ(events.size(), 6u);
+    const bw::TraceFields expected[] = {true, 3, 0.1, 0.1, "hero.atlas", 3};
+    const char* keys[] = {"Ad_Gravity_Bottom", "SpineIndex", "Scale_Ratio", "precise", "1000", "SpineIndex"};
+    for (size_t i = 0; i < events.size(); ++i) {
+        EXPECT_EQ(events[i]["key"], keys[i]);
+        EXPECT_EQ(events[i]["value"], expected[i]) << keys[i];
+        EXPECT_EQ(events[i]["value"].type(), expected[i].type()) << keys[i];
+    }
+}
