@@ -1,3 +1,0 @@
-namespace game {
-const char* gameVersion() { return "1"; }
-}  // namespace game

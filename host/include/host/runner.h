@@ -1,0 +1,52 @@
+#pragma once
+// The headless runner: plays a script on the test clock and writes the trace.
+//
+// One command per line, '#' starts a comment; points are design coordinates (origin bottom left):
+//   seed 7 | wait 2.5 | tap X Y | down X Y | move X Y | up X Y | drag X0 Y0 X1 Y1 SECONDS
+//   key back | key CODE | background | foreground | host CALLBACK ARG | shot NAME.png
+// The whole script is checked before it runs: an unknown command or a bad number stops it with
+// the line number and a non-zero exit.
+#include <istream>
+#include <string>
+#include <vector>
+
+#include "engine/application.h"
+
+namespace bwhost {
+
+struct RunnerOptions {
+    bool window = false;
+    bool headless = false;
+    std::string script;
+    std::string trace;
+    std::string assets;
+    std::string writable;
+    std::string language;
+    int width = 1024;
+    int height = 768;
+};
+
+/// Reads the command line. False with a message for an unknown option or a bad value.
+bool parseOptions(int argc, char** argv, RunnerOptions& out, std::string& error);
+std::string usage();
+
+struct ScriptCommand {
+    int line = 0;
+    std::string name;
+    std::vector<double> numbers;
+    std::vector<std::string> words;
+};
+
+/// Parses a whole script. False with "line N: ..." in `error` at the first bad line.
+bool parseScript(std::istream& in, std::vector<ScriptCommand>& out, std::string& error);
+
+/// Applies the options that set up the engine's folders, window size and device language.
+void applyOptions(const RunnerOptions& options);
+
+/// Launches `app` and plays the commands on the test clock. Returns the exit code.
+int runCommands(const std::vector<ScriptCommand>& commands, bw::Application& app);
+
+/// The whole headless run: options applied, script read and checked, trace file opened, played.
+int runHeadless(const RunnerOptions& options, bw::Application& app);
+
+}  // namespace bwhost
