@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/action_manager.h"
+#include "engine/audio_engine.h"
 #include "engine/engine_thread.h"
 #include "engine/event_dispatcher.h"
 #include "engine/ref.h"
@@ -108,6 +109,7 @@ void Director::step(double dt) {
         scheduler_->update(fdt, frame_count_);
     }
     if (next_) switchScene();
+    AudioEngine::getInstance().update(time_);
     for (auto& f : frameListeners_) f(time_);
     AutoreleasePool::instance().drain();
 }

@@ -15,6 +15,8 @@
 #include "engine/file_utils.h"
 #include "engine/random.h"
 #include "engine/trace.h"
+#include "host/host_bridge.h"
+#include "host/native_callbacks.h"
 #include "host/player.h"
 #include "host/shot.h"
 
@@ -170,7 +172,7 @@ void applyOptions(const RunnerOptions& o) {
     if (!o.writable.empty()) fu.setWritablePath(o.writable);
     else fu.setWritablePath(fu.getWritablePath());
     bw::Director::getInstance()->setFrameSize(bw::Size(static_cast<float>(o.width), static_cast<float>(o.height)));
-    if (!o.language.empty()) setDeviceLanguageSetting(o.language);
+    if (!o.language.empty()) setDeviceLanguage(o.language);
 }
 
 int runCommands(const std::vector<ScriptCommand>& commands, bw::Application& app) {
@@ -203,7 +205,7 @@ int runCommands(const std::vector<ScriptCommand>& commands, bw::Application& app
         } else if (c.name == "foreground") {
             p.foreground();
         } else if (c.name == "host") {
-            deliverNativeCallback(c.words[0], c.words[1]);
+            NativeCallbacks::deliver(c.words[0], c.words[1]);
         } else if (c.name == "shot") {
             if (!takeShot(c.words[0])) {
                 std::cerr << "brindlewick: line " << c.line << ": could not write " << c.words[0] << "\n";

@@ -3,9 +3,13 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/audio_engine.h"
 #include "engine/event_dispatcher.h"
 #include "engine/file_utils.h"
 #include "engine/random.h"
+#include "engine/user_default.h"
+#include "host/host_bridge.h"
+#include "host/native_callbacks.h"
 
 namespace bwtest {
 
@@ -13,6 +17,12 @@ namespace {
 void resetEngine() {
     bw::Director::getInstance()->reset();
     bw::AutoreleasePool::instance().drain();
+    bw::AudioEngine::getInstance().reset();
+    bw::UserDefault::getInstance().reset();
+    bwhost::NativeCallbacks::clearHandlers();
+    bwhost::setHost(nullptr);
+    bwhost::recordingHost().reset();
+    bwhost::setDeviceLanguage("en");
 }
 }  // namespace
 
@@ -25,6 +35,7 @@ Harness::Harness() {
     writable_ = dir ? std::string(dir) + "/" : std::string("/tmp/");
     bw::FileUtils::instance().reset();
     bw::FileUtils::instance().setWritablePath(writable_);
+    bw::UserDefault::getInstance().reset();
 }
 
 Harness::~Harness() {

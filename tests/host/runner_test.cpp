@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "engine/director.h"
+#include "engine/engine.h"
+#include "harness.h"
+#include "host/native_callbacks.h"
+#include "host/runner.h"
+
+namespace {
+
+using bwhost::ScriptCommand;
+
+TEST(RunnerScriptTest, BadLinesStopWithTheirLineNumber) {
+    struct Case {
+        const char* script;
+        const char* error;
+    } cases[] = {
+        {"wait 1\njump 3\n", "line 2: unknown command 'jump'"},
+        {"# comment\n\ntap 10 x\n", "line 3: bad number 'x'"},
+        {"tap 10\n", "line 1: tap takes 2 number(s)"},
+        {"wait -1\n", "line 1: time must not be negative"},
+        {"wait nan\n", "line 1: bad number 'nan'"},
+        {"seed 1.5\n", "line 1: seed must be a whole number from 0 to 4294967295"},
+        {"key up\n", "line 1: bad key 'up'"},
+        {"shot ../escape.png\n", "line 1: shot takes a bare file name ending in .png"},
+        {"shot picture.jpg\n", "line 1: shot takes a bare file name ending in .png"},
+        {"drag 1 2 3 4\n", "line 1: drag takes 5 number(s)"},
+    };
+    for (const auto& c : cases) {
+        std::istringstream in(c.script);
+        std::vector<ScriptCommand> cmds;
+        std::string error;
+        EXPECT_FALSE(bwhost::parseScript(in, cmds, error)) << c.script;
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+TEST(RunnerScriptTest, GoodScriptParsesEveryCommand) {
+    std::istringstream in(
+        "seed 7\nwait 2.5   # a comment\ntap 512 384\ndown 100 200\nmove 150 220\nup 150 220\n"
+        "drag 100 200 300 400 0.5\nkey back\nkey 4\nbackground\nforeground\nhost ScaleMyView 91\nshot a.png\n");
+    std::vector<ScriptCommand> cmds;
+    std::string error;
+    ASSERT_TRUE(bwhost::parseScript(in, cmds, error)) << error;
+    ASSERT_EQ(cmds.size(), 13u);
+    EXPECT_EQ(cmds[1].numbers, std::vector<double>{2.5});
+    EXPECT_EQ(cmds[7].numbers, std::vector<double>{6});
+    EXPECT_EQ(cmds[11].words, (std::vector<std::string>{"ScaleMyView", "91"}));
+    EXPECT_EQ(cmds[12].line, 13);
+}
+
+TEST(RunnerOptionsTest, OptionsAndTheirErrors) {
+    auto parse = [](std::vector<const char*> args, bwhost::RunnerOptions& o, std::string& e) {
+        args.insert(args.begin(), "brindlewick");
+        return bwhost::parseOptions(static_cast<int>(args.size()), const_cast<char**>(args.data()), o, e);
+    };
+    bwhost::RunnerOptions o;
+    std::string e;
+    ASSERT_TRUE(parse({"--headless", "--script", "s.txt", "--size", "800x600", "--language", "fr"}, o, e));
+    EXPECT_EQ(o.width, 800);
+    EXPECT_EQ(o.height, 600);
+    EXPECT_EQ(o.language, "fr");
+    bwhost::RunnerOptions o2;
+    EXPECT_FALSE(parse({"--size", "800"}, o2, e));
+    EXPECT_FALSE(parse({"--bogus"}, o2, e));
+    EXPECT_EQ(e, "unknown option '--bogus'");
+    EXPECT_FALSE(parse({"--trace"}, o2, e));
+}
+
+// A stand-in application: a scene whose layer counts taps, and a native callback.
+class TapCounter : public bw::Application {
+public:
+    int taps = 0;
+    std::string scaled;
+    bool applicationDidFinishLaunching() override {
+        auto* s = bw::Scene::create();
+        auto* l = bw::EventListenerTouchOneByOne::create();
+        l->onTouchBegan = [this](bw::Touch*, bw::Event*) {
+            ++taps;
+            return true;
+        };
+        bw::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, s);
+        bwhost::NativeCallbacks::setHandler("ScaleMyView", [this](const std::string& a) { scaled = a; });
+        bw::Director::getInstance()->runWithScene(s);
+        return true;
+    }
+};
+
+TEST(RunnerPlayTest, CommandsDriveTheGameOnTheTestClock) {
+    bwtest::Harness h;
+    std::istringstream in("wait 1.5\ntap 10 10\ndrag 0 0 100 100 0.5\nhost ScaleMyView 91\n");
+    std::vector<ScriptCommand> cmds;
+    std::string error;
+    ASSERT_TRUE(bwhost::parseScript(in, cmds, error));
+    TapCounter app;
+    EXPECT_EQ(bwhost::runCommands(cmds, app), 0);
+    EXPECT_EQ(app.taps, 2);
+    EXPECT_EQ(app.scaled, "91");
+    EXPECT_NEAR(bw::Director::getInstance()->getTotalTime(), 2.0 + 1.0 / 60, 1e-9);
+}
+
+}  // namespace
