@@ -59,6 +59,7 @@ TEST_F(ActionsTest, RunStartsAtOnceEvenOffStageAndStepsOnlyWhileRunning) {
     Node* off = Node::create();
     off->retain();
     auto* p = Probe::create(0.5f, &j, "p");
+    p->retain();  // read after it completes
     off->runAction(p);
     EXPECT_EQ(j, (std::vector<std::string>{"p:start@0"}));
     h.advance(1);
@@ -68,15 +69,18 @@ TEST_F(ActionsTest, RunStartsAtOnceEvenOffStageAndStepsOnlyWhileRunning) {
     h.advance(0.5);
     EXPECT_EQ(j, (std::vector<std::string>{"p:start@0", "p:t1@90", "p:stop@90"}));
     EXPECT_EQ(p->updates, 30);
+    p->release();
 }
 
 TEST_F(ActionsTest, ZeroDurationGetsExactlyOneStepOnTheNextFrame) {
     auto* p = Probe::create(0, &j, "z");
+    p->retain();
     node->runAction(p);
     EXPECT_EQ(p->updates, 0);
     h.frames(3);
     EXPECT_EQ(p->updates, 1);
     EXPECT_EQ(j, (std::vector<std::string>{"z:start@0", "z:t1@1", "z:stop@1"}));
+    p->release();
 }
 
 TEST_F(ActionsTest, SequenceCarriesOvershootAndCompletesInstantMembersInOneFrame) {

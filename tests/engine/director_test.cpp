@@ -77,6 +77,7 @@ TEST(DirectorTest, TransitionLocksInputLetsTheOldSceneStepAndUnlocksAtTheEnd) {
     Layer* a = nullptr;
     Layer* b = nullptr;
     Scene* sa = screen("A", &a);
+    sa->retain();  // looked at after it is gone from the stage
     Scene* sb = screen("B", &b);
     sb->retain();  // kept until the transition takes it
     h.runScene(sa);
@@ -108,6 +109,7 @@ TEST(DirectorTest, TransitionLocksInputLetsTheOldSceneStepAndUnlocksAtTheEnd) {
     h.advance(1);
     EXPECT_EQ(ticksA, ticksAfter);  // the old scene was cleaned up
     EXPECT_FALSE(sa->isRunning());
+    sa->release();
     auto names = h.trace().find("scene");
     ASSERT_EQ(names.size(), 3u);
     EXPECT_EQ(names[1]["name"], "TransitionMoveInR");
