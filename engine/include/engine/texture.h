@@ -1,0 +1,109 @@
+#pragma once
+// A texture: pixels in one of a few formats, as the renderer would see them on a GPU.
+//
+// There is no GPU here, so the texture keeps two buffers. The source data is what the texture was
+// made from (initWithData / initWithImage) and never changes afterwards. The uploaded copy is what
+// drawing uses; it changes only through an upload call (upload, updateWithData), and each upload
+// is counted, so a test can tell "pixels written to memory" apart from "pixels sent for drawing".
+//
+// Both buffers hold rows one after another from row 0, each row getPixelsWide() pixels (the row
+// stride). A texture made from a picture keeps the picture's order: row 0 is the top row.
+// 16-bit formats are native-endian words, with the first-named channel in the highest bits.
+//
+// Textures are shared: sprites retain the one the TextureCache hands out.
+//
+//     auto* tex = new bw::Texture2D();
+//     tex->initWithImage(image);          // RGBA8888, uploaded once
+//     tex->upload(pixels, len);           // new pixels become visible; getUploadCount() == 2
+//     std::vector<uint8_t> rgba = tex->uploadedAsRGBA8888();
+//     tex->release();
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/geometry.h"
+#include "engine/ref.h"
+
+namespace bw {
+
+class Image;
+
+class Texture2D : public Ref {
+  public:
+    enum class PixelFormat {
+        RGBA8888,  ///< 4 bytes r, g, b, a in memory order
+        RGBA4444,  ///< 16-bit word: r bits 15-12, g 11-8, b 7-4, a 3-0
+        RGB5A1,    ///< 16-bit word: r bits 15-11, g 10-6, b 5-1, a bit 0
+        RGB565,    ///< 16-bit word: r bits 15-11, g 10-5, b 4-0; opaque
+        A8,        ///< 1 byte alpha; drawn as white with that alpha
+        RGB888,    ///< 3 bytes r, g, b; opaque
+    };
+
+    /// Bytes one pixel takes in `format`.
+    static size_t bytesPerPixel(PixelFormat format);
+
+    /// An empty texture; its name is assigned here already.
+    Texture2D();
+    ~Texture2D() override;
+
+    /// Keeps a copy of `pixelsWide` x `pixelsHigh` pixels of `format` from `data` as the source data
+    /// and uploads it once. `len` must cover them (extra bytes are ignored); `contentSize` must be
+    /// positive and no larger than the pixel size. False with one log line otherwise, and the
+    /// texture is unchanged.
+    bool initWithData(const void* data, size_t len, PixelFormat format, int pixelsWide, int pixelsHigh,
+                      Size contentSize);
+    /// RGBA8888 upload of the whole picture, rows top first; content size = picture size. False with
+    /// one log line for a null or empty picture.
+    bool initWithImage(const Image* image);
+
+    /// Replaces the whole uploaded copy with `data` (pixelsWide x pixelsHigh pixels in the texture's
+    /// format; `len` must cover them). The source data is not touched. False with one log line when
+    /// the texture is empty or the data is null or short.
+    bool upload(const void* data, size_t len);
+    /// Replaces the `width` x `height` rectangle at (`offsetX`, `offsetY`) of the uploaded copy with
+    /// `data`, tightly packed rows in the texture's format. False with one log line when the
+    /// rectangle is empty or leaves the texture, or the data is null.
+    bool updateWithData(const void* data, int offsetX, int offsetY, int width, int height);
+
+    PixelFormat getPixelFormat() const { return format_; }
+    /// Pixels per row of the buffers (the stride).
+    int getPixelsWide() const { return pixelsWide_; }
+    int getPixelsHigh() const { return pixelsHigh_; }
+    /// The used part of the texture in points (points are pixels here).
+    const Size& getContentSize() const { return contentSize_; }
+    /// Unique per texture for the life of the process, never 0.
+    unsigned getName() const { return name_; }
+
+    /// The data the texture was made from, in its format; empty before init.
+    const std::vector<uint8_t>& getData() const { return data_; }
+    /// What drawing sees, in the texture's format; changes only through an upload.
+    const std::vector<uint8_t>& getUploadedData() const { return uploaded_; }
+    /// Number of uploads so far, the one made by init included.
+    unsigned getUploadCount() const { return uploadCount_; }
+    /// The uploaded copy as straight RGBA8888, pixelsWide x pixelsHigh pixels. Each format is
+    /// expanded exactly: 4-bit n -> n * 17, 5-bit n -> (n << 3) | (n >> 2), 6-bit n -> (n << 2) |
+    /// (n >> 4), 1-bit alpha -> 0 or 255; A8 is white with its alpha, RGB565 and RGB888 are opaque.
+    std::vector<uint8_t> uploadedAsRGBA8888() const;
+
+    /// True for the stand-in the TextureCache gives for a missing or broken image.
+    bool isPlaceholder() const { return placeholder_; }
+    /// The file the texture came from (full path), the requested name for a placeholder, or "".
+    const std::string& getPath() const { return path_; }
+
+  private:
+    friend class TextureCache;
+
+    PixelFormat format_ = PixelFormat::RGBA8888;
+    int pixelsWide_ = 0;
+    int pixelsHigh_ = 0;
+    Size contentSize_;
+    unsigned name_ = 0;
+    std::vector<uint8_t> data_;
+    std::vector<uint8_t> uploaded_;
+    unsigned uploadCount_ = 0;
+    bool placeholder_ = false;
+    std::string path_;
+};
+
+}  // namespace bw

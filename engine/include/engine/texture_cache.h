@@ -1,0 +1,71 @@
+#pragma once
+// Textures shared by name, so that every sprite of "ball.png" draws the same texture.
+//
+// Textures are keyed by the full path their file resolves to on the search path, so two spellings
+// that reach one file share a texture. The cache holds one reference to each texture it keeps;
+// whoever draws a texture retains it. Dropping textures from the cache (removeAllTextures) never
+// destroys one still in use, and a later addImage reads the file from disk again, so a picture
+// rewritten under the same name is seen fresh.
+//
+// A missing or broken image never gives null: addImage logs "missing image: NAME" (NAME as the
+// caller passed it) and returns a placeholder texture of 64 x 64 pixels (kPlaceholderSize),
+// RGBA8888, a magenta and dark grey checker of 8-pixel squares, with isPlaceholder() true and
+// getPath() the requested name. The placeholder is kept under the requested name, so asking again
+// returns the same one (and logs again).
+//
+//     bw::Texture2D* tex = bw::TextureCache::getInstance().addImage("ball.png");
+//     sprite->setTexture(tex);            // the sprite retains it
+//     bw::TextureCache::getInstance().removeAllTextures();  // tex lives on with the sprite
+#include <map>
+#include <string>
+
+#include "engine/texture.h"
+
+namespace bw {
+
+class Image;
+
+class TextureCache {
+  public:
+    /// Width and height in pixels of the placeholder for a missing image; scripted tests rely on it.
+    static constexpr int kPlaceholderSize = 64;
+
+    static TextureCache& getInstance();
+
+    /// The texture of the image file `name` (resolved on the search path), decoded and cached on
+    /// first use; the same object on later calls. A texture cached under `name` itself (by the
+    /// Image overload) is returned as well. Never null: see the placeholder above. The cache
+    /// keeps the reference; retain the texture to keep it beyond a purge.
+    Texture2D* addImage(const std::string& name);
+    /// The texture cached under `key`, else a new RGBA8888 texture of `image` cached under `key` as
+    /// given. A null or empty image gives the placeholder (logged as a missing image).
+    Texture2D* addImage(const Image* image, const std::string& key);
+    /// The texture cached under `key` (as given, or as the full path it resolves to); null if none.
+    Texture2D* getTextureForKey(const std::string& key) const;
+
+    /// Drops every entry that holds `texture`.
+    void removeTexture(Texture2D* texture);
+    /// Drops the entry under `key` (as given, or as the full path it resolves to).
+    void removeTextureForKey(const std::string& key);
+    /// Drops every entry; textures retained elsewhere live on.
+    void removeAllTextures();
+    /// Drops the textures that nothing but the cache holds, which destroys them.
+    void removeUnusedTextures();
+    /// Number of cached entries.
+    size_t textureCount() const { return textures_.size(); }
+
+  private:
+    TextureCache() = default;
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    /// Logs the missing image and returns the placeholder cached under `name`, made on first use.
+    Texture2D* placeholderFor(const std::string& name);
+    /// Drops the entry under `key` only when it is a placeholder.
+    void dropPlaceholder(const std::string& key);
+
+    std::map<std::string, Texture2D*> textures_;
+};
+
+}  // namespace bw
