@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/trace.h"
 
@@ -34,6 +35,9 @@ bool RecordingHost::call(const std::string& role, const std::string& method, con
         fields["size"] = exists ? static_cast<long long>(st.st_size) : 0LL;
     }
     bw::Trace::instance().record("host", fields);
+    // The surface view's multi-touch switch decides how many fingers reach the game.
+    if (!missing && role == "HostGLSurfaceView" && (method == "multitouchon" || method == "multitouchoff"))
+        bw::Director::getInstance()->setMultiTouchEnabled(method == "multitouchon");
     return !missing;
 }
 

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/director.h"
 #include "engine/engine_thread.h"
 #include "engine/file_utils.h"
 #include "engine/trace.h"
@@ -135,6 +136,20 @@ TEST_F(HostTest, NativeCallbacksRunOnlyWhenDrainedOnTheDrainingThreadInOrder) {
     }
     EXPECT_EQ(bw::Trace::instance().count("log", {{"text", "unknown native callback: noSuchCallback"}}), 1u);
     EXPECT_EQ(bw::Trace::instance().count("log"), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HostMultiTouchTest, TheSurfaceViewSwitchDecidesHowManyFingersReachTheGame) {
+    bw::Director::getInstance()->reset();
+    EXPECT_TRUE(bw::Director::getInstance()->isMultiTouchEnabled());
+    bwhost::host().call("HostGLSurfaceView", "multitouchoff", "");
+    EXPECT_FALSE(bw::Director::getInstance()->isMultiTouchEnabled());
+    bwhost::host().call("HostGLSurfaceView", "multitouchon", "");
+    EXPECT_TRUE(bw::Director::getInstance()->isMultiTouchEnabled());
+    bw::Director::getInstance()->reset();
 }
 
 }  // namespace
