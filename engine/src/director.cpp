@@ -159,22 +159,20 @@ void Director::handleTouchesMove(const std::vector<int>& ids, const std::vector<
 }
 
 void Director::handleTouchesEnd(int id, float x, float y) {
-    Touch* t = findTouch(id);
-    if (!t) return;
-    Vec2 p = convertToGL(Vec2(x, y));
-    if (p != t->getLocation()) t->moveTo(p);
-    touches_.erase(std::find(touches_.begin(), touches_.end(), t));
-    dispatchTouches(static_cast<int>(EventTouch::EventCode::ENDED), {t});
-    t->release();
+    finishTouch(id, x, y, static_cast<int>(EventTouch::EventCode::ENDED));
 }
 
 void Director::handleTouchesCancel(int id, float x, float y) {
+    finishTouch(id, x, y, static_cast<int>(EventTouch::EventCode::CANCELLED));
+}
+
+void Director::finishTouch(int id, float x, float y, int code) {
     Touch* t = findTouch(id);
     if (!t) return;
     Vec2 p = convertToGL(Vec2(x, y));
     if (p != t->getLocation()) t->moveTo(p);
     touches_.erase(std::find(touches_.begin(), touches_.end(), t));
-    dispatchTouches(static_cast<int>(EventTouch::EventCode::CANCELLED), {t});
+    dispatchTouches(code, {t});
     t->release();
 }
 

@@ -147,55 +147,43 @@ Scene* Node::getScene() const {
     return dynamic_cast<Scene*>(const_cast<Node*>(n));
 }
 
-void Node::onEnter() {
-    running_ = true;
-    // Copy: an onEnter may add or remove children.
+void Node::forEachChild(const std::function<void(Node*)>& f) {
+    // Copy: a handler may add or remove children; each one is kept alive while it runs.
     std::vector<Node*> kids = children_;
     for (Node* c : kids) c->retain();
     for (Node* c : kids) {
-        if (c->parent_ == this && !c->running_) c->onEnter();
+        if (c->parent_ == this) f(c);
         c->release();
     }
+}
+
+void Node::onEnter() {
+    running_ = true;
+    forEachChild([](Node* c) {
+        if (!c->running_) c->onEnter();
+    });
 }
 
 void Node::onEnterTransitionDidFinish() {
-    std::vector<Node*> kids = children_;
-    for (Node* c : kids) c->retain();
-    for (Node* c : kids) {
-        if (c->parent_ == this) c->onEnterTransitionDidFinish();
-        c->release();
-    }
+    forEachChild([](Node* c) { c->onEnterTransitionDidFinish(); });
 }
 
 void Node::onExitTransitionDidStart() {
-    std::vector<Node*> kids = children_;
-    for (Node* c : kids) c->retain();
-    for (Node* c : kids) {
-        if (c->parent_ == this) c->onExitTransitionDidStart();
-        c->release();
-    }
+    forEachChild([](Node* c) { c->onExitTransitionDidStart(); });
 }
 
 void Node::onExit() {
     running_ = false;
-    std::vector<Node*> kids = children_;
-    for (Node* c : kids) c->retain();
-    for (Node* c : kids) {
-        if (c->parent_ == this && c->running_) c->onExit();
-        c->release();
-    }
+    forEachChild([](Node* c) {
+        if (c->running_) c->onExit();
+    });
 }
 
 void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
     Director::getInstance()->getEventDispatcher()->removeEventListenersForTarget(this);
-    std::vector<Node*> kids = children_;
-    for (Node* c : kids) c->retain();
-    for (Node* c : kids) {
-        c->cleanup();
-        c->release();
-    }
+    forEachChild([](Node* c) { c->cleanup(); });
 }
 
 Affine Node::getNodeToParentTransform() const {

@@ -37,7 +37,7 @@ bool parseNumber(const std::string& s, double& out) {
 bool parseSize(const std::string& s, int& w, int& h) {
     auto x = s.find('x');
     if (x == std::string::npos) return false;
-    double dw, dh;
+    double dw = 0, dh = 0;
     if (!parseNumber(s.substr(0, x), dw) || !parseNumber(s.substr(x + 1), dh)) return false;
     if (dw < 1 || dh < 1 || dw > 16384 || dh > 16384 || dw != std::floor(dw) || dh != std::floor(dh)) return false;
     w = static_cast<int>(dw);

@@ -103,6 +103,7 @@ private:
     void switchScene();
     Touch* findTouch(int id) const;
     void dispatchTouches(int code, const std::vector<Touch*>& touches);
+    void finishTouch(int id, float x, float y, int code);
     Size design_{1024, 768};
     Size frame_{1024, 768};
     double interval_ = 1.0 / 60.0;

@@ -167,6 +167,8 @@ public:
 protected:
     Node();
     void insertChild(Node* child, int z);
+    /// Calls f on each child present at the call that is still a child when its turn comes.
+    void forEachChild(const std::function<void(Node*)>& f);
 
     int tag_ = INVALID_TAG;
     std::string name_;
