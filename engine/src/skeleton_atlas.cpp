@@ -33,7 +33,8 @@ std::vector<std::string> splitValues(const std::string& value) {
     size_t start = 0;
     while (true) {
         size_t comma = value.find(',', start);
-        parts.push_back(trim(value.substr(start, comma == std::string::npos ? std::string::npos : comma - start)));
+        parts.push_back(
+            trim(value.substr(start, comma == std::string::npos ? std::string::npos : comma - start)));
         if (comma == std::string::npos) break;
         start = comma + 1;
     }
@@ -66,7 +67,8 @@ std::shared_ptr<Atlas> Atlas::loadFromFile(const std::string& path, std::string*
     return loadFromString(text, dir, error);
 }
 
-std::shared_ptr<Atlas> Atlas::loadFromString(const std::string& text, const std::string& dir, std::string* error) {
+std::shared_ptr<Atlas> Atlas::loadFromString(const std::string& text, const std::string& dir,
+                                             std::string* error) {
     auto atlas = std::make_shared<Atlas>();
     // A page name follows a blank line (or opens the text); unindented known keys right after it are
     // page header lines; any other unindented line names a region; indented lines belong to the region.

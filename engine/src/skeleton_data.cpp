@@ -1,9 +1,8 @@
 #include "engine/skeleton_data.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <stdexcept>
 
@@ -160,7 +159,7 @@ float progress(const std::vector<Key>& keys, int i, float t) {
 }
 
 class Reader {
-public:
+  public:
     Reader(SkeletonData& data, float scale) : d_(data), scale_(scale) {}
 
     void read(const Json& root) {
@@ -177,10 +176,11 @@ public:
             if (root.contains(constraint)) skip(std::string(constraint) + " constraints");
         readSkins(root);
         readEvents(objectOrEmpty(root, "events"));
-        for (const auto& item : objectOrEmpty(root, "animations").items()) readAnimation(item.key(), item.value());
+        for (const auto& item : objectOrEmpty(root, "animations").items())
+            readAnimation(item.key(), item.value());
     }
 
-private:
+  private:
     void skip(const std::string& kind) {
         if (skipped_.insert(kind).second) logLine("skeleton: " + kind + " are not supported, skipped");
     }
@@ -280,7 +280,8 @@ private:
         r.height = num(a, "height", 32) * scale_;
         r.color = colorOr(a, "color", r.color);
         r.region = d_.atlas ? d_.atlas->findRegion(r.path) : nullptr;
-        if (!r.region && missingRegions_.insert(r.path).second) logLine("skeleton: region not found in atlas: " + r.path);
+        if (!r.region && missingRegions_.insert(r.path).second)
+            logLine("skeleton: region not found in atlas: " + r.path);
         computeOffset(r);
         return r;
     }
@@ -301,7 +302,8 @@ private:
         }
         float rad = r.rotation * 3.14159265358979f / 180.0f;
         float cs = std::cos(rad), sn = std::sin(rad);
-        const float corners[4][2] = {{localX, localY}, {localX, localY2}, {localX2, localY2}, {localX2, localY}};
+        const float corners[4][2] = {
+            {localX, localY}, {localX, localY2}, {localX2, localY2}, {localX2, localY}};
         for (int i = 0; i < 4; ++i) {
             float px = corners[i][0], py = corners[i][1];
             r.offset[i * 2] = px * cs - py * sn + r.x;
@@ -447,7 +449,8 @@ private:
 
     template <typename Key>
     static void sortKeys(std::vector<Key>& keys) {
-        std::stable_sort(keys.begin(), keys.end(), [](const Key& x, const Key& y) { return x.time < y.time; });
+        std::stable_sort(keys.begin(), keys.end(),
+                         [](const Key& x, const Key& y) { return x.time < y.time; });
     }
 
     SkeletonData& d_;
@@ -524,7 +527,8 @@ bool ColorTimeline::sample(float t, Color4F* out) const {
     }
     const Color4F& c1 = keys[i + 1].color;
     float p = progress(keys, i, t);
-    *out = {c0.r + (c1.r - c0.r) * p, c0.g + (c1.g - c0.g) * p, c0.b + (c1.b - c0.b) * p, c0.a + (c1.a - c0.a) * p};
+    *out = {c0.r + (c1.r - c0.r) * p, c0.g + (c1.g - c0.g) * p, c0.b + (c1.b - c0.b) * p,
+            c0.a + (c1.a - c0.a) * p};
     return true;
 }
 
@@ -545,8 +549,9 @@ const ColorTimeline* Animation::findColorTimeline(int slot) const {
     return nullptr;
 }
 
-std::shared_ptr<SkeletonData> SkeletonData::loadFromFiles(const std::string& jsonPath, const std::string& atlasPath,
-                                                          float scale, std::string* error) {
+std::shared_ptr<SkeletonData> SkeletonData::loadFromFiles(const std::string& jsonPath,
+                                                          const std::string& atlasPath, float scale,
+                                                          std::string* error) {
     std::string atlasError;
     std::shared_ptr<const Atlas> atlas = Atlas::loadFromFile(atlasPath, &atlasError);
     if (!atlas) return failed(kAtlasError, error);
@@ -558,13 +563,15 @@ std::shared_ptr<SkeletonData> SkeletonData::loadFromFiles(const std::string& jso
     return loadFromJson(json, atlas, scale, error);
 }
 
-std::shared_ptr<SkeletonData> SkeletonData::loadFromStrings(const std::string& json, const std::string& atlasText,
-                                                            float scale, std::string* error) {
+std::shared_ptr<SkeletonData> SkeletonData::loadFromStrings(const std::string& json,
+                                                            const std::string& atlasText, float scale,
+                                                            std::string* error) {
     return loadFromJson(json, Atlas::loadFromString(atlasText, "", nullptr), scale, error);
 }
 
-std::shared_ptr<SkeletonData> SkeletonData::loadFromJson(const std::string& json, std::shared_ptr<const Atlas> atlas,
-                                                         float scale, std::string* error) {
+std::shared_ptr<SkeletonData> SkeletonData::loadFromJson(const std::string& json,
+                                                         std::shared_ptr<const Atlas> atlas, float scale,
+                                                         std::string* error) {
     if (!atlas) return failed(kAtlasError, error);
     auto data = std::make_shared<SkeletonData>();
     data->atlas = std::move(atlas);

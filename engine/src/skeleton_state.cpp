@@ -95,18 +95,26 @@ void blend(BoneTimeline::Kind kind, const float from[2], float to[2], float alph
 }
 
 Color4F blendColor(const Color4F& from, const Color4F& to, float alpha) {
-    return {from.r + (to.r - from.r) * alpha, from.g + (to.g - from.g) * alpha, from.b + (to.b - from.b) * alpha,
-            from.a + (to.a - from.a) * alpha};
+    return {from.r + (to.r - from.r) * alpha, from.g + (to.g - from.g) * alpha,
+            from.b + (to.b - from.b) * alpha, from.a + (to.a - from.a) * alpha};
 }
 
 }  // namespace
 
 // --- Bone, Slot, TrackEntry ---
 
-float Bone::getWorldRotationX() const { return std::atan2(c, a) / kDegRad; }
-float Bone::getWorldRotationY() const { return std::atan2(d, b) / kDegRad; }
-float Bone::getWorldScaleX() const { return std::sqrt(a * a + c * c); }
-float Bone::getWorldScaleY() const { return std::sqrt(b * b + d * d); }
+float Bone::getWorldRotationX() const {
+    return std::atan2(c, a) / kDegRad;
+}
+float Bone::getWorldRotationY() const {
+    return std::atan2(d, b) / kDegRad;
+}
+float Bone::getWorldScaleX() const {
+    return std::sqrt(a * a + c * c);
+}
+float Bone::getWorldScaleY() const {
+    return std::sqrt(b * b + d * d);
+}
 
 Vec2 Bone::localToWorld(const Vec2& local) const {
     return {a * local.x + b * local.y + worldX, c * local.x + d * local.y + worldY};
@@ -438,7 +446,8 @@ TrackEntry* SkeletonState::addAnimation(int track, const std::string& name, bool
     } else if (last->loop && duration > 0) {
         // A loop is not cut mid-cycle: start at the end of the cycle in which the delay runs out,
         // and never before the end of the cycle now playing.
-        double cycles = std::max<double>(std::ceil(delay / duration), 1 + std::floor(last->trackTime / duration));
+        double cycles =
+            std::max<double>(std::ceil(delay / duration), 1 + std::floor(last->trackTime / duration));
         delay = static_cast<float>(duration * cycles);
     }
     entry->delay = delay;

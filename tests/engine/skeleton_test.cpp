@@ -18,7 +18,9 @@ std::shared_ptr<bw::SkeletonData> loadHero(std::string* error = nullptr) {
     return bw::SkeletonData::loadFromFiles(kDir + "hero.json", kDir + "hero.atlas", 1.0f, error);
 }
 
-size_t logCount(const std::string& text) { return bw::Trace::instance().count("log", {{"text", text}}); }
+size_t logCount(const std::string& text) {
+    return bw::Trace::instance().count("log", {{"text", text}});
+}
 
 /// Steps whole frames until the track's current animation is `name`; the frame count, or -1.
 int framesUntilCurrent(bw::SkeletonState& s, int track, const std::string& name, int limit) {
@@ -56,14 +58,15 @@ const char* kOlderFormat = R"({
 })";
 
 class SkeletonTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { bw::Trace::instance().clear(); }
 };
 
 TEST_F(SkeletonTest, AtlasReadsPagesRegionsAndDefaultsWithCrlf) {
     std::string text =
         "\r\nfirst.png\r\nsize: 64,32\r\nformat: RGBA8888\r\nfilter: Linear,Nearest\r\nrepeat: none\r\n"
-        "a\r\n  rotate: true\r\n  xy: 1, 2\r\n  size: 3, 4\r\n  orig: 5, 6\r\n  offset: 1, 1\r\n  index: 7\r\n"
+        "a\r\n  rotate: true\r\n  xy: 1, 2\r\n  size: 3, 4\r\n  orig: 5, 6\r\n  offset: 1, 1\r\n  index: "
+        "7\r\n"
         "b\r\n  rotate: 90\r\n  xy: 10, 0\r\n  size: 8, 9\r\n"
         "\r\nsecond.png\r\nsize: 16,16\r\nc\r\n  xy: 0, 0\r\n  size: 2, 2\r\n";
     auto atlas = bw::Atlas::loadFromString(text, "dir/");
@@ -132,12 +135,34 @@ TEST_F(SkeletonTest, MissingOrBrokenFilesGiveEmptyDataAndTheExactError) {
         std::function<std::shared_ptr<bw::SkeletonData>(std::string*)> load;
         std::string error;
     } cases[] = {
-        {"missing json", [&](std::string* e) { return bw::SkeletonData::loadFromFiles(kDir + "nope.json", kDir + "hero.atlas", 1, e); }, jsonError},
-        {"missing atlas", [&](std::string* e) { return bw::SkeletonData::loadFromFiles(kDir + "hero.json", kDir + "nope.atlas", 1, e); }, atlasError},
-        {"broken json", [&](std::string* e) { return bw::SkeletonData::loadFromStrings("{ \"bones\": [", atlasText, 1, e); }, jsonError},
-        {"unknown parent", [&](std::string* e) { return bw::SkeletonData::loadFromStrings(R"({"bones":[{"name":"a","parent":"zz"}]})", atlasText, 1, e); }, jsonError},
-        {"bad colour", [&](std::string* e) { return bw::SkeletonData::loadFromStrings(R"({"bones":[{"name":"a"}],"slots":[{"name":"s","bone":"a","color":"red"}]})", atlasText, 1, e); }, jsonError},
-        {"broken atlas", [&](std::string* e) { return bw::SkeletonData::loadFromStrings(json, "", 1, e); }, atlasError},
+        {"missing json",
+         [&](std::string* e) {
+             return bw::SkeletonData::loadFromFiles(kDir + "nope.json", kDir + "hero.atlas", 1, e);
+         },
+         jsonError},
+        {"missing atlas",
+         [&](std::string* e) {
+             return bw::SkeletonData::loadFromFiles(kDir + "hero.json", kDir + "nope.atlas", 1, e);
+         },
+         atlasError},
+        {"broken json",
+         [&](std::string* e) { return bw::SkeletonData::loadFromStrings("{ \"bones\": [", atlasText, 1, e); },
+         jsonError},
+        {"unknown parent",
+         [&](std::string* e) {
+             return bw::SkeletonData::loadFromStrings(R"({"bones":[{"name":"a","parent":"zz"}]})", atlasText,
+                                                      1, e);
+         },
+         jsonError},
+        {"bad colour",
+         [&](std::string* e) {
+             return bw::SkeletonData::loadFromStrings(
+                 R"({"bones":[{"name":"a"}],"slots":[{"name":"s","bone":"a","color":"red"}]})", atlasText, 1,
+                 e);
+         },
+         jsonError},
+        {"broken atlas", [&](std::string* e) { return bw::SkeletonData::loadFromStrings(json, "", 1, e); },
+         atlasError},
     };
     for (const Case& c : cases) {
         bw::Trace::instance().clear();
@@ -158,7 +183,8 @@ TEST_F(SkeletonTest, MissingOrBrokenFilesGiveEmptyDataAndTheExactError) {
 TEST_F(SkeletonTest, BothSkinFormatsAndBothCurveSyntaxesPoseAlike) {
     std::string atlasText = bw::FileUtils::instance().getStringFromFile(kDir + "hero.atlas");
     std::string error;
-    std::shared_ptr<bw::SkeletonData> datas[] = {loadHero(), bw::SkeletonData::loadFromStrings(kOlderFormat, atlasText, 1, &error)};
+    std::shared_ptr<bw::SkeletonData> datas[] = {
+        loadHero(), bw::SkeletonData::loadFromStrings(kOlderFormat, atlasText, 1, &error)};
     EXPECT_EQ(error, "");
     // x of the curve (0.5, 0, 0.5, 1) at parameter 0.25 is 0.296875, where its y is 0.15625.
     for (const auto& data : datas) {
@@ -208,7 +234,9 @@ TEST_F(SkeletonTest, QueuedAfterNonLoopingStartsWhenItEnds) {
     bw::SkeletonState s(loadHero());
     std::vector<std::string> calls;
     auto note = [&calls](const char* what) {
-        return [&calls, what](bw::TrackEntry* e) { calls.push_back(std::string(what) + " " + e->getAnimationName()); };
+        return [&calls, what](bw::TrackEntry* e) {
+            calls.push_back(std::string(what) + " " + e->getAnimationName());
+        };
     };
     s.setStartListener(note("start"));
     s.setInterruptListener(note("interrupt"));
@@ -224,8 +252,8 @@ TEST_F(SkeletonTest, QueuedAfterNonLoopingStartsWhenItEnds) {
     EXPECT_FLOAT_EQ(wave->delay, 0.5f);
 
     EXPECT_EQ(framesUntilCurrent(s, 1, "wave", 200), 30);  // 0.5 s
-    EXPECT_EQ(calls, (std::vector<std::string>{"start blink", "complete blink", "interrupt blink", "end blink",
-                                               "start wave"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"start blink", "complete blink", "interrupt blink",
+                                               "end blink", "start wave"}));
 
     // A finished non-looping entry stays current on its last frame.
     calls.clear();

@@ -28,19 +28,21 @@ struct AtlasPage {
 /// One packed image on a page. Pixel coordinates count from the page's top-left corner.
 struct AtlasRegion {
     std::string name;
-    int page = 0;               ///< index into Atlas::pages()
-    int x = 0, y = 0;           ///< top-left corner of the packed pixels on the page
-    int width = 0, height = 0;  ///< packed size before rotation (on the page it spans height x width when rotated by 90)
-    int rotate = 0;             ///< degrees the region is turned on the page: 0 or 90 ("true" reads as 90)
+    int page = 0;      ///< index into Atlas::pages()
+    int x = 0, y = 0;  ///< top-left corner of the packed pixels on the page
+    int width = 0,
+        height = 0;  ///< packed size before rotation (on the page it spans height x width when rotated by 90)
+    int rotate = 0;  ///< degrees the region is turned on the page: 0 or 90 ("true" reads as 90)
     int origWidth = 0, origHeight = 0;  ///< size before whitespace was stripped (defaults to width, height)
-    int offsetX = 0, offsetY = 0;       ///< position of the packed pixels inside the original, from its bottom-left
-    int index = -1;                     ///< frame number for numbered regions, -1 otherwise
+    int offsetX = 0,
+        offsetY = 0;  ///< position of the packed pixels inside the original, from its bottom-left
+    int index = -1;   ///< frame number for numbered regions, -1 otherwise
 };
 
 /// A parsed atlas: its pages and regions. Immutable once loaded, so skeleton data can keep plain
 /// pointers to its regions for as long as it holds the atlas.
 class Atlas {
-public:
+  public:
     /// Reads an atlas file found through FileUtils. Null, with a reason in `error`, when the file is
     /// missing or cannot be parsed.
     static std::shared_ptr<Atlas> loadFromFile(const std::string& path, std::string* error = nullptr);
@@ -54,7 +56,7 @@ public:
     /// The first region of that exact name, or null.
     const AtlasRegion* findRegion(const std::string& name) const;
 
-private:
+  private:
     std::vector<AtlasPage> pages_;
     std::vector<AtlasRegion> regions_;
 };

@@ -40,7 +40,7 @@ struct SlotData {
     int index = 0;
     int bone = 0;
     Color4F color{1, 1, 1, 1};
-    std::string attachmentName;  ///< empty when the slot shows nothing in the setup pose
+    std::string attachmentName;    ///< empty when the slot shows nothing in the setup pose
     std::string blend = "normal";  ///< "normal", "additive", "multiply" or "screen"
 };
 
@@ -153,21 +153,24 @@ struct Animation {
 };
 
 class SkeletonData {
-public:
+  public:
     /// Loads a skeleton from its JSON file and atlas file, both found through FileUtils. `scale`
     /// multiplies lengths and positions (bones, attachments, translate keys). Never null: when the
     /// atlas is missing or broken the error is "Error reading atlas file.", when the JSON is missing
     /// or broken it is "Error reading skeleton data file."; either way the text is logged once,
     /// stored in `error`, and an empty skeleton (no bones, slots or animations) is returned.
     /// `error` is cleared on success.
-    static std::shared_ptr<SkeletonData> loadFromFiles(const std::string& jsonPath, const std::string& atlasPath,
-                                                       float scale = 1, std::string* error = nullptr);
+    static std::shared_ptr<SkeletonData> loadFromFiles(const std::string& jsonPath,
+                                                       const std::string& atlasPath, float scale = 1,
+                                                       std::string* error = nullptr);
     /// The same from the texts themselves.
-    static std::shared_ptr<SkeletonData> loadFromStrings(const std::string& json, const std::string& atlasText,
-                                                         float scale = 1, std::string* error = nullptr);
+    static std::shared_ptr<SkeletonData> loadFromStrings(const std::string& json,
+                                                         const std::string& atlasText, float scale = 1,
+                                                         std::string* error = nullptr);
     /// The same with an atlas already loaded (null counts as a broken atlas).
-    static std::shared_ptr<SkeletonData> loadFromJson(const std::string& json, std::shared_ptr<const Atlas> atlas,
-                                                      float scale = 1, std::string* error = nullptr);
+    static std::shared_ptr<SkeletonData> loadFromJson(const std::string& json,
+                                                      std::shared_ptr<const Atlas> atlas, float scale = 1,
+                                                      std::string* error = nullptr);
 
     /// True when nothing was loaded (a failed load, or a file without bones).
     bool isEmpty() const { return bones.empty() && slots.empty() && animations.empty(); }

@@ -103,7 +103,7 @@ struct TrackEntry {
     /// holds its last frame).
     bool isComplete() const { return trackTime >= animation->duration; }
 
-private:
+  private:
     friend class SkeletonState;
     double trackLast = -1;  ///< track time up to which events were reported; -1 before the first
     /// Pose captured when this entry replaced another with a crossfade: the value a property
@@ -113,7 +113,7 @@ private:
 };
 
 class SkeletonState {
-public:
+  public:
     /// Builds an instance in the setup pose with the default skin. Null data gives an empty skeleton.
     explicit SkeletonState(std::shared_ptr<const SkeletonData> data);
     ~SkeletonState();
@@ -185,7 +185,8 @@ public:
         return setAttachment(slotName, attachmentName.c_str());
     }
     /// The region attachment of that name for the slot (current skin, then default skin), or null.
-    const RegionAttachment* getAttachment(const std::string& slotName, const std::string& attachmentName) const;
+    const RegionAttachment* getAttachment(const std::string& slotName,
+                                          const std::string& attachmentName) const;
 
     /// Switches to a named skin ("default" or empty for none but the default); slots keep their
     /// attachment names, now looked up in the new skin. False (and one log line) for an unknown skin.
@@ -193,7 +194,10 @@ public:
     const Skin* getSkin() const { return skin_; }
 
     /// Skeleton origin, applied to the root bones.
-    void setPosition(float x, float y) { x_ = x; y_ = y; }
+    void setPosition(float x, float y) {
+        x_ = x;
+        y_ = y;
+    }
     float getX() const { return x_; }
     float getY() const { return y_; }
     /// Scale of the root; -1 mirrors. Flipping sets the sign.
@@ -214,7 +218,7 @@ public:
     std::vector<std::string> getAnimationNames() const { return data_->getAnimationNames(); }
     float getAnimationDuration(const std::string& name) const { return data_->getAnimationDuration(name); }
 
-private:
+  private:
     struct Pending {
         enum class Kind { Start, Interrupt, End, Complete, Event };
         Kind kind;
