@@ -21,6 +21,7 @@
 //     state.addAnimation(1, "Wave", false, 0);
 //     state.update(1.0f / 60);  // every frame
 //     for (const bw::Slot* slot : state.getDrawOrder()) ...
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
