@@ -315,7 +315,7 @@ class Reader {
         for (const auto& item : events.items()) {
             const Json& e = item.value();
             if (!e.is_object()) throw BadData("bad event: " + item.key());
-            EventData ev;
+            SkeletonEventData ev;
             ev.name = item.key();
             ev.intValue = static_cast<int>(num(e, "int", 0));
             ev.floatValue = num(e, "float", 0);
@@ -328,7 +328,7 @@ class Reader {
 
     void readAnimation(const std::string& name, const Json& a) {
         if (!a.is_object()) throw BadData("bad animation: " + name);
-        Animation anim;
+        AnimationData anim;
         anim.name = name;
         float duration = 0;
 
@@ -417,7 +417,7 @@ class Reader {
             std::string evName = str(k, "name", "");
             int ev = d_.findEvent(evName);
             if (ev < 0) throw BadData("event not found: " + evName);
-            const EventData& def = d_.events[ev];
+            const SkeletonEventData& def = d_.events[ev];
             EventKey key;
             key.time = keyTime(k);
             key.event = ev;
@@ -537,13 +537,13 @@ const AttachmentTimeline::Key* AttachmentTimeline::keyAt(float t) const {
     return i < 0 ? nullptr : &keys[i];
 }
 
-const BoneTimeline* Animation::findBoneTimeline(int bone, BoneTimeline::Kind kind) const {
+const BoneTimeline* AnimationData::findBoneTimeline(int bone, BoneTimeline::Kind kind) const {
     for (const BoneTimeline& tl : boneTimelines)
         if (tl.bone == bone && tl.kind == kind) return &tl;
     return nullptr;
 }
 
-const ColorTimeline* Animation::findColorTimeline(int slot) const {
+const ColorTimeline* AnimationData::findColorTimeline(int slot) const {
     for (const ColorTimeline& tl : colorTimelines)
         if (tl.slot == slot) return &tl;
     return nullptr;
@@ -604,8 +604,8 @@ const Skin* SkeletonData::findSkin(const std::string& name) const {
     return nullptr;
 }
 
-const Animation* SkeletonData::findAnimation(const std::string& name) const {
-    for (const Animation& a : animations)
+const AnimationData* SkeletonData::findAnimation(const std::string& name) const {
+    for (const AnimationData& a : animations)
         if (a.name == name) return &a;
     return nullptr;
 }
@@ -619,12 +619,12 @@ int SkeletonData::findEvent(const std::string& name) const {
 std::vector<std::string> SkeletonData::getAnimationNames() const {
     std::vector<std::string> names;
     names.reserve(animations.size());
-    for (const Animation& a : animations) names.push_back(a.name);
+    for (const AnimationData& a : animations) names.push_back(a.name);
     return names;
 }
 
 float SkeletonData::getAnimationDuration(const std::string& name) const {
-    const Animation* a = findAnimation(name);
+    const AnimationData* a = findAnimation(name);
     return a ? a->duration : 0;
 }
 

@@ -327,7 +327,7 @@ TrackEntry* SkeletonState::getCurrent(int track) const {
     return tracks_[track];
 }
 
-TrackEntry* SkeletonState::newEntry(int track, const Animation* anim, bool loop, const TrackEntry* last) {
+TrackEntry* SkeletonState::newEntry(int track, const AnimationData* anim, bool loop, const TrackEntry* last) {
     auto entry = std::make_unique<TrackEntry>();
     entry->animation = anim;
     entry->trackIndex = track;
@@ -389,7 +389,7 @@ bool SkeletonState::isLive(const TrackEntry* entry) const {
 }
 
 TrackEntry* SkeletonState::setAnimation(int track, const std::string& name, bool loop) {
-    const Animation* anim = data_->findAnimation(name);
+    const AnimationData* anim = data_->findAnimation(name);
     if (!anim) {
         logLine("animation not found: " + name);
         return nullptr;
@@ -409,7 +409,7 @@ TrackEntry* SkeletonState::setAnimation(int track, const std::string& name, bool
 }
 
 TrackEntry* SkeletonState::addAnimation(int track, const std::string& name, bool loop, float delay) {
-    const Animation* anim = data_->findAnimation(name);
+    const AnimationData* anim = data_->findAnimation(name);
     if (!anim) {
         logLine("animation not found: " + name);
         return nullptr;
@@ -478,11 +478,11 @@ void SkeletonState::queueTimedEvents(TrackEntry* entry, double from, double to) 
     // Reports the event keys and loop ends that lie in (from, to] of the entry's track time; the
     // first report (from < 0) includes time 0.
     if (to < from || (to == from && from >= 0)) return;
-    const Animation* anim = entry->animation;
+    const AnimationData* anim = entry->animation;
     double duration = anim->duration;
     auto passed = [from, to](double t) { return (from < 0 ? t >= 0 : t > from) && t <= to; };
     auto queueEvent = [&](const EventKey& key) {
-        Event ev;
+        SkeletonEvent ev;
         ev.data = &data_->events[key.event];
         ev.time = key.time;
         ev.intValue = key.intValue;
@@ -559,7 +559,7 @@ void SkeletonState::apply() {
 }
 
 void SkeletonState::applyEntry(TrackEntry* entry) {
-    const Animation* anim = entry->animation;
+    const AnimationData* anim = entry->animation;
     const TrackEntry* from = entry->mixingFrom;
     float t = entry->getAnimationTime();
     float ft = from ? from->getAnimationTime() : 0;

@@ -373,8 +373,8 @@ TEST_F(SkeletonTest, CrossfadeBlendsLinearlyAndEndsTheOldEntryAfterIt) {
 
 TEST_F(SkeletonTest, EventsFireOncePerPassedKeyWithTheirValues) {
     bw::SkeletonState s(loadHero());
-    std::vector<bw::Event> fired;
-    s.setEventListener([&fired](bw::TrackEntry*, const bw::Event& e) { fired.push_back(e); });
+    std::vector<bw::SkeletonEvent> fired;
+    s.setEventListener([&fired](bw::TrackEntry*, const bw::SkeletonEvent& e) { fired.push_back(e); });
     ASSERT_TRUE(s.setAnimation(0, "walk", true));
     for (int i = 0; i < 60 * 4 + 30; ++i) s.update(kFrame);  // 4.5 s: keys at 1 s and 3 s
     ASSERT_EQ(fired.size(), 2u);

@@ -66,7 +66,7 @@ struct Skin {
 };
 
 /// Definition of an event keyed by animations, with its default values.
-struct EventData {
+struct SkeletonEventData {
     std::string name;
     int intValue = 0;
     float floatValue = 0;
@@ -74,8 +74,8 @@ struct EventData {
 };
 
 /// An event as fired: the definition and the values of this key.
-struct Event {
-    const EventData* data = nullptr;
+struct SkeletonEvent {
+    const SkeletonEventData* data = nullptr;
     float time = 0;  ///< key time in the animation
     int intValue = 0;
     float floatValue = 0;
@@ -141,7 +141,7 @@ struct EventKey {
     std::string stringValue;
 };
 
-struct Animation {
+struct AnimationData {
     std::string name;
     float duration = 0;  ///< the largest key time over all its timelines
     std::vector<BoneTimeline> boneTimelines;
@@ -178,7 +178,7 @@ class SkeletonData {
     int findBone(const std::string& name) const;  ///< index or -1
     int findSlot(const std::string& name) const;  ///< index or -1
     const Skin* findSkin(const std::string& name) const;
-    const Animation* findAnimation(const std::string& name) const;
+    const AnimationData* findAnimation(const std::string& name) const;
     int findEvent(const std::string& name) const;  ///< index or -1
     /// Animation names in file order.
     std::vector<std::string> getAnimationNames() const;
@@ -191,8 +191,8 @@ class SkeletonData {
     std::vector<SlotData> slots;  ///< in setup draw order
     Skin defaultSkin;             ///< the skin named "default" (may be empty)
     std::vector<Skin> skins;      ///< the other named skins
-    std::vector<EventData> events;
-    std::vector<Animation> animations;  ///< in file order
+    std::vector<SkeletonEventData> events;
+    std::vector<AnimationData> animations;  ///< in file order
     std::shared_ptr<const Atlas> atlas;
 };
 

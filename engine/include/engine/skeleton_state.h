@@ -74,11 +74,11 @@ struct Slot {
 
 struct TrackEntry;
 using TrackEntryListener = std::function<void(TrackEntry*)>;
-using TrackEventListener = std::function<void(TrackEntry*, const Event&)>;
+using TrackEventListener = std::function<void(TrackEntry*, const SkeletonEvent&)>;
 
 /// One animation placed on a track. Created by SkeletonState, owned by it.
 struct TrackEntry {
-    const Animation* animation = nullptr;
+    const AnimationData* animation = nullptr;
     int trackIndex = 0;
     bool loop = false;
     /// Seconds, in the previous entry's time, after its start at which this entry becomes
@@ -215,7 +215,7 @@ class SkeletonState {
     /// the current pose (slots with no attachment are left out); an empty rect when there is none.
     Rect getBoundingBox() const;
 
-    /// Animation names in file order, and their durations (0 for an unknown name).
+    /// AnimationData names in file order, and their durations (0 for an unknown name).
     std::vector<std::string> getAnimationNames() const { return data_->getAnimationNames(); }
     float getAnimationDuration(const std::string& name) const { return data_->getAnimationDuration(name); }
 
@@ -224,14 +224,14 @@ class SkeletonState {
         enum class Kind { Start, Interrupt, End, Complete, Event };
         Kind kind;
         TrackEntry* entry;
-        Event event;
+        SkeletonEvent event;
     };
     struct Mix {
         std::string from, to;
         float duration;
     };
 
-    TrackEntry* newEntry(int track, const Animation* anim, bool loop, const TrackEntry* last);
+    TrackEntry* newEntry(int track, const AnimationData* anim, bool loop, const TrackEntry* last);
     void setCurrent(int track, TrackEntry* entry);
     void endEntry(TrackEntry* entry);
     void discardQueue(TrackEntry* entry);
