@@ -24,8 +24,10 @@ bool parseBannerNumber(const std::string& text, int& out) {
 void AndroidJNI::registerNativeCallbacks() {
     using bwhost::NativeCallbacks;
     NativeCallbacks::setHandler(bwhost::kScaleMyView, [](const std::string& arg) { ScaleMyView(arg); });
-    NativeCallbacks::setHandler(bwhost::kIsAdColonyAdAvailable, [](const std::string&) { isAdColonyAdAvailable(); });
-    NativeCallbacks::setHandler(bwhost::kAdColonyVideoShown, [](const std::string&) { AdColonyVideoShown(); });
+    NativeCallbacks::setHandler(bwhost::kIsAdColonyAdAvailable,
+                                [](const std::string&) { isAdColonyAdAvailable(); });
+    NativeCallbacks::setHandler(bwhost::kAdColonyVideoShown,
+                                [](const std::string&) { AdColonyVideoShown(); });
     NativeCallbacks::setHandler(bwhost::kSaveShareCallback, [](const std::string&) { saveShareCallback(); });
 }
 
@@ -33,7 +35,8 @@ void AndroidJNI::ScaleMyView(const std::string& text) {
     int n = 0;
     // Anything but 0..99 would squeeze the scene to nothing or past full height: keep the squeeze.
     if (!parseBannerNumber(text, n)) {
-        bw::logLine("ScaleMyView: ignoring banner text \"" + text + "\" (expected a whole number from 0 to 99)");
+        bw::logLine("ScaleMyView: ignoring banner text \"" + text +
+                    "\" (expected a whole number from 0 to 99)");
         return;
     }
     ScalePixels = static_cast<float>(n + 1);
@@ -51,4 +54,6 @@ void AndroidJNI::AdColonyVideoShown() {
     bw::UserDefault::getInstance().setBoolForKey("isAdColonyAdAvailable", false);
 }
 
-void AndroidJNI::saveShareCallback() { bw::logLine("Sharing Done"); }
+void AndroidJNI::saveShareCallback() {
+    bw::logLine("Sharing Done");
+}

@@ -6,7 +6,7 @@
 #include <string>
 
 class AndroidJNI {
-public:
+  public:
     AndroidJNI() = delete;
 
     /// Binds the four callbacks below to the host's native-callback names. Launch calls it.

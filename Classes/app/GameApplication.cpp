@@ -1,8 +1,8 @@
 #include "app/GameApplication.h"
 
 #include "app/AndroidJNI.h"
-#include "app/GoogleAnalytics.h"
 #include "app/Globals.h"
+#include "app/GoogleAnalytics.h"
 #include "app/MultiLanguage.h"
 #include "app/SceneReplacement.h"
 #include "app/SkeletonDataCache.h"
@@ -21,13 +21,21 @@
 GameApplication::GameApplication() = default;
 GameApplication::~GameApplication() = default;
 
-const char* GameApplication::trackingId() { return BW_TRACKING_ID; }
+const char* GameApplication::trackingId() {
+    return BW_TRACKING_ID;
+}
 
-GameApplication::GLContextAttrs GameApplication::initGLContextAttrs() const { return {8, 8, 8, 8, 24, 8}; }
+GameApplication::GLContextAttrs GameApplication::initGLContextAttrs() const {
+    return {8, 8, 8, 8, 24, 8};
+}
 
-int GameApplication::getCurrentLanguageID() const { return deviceLanguageID(); }
+int GameApplication::getCurrentLanguageID() const {
+    return deviceLanguageID();
+}
 
-void GameApplication::ShowFullScreenAd() { bwhost::host().call("HostBaseActivity", "showInterstitialAd", ""); }
+void GameApplication::ShowFullScreenAd() {
+    bwhost::host().call("HostBaseActivity", "showInterstitialAd", "");
+}
 
 bool GameApplication::applicationDidFinishLaunching() {
     auto* director = bw::Director::getInstance();

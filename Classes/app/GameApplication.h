@@ -7,7 +7,7 @@
 #include "engine/application.h"
 
 class GameApplication : public bw::Application {
-public:
+  public:
     /// Bits the game asks of the drawing surface.
     struct GLContextAttrs {
         int redBits, greenBits, blueBits, alphaBits, depthBits, stencilBits;

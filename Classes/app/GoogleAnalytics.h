@@ -10,7 +10,7 @@
 #include "engine/scene.h"
 
 class GoogleAnalytics : public bw::Layer {
-public:
+  public:
     ~GoogleAnalytics() override;
     std::string getClassName() const override { return "GoogleAnalytics"; }
 
@@ -20,6 +20,6 @@ public:
     /// method is logged and ignored.
     static void sendScreen(const std::string& screenName);
 
-protected:
+  protected:
     GoogleAnalytics() = default;
 };

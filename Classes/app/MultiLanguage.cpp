@@ -19,7 +19,9 @@ int languageIdForCode(const std::string& code) {
     return kEnglishLanguageID;
 }
 
-int deviceLanguageID() { return languageIdForCode(bwhost::deviceLanguage()); }
+int deviceLanguageID() {
+    return languageIdForCode(bwhost::deviceLanguage());
+}
 
 int chosenLanguageID() {
     auto& store = bw::UserDefault::getInstance();

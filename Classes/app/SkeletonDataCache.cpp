@@ -16,10 +16,16 @@ constexpr int kLastNameKey = kFirstNameKey + kLastSlot;
 // The atlas each slot holds in this process; what the store says is checked against it.
 std::string g_slotAtlas[kSkeletonSlots];
 
-std::string flagKey(const std::string& atlas) { return "SpineDataFlag_" + atlas; }
-std::string slotKey(const std::string& atlas) { return "SpineDataIndexNumber_" + atlas; }
+std::string flagKey(const std::string& atlas) {
+    return "SpineDataFlag_" + atlas;
+}
+std::string slotKey(const std::string& atlas) {
+    return "SpineDataIndexNumber_" + atlas;
+}
 
-bool validSlot(int slot) { return slot >= kFirstSlot && slot <= kLastSlot; }
+bool validSlot(int slot) {
+    return slot >= kFirstSlot && slot <= kLastSlot;
+}
 
 void writeStartValues(bw::UserDefault& store) {
     store.setIntegerForKey("SpineIndex", kFirstSlot);
@@ -75,15 +81,16 @@ void SkeletonDataCache::prepareNode() {
     store.setIntegerForKey("SpineResetData", kFirstNameKey);
 }
 
-std::shared_ptr<const bw::SkeletonData> SkeletonDataCache::load(const std::string& json, const std::string& atlas,
-                                                                float scale) {
+std::shared_ptr<const bw::SkeletonData> SkeletonDataCache::load(const std::string& json,
+                                                                const std::string& atlas, float scale) {
     auto& store = bw::UserDefault::getInstance();
     if (int slot = cachedSlot(store, atlas)) {
         bw::logf("%s Created From Cache Animations ", atlas.c_str());
         return mydata[slot];
     }
     std::string error;
-    std::shared_ptr<const bw::SkeletonData> data = bw::SkeletonData::loadFromFiles(json, atlas, scale, &error);
+    std::shared_ptr<const bw::SkeletonData> data =
+        bw::SkeletonData::loadFromFiles(json, atlas, scale, &error);
     // The reader has logged its error; a later node of this atlas tries the files again.
     if (!error.empty()) return data;
     bw::logf("%s Created From File ", atlas.c_str());

@@ -19,7 +19,7 @@
 #include "engine/skeleton_data.h"
 
 class SkeletonDataCache {
-public:
+  public:
     SkeletonDataCache() = delete;
 
     /// A new skeleton node of the files, built from the cache (prepareNode, then load).

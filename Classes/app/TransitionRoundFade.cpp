@@ -38,10 +38,9 @@ void TransitionRoundFade::onEnter() {
     in_->setVisible(false);
     addChild(iris, 2, kIrisTag);
     float half = duration_ / 2;
-    getChildByTag(kIrisTag)->runAction(bw::Sequence::create(bw::ScaleTo::create(half, 1.0f),
-                                                            bw::CallFunc::create([this] { hideOutShowIn(); }),
-                                                            bw::ScaleTo::create(half, kOpenScale),
-                                                            bw::CallFunc::create([this] { finish(); })));
+    getChildByTag(kIrisTag)->runAction(bw::Sequence::create(
+        bw::ScaleTo::create(half, 1.0f), bw::CallFunc::create([this] { hideOutShowIn(); }),
+        bw::ScaleTo::create(half, kOpenScale), bw::CallFunc::create([this] { finish(); })));
 }
 
 void TransitionRoundFade::onExit() {

@@ -7,11 +7,12 @@
 // the second. Input is off from the transition's enter until its exit (the engine's transition
 // turns it back on, whatever lock the old screen held).
 //
-//     bw::Director::getInstance()->replaceScene(TransitionRoundFade::create(1.0f, LevelScreen::createScene()));
+//     bw::Director::getInstance()->replaceScene(TransitionRoundFade::create(1.0f,
+//     LevelScreen::createScene()));
 #include "engine/transition.h"
 
 class TransitionRoundFade : public bw::TransitionScene {
-public:
+  public:
     /// Tag of the iris sprite inside the transition (the bit pattern 0xFADEFADE).
     static constexpr int kIrisTag = static_cast<int>(0xFADEFADEu);
     /// Scale at which the opening shows the whole window.
@@ -32,7 +33,7 @@ public:
 
     const bw::Color4B& getFadeColor() const { return color_; }
 
-protected:
+  protected:
     TransitionRoundFade() = default;
     bw::Color4B color_;
 };

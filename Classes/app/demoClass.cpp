@@ -16,15 +16,21 @@ void callHost(const char* role, const char* method, const std::string& arg = std
 }
 }  // namespace
 
-void demoClass::Promotion_ShowMoreButton() { callHost("AppActivity", "showMore"); }
+void demoClass::Promotion_ShowMoreButton() {
+    callHost("AppActivity", "showMore");
+}
 
-void demoClass::Promotion_HideMoreButton() { callHost("AppActivity", "hideMore"); }
+void demoClass::Promotion_HideMoreButton() {
+    callHost("AppActivity", "hideMore");
+}
 
 void demoClass::Promotion_ShowHomeScreenPopup(bool show) {
     callHost("AppActivity", show ? "mainScreenTrue" : "mainScreenFalse");
 }
 
-void demoClass::setMultiTouchOn(bool on) { callHost("HostGLSurfaceView", on ? "multitouchon" : "multitouchoff"); }
+void demoClass::setMultiTouchOn(bool on) {
+    callHost("HostGLSurfaceView", on ? "multitouchon" : "multitouchoff");
+}
 
 void demoClass::ShowFullScreenAd() {
     if (auto* app = dynamic_cast<GameApplication*>(bw::Application::getInstance())) app->ShowFullScreenAd();
@@ -34,11 +40,17 @@ void demoClass::My_LanguageCodeIs(int languageId) {
     callHost("AppActivity", "call_multilang", bw::formatString("%d", languageId));
 }
 
-void demoClass::Open_Share_Sheet() { callHost("AndroidJNI", "SaveImageAndroidJNI", "Image_Save.png"); }
+void demoClass::Open_Share_Sheet() {
+    callHost("AndroidJNI", "SaveImageAndroidJNI", "Image_Save.png");
+}
 
-void demoClass::saveToGallry(const std::string& file) { callHost("AndroidJNI", "SaveImageToGallery", file); }
+void demoClass::saveToGallry(const std::string& file) {
+    callHost("AndroidJNI", "SaveImageToGallery", file);
+}
 
-float demoClass::GetAdScaleRatio() { return bw::UserDefault::getInstance().getFloatForKey("Scale_Ratio", 1.0f); }
+float demoClass::GetAdScaleRatio() {
+    return bw::UserDefault::getInstance().getFloatForKey("Scale_Ratio", 1.0f);
+}
 
 void demoClass::ScaleMyView_Global() {
     bw::Scene* scene = bw::Director::getInstance()->getRunningScene();

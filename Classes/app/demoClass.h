@@ -10,7 +10,7 @@
 #include <string>
 
 class demoClass {
-public:
+  public:
     demoClass() = delete;
 
     /// AppActivity "showMore": the cross-promotion button.

@@ -14,4 +14,6 @@ MainScreen* MainScreen::create() {
     return bw::autoreleased(layer, layer->init());
 }
 
-bool MainScreen::init() { return bw::Layer::init(); }
+bool MainScreen::init() {
+    return bw::Layer::init();
+}

@@ -5,7 +5,7 @@
 #include "engine/scene.h"
 
 class MainScreen : public bw::Layer {
-public:
+  public:
     /// A new scene holding one main-screen layer.
     static bw::Scene* createScene();
     /// A new autoreleased main-screen layer, or null when it cannot be made.
@@ -13,6 +13,6 @@ public:
     bool init() override;
     std::string getClassName() const override { return "MainScreen"; }
 
-protected:
+  protected:
     MainScreen() = default;
 };

@@ -45,4 +45,6 @@ bool SplashActivity::init() {
     return true;
 }
 
-void SplashActivity::Navigate() { bw::Director::getInstance()->replaceScene(MainScreen::createScene()); }
+void SplashActivity::Navigate() {
+    bw::Director::getInstance()->replaceScene(MainScreen::createScene());
+}

@@ -7,7 +7,7 @@
 #include "engine/sprite.h"
 
 class SplashActivity : public bw::Layer {
-public:
+  public:
     /// A new scene holding one splash layer.
     static bw::Scene* createScene();
     /// A new autoreleased splash layer, or null when it cannot be made.
@@ -18,7 +18,7 @@ public:
     /// Replaces the running scene with the main screen.
     void Navigate();
 
-protected:
+  protected:
     SplashActivity() = default;
 
     float winWidth_ = 0;
