@@ -84,9 +84,11 @@ TEST_F(RoundFadeTest, IrisClosesSwapsAtHalfTimeAndOpensAgain) {
         EXPECT_EQ(out->isVisible(), !s.inVisible) << "at " << s.at;
         EXPECT_EQ(h.scene(), fade) << "at " << s.at;
     }
-    h.frames(1);  // the hand-over, one frame after the finish
+    fade->retain();  // looked at after it has left the stage
+    h.frames(1);     // the hand-over, one frame after the finish
     EXPECT_EQ(h.scene(), in);
     EXPECT_EQ(iris(), nullptr);
+    fade->release();
     EXPECT_FLOAT_EQ(in->getScaleY(), 0.9f);  // the banner ratio again, not the finish's 1
     auto scenes = h.trace().find("scene");
     ASSERT_EQ(scenes.size(), 3u);
