@@ -18,7 +18,5 @@ void GoogleAnalytics::sendScreen(const std::string& screenName) {
     bw::logLine("called", kTag);
     if (!bwhost::host().call("HostAnalytics", "sendScreen", screenName)) {
         bw::logLine("Failed to find static method of sendScreen", kTag);
-        return;
     }
-    bw::Trace::instance().record("analytics", {{"screen", screenName}});
 }
