@@ -13,13 +13,30 @@ const char* const Label::kFallbackFont = "DejaVu Sans";
 
 namespace {
 
-// One context for measuring text, kept for the life of the process: labels are measured on every
-// change and a context per measurement would cost more than the measurement.
-cairo_t* measuringContext() {
-    static cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
-    static cairo_t* cr = cairo_create(surface);
-    return cr;
-}
+// The context labels are measured with, kept for the life of the process: labels are measured on
+// every change and a context per measurement would cost more than the measurement. At exit it
+// also hands back the font caches cairo and fontconfig keep, so leak checkers see a clean exit.
+class FontSystem {
+public:
+    static FontSystem& instance() {
+        static FontSystem fonts;
+        return fonts;
+    }
+    cairo_t* measuringContext() const { return cr_; }
+
+private:
+    FontSystem() : surface_(cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1)), cr_(cairo_create(surface_)) {}
+    ~FontSystem() {
+        cairo_destroy(cr_);
+        cairo_surface_destroy(surface_);
+        cairo_debug_reset_static_data();
+        FcFini();
+    }
+    cairo_surface_t* surface_;
+    cairo_t* cr_;
+};
+
+cairo_t* measuringContext() { return FontSystem::instance().measuringContext(); }
 
 float advanceOf(cairo_t* cr, const std::string& text) {
     if (text.empty()) return 0;
@@ -200,6 +217,7 @@ std::string Label::resolveFontFamily(const std::string& name) {
 
     // Fontconfig always answers with some font; only a family that really matches counts, so a
     // missing font falls back to one fixed family instead of whatever the machine prefers.
+    FontSystem::instance();
     bool found = false;
     if (!name.empty()) {
         FcPattern* pattern = FcPatternCreate();
@@ -222,6 +240,7 @@ std::string Label::resolveFontFamily(const std::string& name) {
 }
 
 void Label::selectFont(_cairo* cr, const std::string& family, float size) {
+    FontSystem::instance();  // made before the first font, so it is torn down after the last use
     cairo_select_font_face(cr, family.c_str(), CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr, size);
     cairo_font_options_t* options = cairo_font_options_create();
