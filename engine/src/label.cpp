@@ -17,14 +17,14 @@ namespace {
 // every change and a context per measurement would cost more than the measurement. At exit it
 // also hands back the font caches cairo and fontconfig keep, so leak checkers see a clean exit.
 class FontSystem {
-public:
+  public:
     static FontSystem& instance() {
         static FontSystem fonts;
         return fonts;
     }
     cairo_t* measuringContext() const { return cr_; }
 
-private:
+  private:
     FontSystem() : surface_(cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1)), cr_(cairo_create(surface_)) {}
     ~FontSystem() {
         cairo_destroy(cr_);
@@ -36,7 +36,9 @@ private:
     cairo_t* cr_;
 };
 
-cairo_t* measuringContext() { return FontSystem::instance().measuringContext(); }
+cairo_t* measuringContext() {
+    return FontSystem::instance().measuringContext();
+}
 
 float advanceOf(cairo_t* cr, const std::string& text) {
     if (text.empty()) return 0;
@@ -85,25 +87,27 @@ void wrapParagraph(cairo_t* cr, const std::string& paragraph, float width, std::
             line = word;
             continue;
         }
-        std::string piece;
+        std::string chunk;
         for (size_t i = 0; i < word.size();) {
             size_t n = std::min(utf8Length(static_cast<unsigned char>(word[i])), word.size() - i);
             std::string ch = word.substr(i, n);
-            if (!piece.empty() && advanceOf(cr, piece + ch) > width) {
-                out.push_back(piece);
-                piece.clear();
+            if (!chunk.empty() && advanceOf(cr, chunk + ch) > width) {
+                out.push_back(chunk);
+                chunk.clear();
             }
-            piece += ch;
+            chunk += ch;
             i += n;
         }
-        line = piece;
+        line = chunk;
     }
     out.push_back(line);
 }
 
 }  // namespace
 
-Label::Label() { setAnchorPoint(Vec2(0.5f, 0.5f)); }
+Label::Label() {
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+}
 
 Label* Label::createWithSystemFont(const std::string& text, const std::string& fontName, float fontSize,
                                    const Size& dimensions, TextHAlignment hAlign, TextVAlignment vAlign) {

@@ -46,7 +46,9 @@ RenderTexture::~RenderTexture() {
     if (texture_) texture_->release();
 }
 
-void RenderTexture::begin() { drawing_ = true; }
+void RenderTexture::begin() {
+    drawing_ = true;
+}
 
 void RenderTexture::beginWithClear(float r, float g, float b, float a) {
     target_->clear(Color4F(r, g, b, a));

@@ -29,23 +29,38 @@ struct ByteScale {
 };
 const ByteScale kByte;
 
-float clamp01(float x) { return x < 0 ? 0 : (x > 1 ? 1 : x); }
+float clamp01(float x) {
+    return x < 0 ? 0 : (x > 1 ? 1 : x);
+}
 
-uint8_t toByte(float x) { return static_cast<uint8_t>(static_cast<int>(clamp01(x) * 255.0f + 0.5f)); }
+uint8_t toByte(float x) {
+    return static_cast<uint8_t>(static_cast<int>(clamp01(x) * 255.0f + 0.5f));
+}
 
 inline float factor(unsigned f, const float* s, const float* d, int c) {
     switch (f) {
-        case BlendFunc::ZERO: return 0;
-        case BlendFunc::ONE: return 1;
-        case BlendFunc::SRC_COLOR: return s[c];
-        case BlendFunc::ONE_MINUS_SRC_COLOR: return 1 - s[c];
-        case BlendFunc::SRC_ALPHA: return s[3];
-        case BlendFunc::ONE_MINUS_SRC_ALPHA: return 1 - s[3];
-        case BlendFunc::DST_ALPHA: return d[3];
-        case BlendFunc::ONE_MINUS_DST_ALPHA: return 1 - d[3];
-        case BlendFunc::DST_COLOR: return d[c];
-        case BlendFunc::ONE_MINUS_DST_COLOR: return 1 - d[c];
-        default: return 0;
+        case BlendFunc::ZERO:
+            return 0;
+        case BlendFunc::ONE:
+            return 1;
+        case BlendFunc::SRC_COLOR:
+            return s[c];
+        case BlendFunc::ONE_MINUS_SRC_COLOR:
+            return 1 - s[c];
+        case BlendFunc::SRC_ALPHA:
+            return s[3];
+        case BlendFunc::ONE_MINUS_SRC_ALPHA:
+            return 1 - s[3];
+        case BlendFunc::DST_ALPHA:
+            return d[3];
+        case BlendFunc::ONE_MINUS_DST_ALPHA:
+            return 1 - d[3];
+        case BlendFunc::DST_COLOR:
+            return d[c];
+        case BlendFunc::ONE_MINUS_DST_COLOR:
+            return 1 - d[c];
+        default:
+            return 0;
     }
 }
 
@@ -57,12 +72,14 @@ inline void blendPixel(float* d, const float* s, const BlendFunc& b, bool premul
         return;
     }
     float out[4];
-    for (int c = 0; c < 4; ++c) out[c] = clamp01(s[c] * factor(b.src, s, d, c) + d[c] * factor(b.dst, s, d, c));
+    for (int c = 0; c < 4; ++c)
+        out[c] = clamp01(s[c] * factor(b.src, s, d, c) + d[c] * factor(b.dst, s, d, c));
     for (int c = 0; c < 4; ++c) d[c] = out[c];
 }
 
 // Pixel range [x0, x1) x [y0, y1) of the target that `area` (in the space `t` maps from) can touch.
-bool pixelBounds(const Affine& t, const Rect& area, const RenderTarget& target, int& x0, int& y0, int& x1, int& y1) {
+bool pixelBounds(const Affine& t, const Rect& area, const RenderTarget& target, int& x0, int& y0, int& x1,
+                 int& y1) {
     Rect r = t.applyRect(area);
     if (!std::isfinite(r.getMinX()) || !std::isfinite(r.getMaxX()) || !std::isfinite(r.getMinY()) ||
         !std::isfinite(r.getMaxY()))
@@ -126,7 +143,8 @@ void drawPlaceholderName(DrawContext& ctx, const std::string& name, const Size& 
             cairo_text_extents_t e;
             cairo_text_extents(cr, name.c_str(), &e);
             float room = std::max(1.0f, size.width - 4);
-            float fontSize = e.x_advance > room ? std::max(4.0f, base * room / static_cast<float>(e.x_advance)) : base;
+            float fontSize =
+                e.x_advance > room ? std::max(4.0f, base * room / static_cast<float>(e.x_advance)) : base;
             Label::selectFont(cr, Label::kFallbackFont, fontSize);
             cairo_text_extents(cr, name.c_str(), &e);
             double x = (size.width - e.x_advance) / 2;
@@ -156,8 +174,8 @@ void drawBuiltIn(Node* node, DrawContext& ctx) {
         Texture2D* tex = sprite->getTexture();
         if (!tex) return;
         const Rect& rect = sprite->getTextureRect();
-        ctx.drawTexture(tex, rect, rect.size, sprite->isFlippedX(), sprite->isFlippedY(), sprite->getBlendFunc(),
-                        sprite->getColor(), sprite->getOpacity());
+        ctx.drawTexture(tex, rect, rect.size, sprite->isFlippedX(), sprite->isFlippedY(),
+                        sprite->getBlendFunc(), sprite->getColor(), sprite->getOpacity());
         if (tex->isPlaceholder()) drawPlaceholderName(ctx, tex->getPath(), rect.size, sprite->getOpacity());
         return;
     }
@@ -172,7 +190,8 @@ void drawBuiltIn(Node* node, DrawContext& ctx) {
 // ---- RenderTarget ----
 
 RenderTarget::RenderTarget(int width, int height)
-    : width_(std::max(1, width)), height_(std::max(1, height)),
+    : width_(std::max(1, width)),
+      height_(std::max(1, height)),
       px_(static_cast<size_t>(width_) * height_ * 4, 0.0f) {}
 
 void RenderTarget::clear(const Color4F& c) {
@@ -209,14 +228,14 @@ namespace {
 
 // Everything the inner loop of a quad needs, worked out once per quad.
 struct QuadRaster {
-    Affine inv;               // pixel space to quad space
-    float w, h;               // quad extent
-    int x0, y0, x1, y1;       // pixels the quad can touch
-    const uint8_t* texels;    // straight RGBA8888, `stride` pixels a row
+    Affine inv;             // pixel space to quad space
+    float w, h;             // quad extent
+    int x0, y0, x1, y1;     // pixels the quad can touch
+    const uint8_t* texels;  // straight RGBA8888, `stride` pixels a row
     int stride;
-    int tx0, ty0, tx1, ty1;   // texels the quad may read
-    float ox, kx, oy, ky;     // texel x = ox + kx * u, texel y = oy + ky * v (flips folded in)
-    float tint[4];            // colour times opacity, opacity
+    int tx0, ty0, tx1, ty1;  // texels the quad may read
+    float ox, kx, oy, ky;    // texel x = ox + kx * u, texel y = oy + ky * v (flips folded in)
+    float tint[4];           // colour times opacity, opacity
     BlendFunc blend;
 };
 

@@ -1,6 +1,7 @@
+#include "engine/label.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/label.h"
 #include "engine/renderer.h"
 #include "harness.h"
 #include "render_support.h"

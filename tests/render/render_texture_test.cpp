@@ -1,10 +1,11 @@
+#include "engine/render_texture.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "engine/file_utils.h"
 #include "engine/image.h"
-#include "engine/render_texture.h"
 #include "engine/renderer.h"
 #include "engine/sprite.h"
 #include "engine/texture.h"
@@ -34,7 +35,8 @@ TEST(RenderTextureTest, TextureRowsRunBottomUpWhileImagesAndFilesAreUpright) {
 
     auto tex = rt->getTexture()->uploadedAsRGBA8888();
     for (int row = 0; row < H; ++row)
-        for (int x = 0; x < W; ++x) ASSERT_EQ(at(tex, W, x, row), at(pic, W, x, H - 1 - row)) << x << "," << row;
+        for (int x = 0; x < W; ++x)
+            ASSERT_EQ(at(tex, W, x, row), at(pic, W, x, H - 1 - row)) << x << "," << row;
 
     Image* img = rt->newImage();
     ASSERT_EQ(img->getWidth(), W);

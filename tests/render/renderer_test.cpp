@@ -1,9 +1,10 @@
+#include "engine/renderer.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/image.h"
-#include "engine/renderer.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
 #include "engine/texture_cache.h"
@@ -47,7 +48,8 @@ TEST(RendererTest, SpritesCopyTheirPictureThroughFlipsRotationAndMirrorScale) {
         auto out = render(s, W, H);
         for (int row = 0; row < H; ++row)
             for (int x = 0; x < W; ++x)
-                ASSERT_EQ(at(out, W, x, row), at(pic, W, c.mirrorX ? W - 1 - x : x, c.mirrorY ? H - 1 - row : row))
+                ASSERT_EQ(at(out, W, x, row),
+                          at(pic, W, c.mirrorX ? W - 1 - x : x, c.mirrorY ? H - 1 - row : row))
                     << c.what << " at " << x << "," << row;
     }
 }
@@ -212,7 +214,8 @@ TEST(RendererTest, ShotStretchesTheDesignOverTheWindowTopRowFirst) {
     ASSERT_EQ(img.getHeight(), 4);
     for (int row = 0; row < 4; ++row)
         for (int x = 0; x < 8; ++x)
-            EXPECT_EQ(img.getPixel(x, row), x < 4 && row >= 2 ? Color4B(10, 20, 30, 255) : kClear) << x << "," << row;
+            EXPECT_EQ(img.getPixel(x, row), x < 4 && row >= 2 ? Color4B(10, 20, 30, 255) : kClear)
+                << x << "," << row;
 }
 
 }  // namespace

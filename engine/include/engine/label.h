@@ -27,7 +27,7 @@ enum class TextHAlignment { LEFT, CENTER, RIGHT };
 enum class TextVAlignment { TOP, CENTER, BOTTOM };
 
 class Label : public Node {
-public:
+  public:
     /// The family drawn when the requested one is not installed.
     static const char* const kFallbackFont;
 
@@ -72,10 +72,10 @@ public:
     /// hinting, unhinted metrics.
     static void selectFont(_cairo* cr, const std::string& family, float size);
 
-protected:
+  protected:
     Label();
 
-private:
+  private:
     struct Line {
         std::string text;
         float x = 0;

@@ -29,7 +29,7 @@ class Sprite;
 class Texture2D;
 
 class RenderTexture : public Node {
-public:
+  public:
     enum class Format { PNG_RGBA, PNG_RGB };
 
     /// A transparent width x height RGBA8888 render texture; null with one log line for a side
@@ -62,10 +62,10 @@ public:
     /// Records a `file` trace event on success; false with one log line when it cannot be written.
     bool saveToFile(const std::string& name, Format format = Format::PNG_RGBA);
 
-protected:
+  protected:
     RenderTexture();
 
-private:
+  private:
     bool initWithSize(int width, int height);
     void upload();
 

@@ -26,7 +26,8 @@
 //     int id = bw::registerNodeDrawer([](bw::Node* n, bw::DrawContext& ctx) {
 //         auto* p = dynamic_cast<MyParticles*>(n);
 //         if (!p) return false;
-//         for (auto& q : p->quads()) ctx.drawTexture(tex, q.rect, q.size, false, false, blend, q.color, q.alpha);
+//         for (auto& q : p->quads())
+//             ctx.drawTexture(p->texture(), q.rect, q.size, false, false, p->blend(), q.color, q.alpha);
 //         return true;
 //     });
 #include <cstdint>
@@ -45,7 +46,7 @@ class Texture2D;
 
 /// Premultiplied RGBA pixels (floats 0..1) that drawing blends into; rows bottom-up (y up).
 class RenderTarget {
-public:
+  public:
     /// A transparent target; sides below 1 count as 1.
     RenderTarget(int width, int height);
     int getWidth() const { return width_; }
@@ -58,7 +59,7 @@ public:
     /// The pixels as straight RGBA8888, rows top first when `topFirst`, else bottom first.
     void readPixels(std::vector<uint8_t>& out, bool topFirst) const;
 
-private:
+  private:
     int width_;
     int height_;
     std::vector<float> px_;
@@ -73,20 +74,20 @@ struct PixelView {
 
 /// One quad to draw: the rectangle (0, 0)-(size) of quad space, placed by `toPixels`.
 struct QuadDraw {
-    Affine toPixels;         ///< quad space to the target's pixel space
-    Size size;               ///< extent of the quad in quad space
-    PixelView pixels;        ///< the picture; null pixels draw solid white (a colour fill)
-    Rect texRect;            ///< texels stretched over the quad, origin at the picture's top left
-    bool flippedX = false;   ///< mirrors the picture left to right
-    bool flippedY = false;   ///< mirrors the picture top to bottom
-    BlendFunc blend;         ///< source and destination factors
-    Color3B color;           ///< multiplies the premultiplied red, green and blue
-    uint8_t opacity = 255;   ///< opacity / 255 multiplies all four premultiplied channels
+    Affine toPixels;        ///< quad space to the target's pixel space
+    Size size;              ///< extent of the quad in quad space
+    PixelView pixels;       ///< the picture; null pixels draw solid white (a colour fill)
+    Rect texRect;           ///< texels stretched over the quad, origin at the picture's top left
+    bool flippedX = false;  ///< mirrors the picture left to right
+    bool flippedY = false;  ///< mirrors the picture top to bottom
+    BlendFunc blend;        ///< source and destination factors
+    Color3B color;          ///< multiplies the premultiplied red, green and blue
+    uint8_t opacity = 255;  ///< opacity / 255 multiplies all four premultiplied channels
 };
 
 /// What a drawer gets: the target and the transform of the node being drawn.
 class DrawContext {
-public:
+  public:
     explicit DrawContext(RenderTarget& target) : target_(target) {}
     RenderTarget& target() { return target_; }
     /// Node space of the node being drawn to pixel space (y up).
@@ -107,7 +108,7 @@ public:
     void paintWithCairo(const Size& size, float margin, const std::function<void(_cairo*)>& paint,
                         const BlendFunc& blend, const Color3B& color, uint8_t opacity);
 
-private:
+  private:
     RenderTarget& target_;
     Affine transform_;
     std::vector<uint8_t> scratch_;  // texels of textures not stored as RGBA8888
@@ -120,7 +121,8 @@ void drawNodeTree(Node* root, RenderTarget& target, const Affine& base = Affine(
 /// Draws `root` into a new transparent width x height picture, straight RGBA8888, top row first.
 /// `base` maps the root's parent space to pixels (y up). False with one log line for a null root
 /// or a size outside 1..Image::kMaxSide.
-bool renderNode(Node* root, int width, int height, std::vector<uint8_t>& rgbaOut, const Affine& base = Affine());
+bool renderNode(Node* root, int width, int height, std::vector<uint8_t>& rgbaOut,
+                const Affine& base = Affine());
 
 /// The running scene at the window (frame) size, the design size stretched over it, straight
 /// RGBA8888 with the top row first. False with one log line without a running scene.
