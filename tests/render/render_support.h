@@ -44,8 +44,13 @@ inline bw::Texture2D* textureOf(const std::vector<uint8_t>& px, int w, int h) {
 
 /// A texture of one colour.
 inline bw::Texture2D* solidTexture(const bw::Color4B& c, int w = 1, int h = 1) {
-    std::vector<uint8_t> px;
-    for (int i = 0; i < w * h; ++i) px.insert(px.end(), {c.r, c.g, c.b, c.a});
+    std::vector<uint8_t> px(static_cast<size_t>(w * h) * 4);
+    for (size_t i = 0; i < px.size(); i += 4) {
+        px[i] = c.r;
+        px[i + 1] = c.g;
+        px[i + 2] = c.b;
+        px[i + 3] = c.a;
+    }
     return textureOf(px, w, h);
 }
 
