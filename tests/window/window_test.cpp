@@ -30,6 +30,9 @@
 
 extern char** environ;
 
+// SDL leaves the D-Bus library's process-wide state to the application, which never frees it.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
 namespace {
 
 bool exists(const std::string& path) {
@@ -250,6 +253,10 @@ protected:
         if (!ready_) GTEST_SKIP() << "no virtual X server for the window: " << why_;
         setenv("DISPLAY", server_.display().c_str(), 1);
         setenv("SDL_VIDEODRIVER", "x11", 1);
+        // SDL's own software renderer, without a GL context behind the window surface either: quick
+        // to start, and the same pixels on every machine.
+        setenv("SDL_RENDER_DRIVER", "software", 1);
+        setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         shot_ = h_.writableDir() + "window.png";
         setenv("BW_WINDOW_SHOT", shot_.c_str(), 1);
