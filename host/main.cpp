@@ -3,8 +3,10 @@
 #include <iostream>
 
 #include "app/AppEntry.h"
+#include "engine/director.h"
 #include "engine/trace.h"
 #include "host/runner.h"
+#include "host/window.h"
 
 int main(int argc, char** argv) {
     bwhost::RunnerOptions options;
@@ -15,8 +17,18 @@ int main(int argc, char** argv) {
         return error.empty() ? 0 : 2;
     }
     auto app = createGameApplication();
-    if (options.window) {
-        std::cerr << "brindlewick: this build has no window yet; running headless\n";
+    // A script is played headless; otherwise the window opens wherever there is a display.
+    bool window = options.window || (!options.headless && options.script.empty() && bwhost::windowAvailable());
+    if (window) {
+        // Until the renderer is wired in, the window shows a grey frame of the window size.
+        return bwhost::runWindow(options, *app, [](std::vector<uint8_t>& rgba, int& w, int& h) {
+            bw::Size f = bw::Director::getInstance()->getFrameSize();
+            w = static_cast<int>(f.width);
+            h = static_cast<int>(f.height);
+            rgba.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 128);
+            for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+            return true;
+        });
     }
     return bwhost::runHeadless(options, *app);
 }
