@@ -8,6 +8,7 @@
 
 #include "engine/file_utils.h"
 #include "engine/image.h"
+#include "engine/plist.h"
 #include "engine/skeleton_animation.h"
 
 namespace toolkit_test {
@@ -46,6 +47,15 @@ inline void writeWav(const std::string& name, double seconds) {
     u32(n);
     b.append(n, static_cast<char>(0x80));
     bw::FileUtils::writeFileAtomically(bw::FileUtils::instance().getWritablePath() + name, b);
+}
+
+/// A small particle description under `name`: 20 particles of 0.2 s for 0.5 s.
+inline void writeParticle(const std::string& name) {
+    bw::ValueMap m{
+        {"maxParticles", bw::Value(20)},        {"duration", bw::Value(0.5)}, {"particleLifespan", bw::Value(0.2)},
+        {"startParticleSize", bw::Value(10.0)}, {"emitterType", bw::Value(0)},
+    };
+    bw::writeValueMapToFile(m, bw::FileUtils::instance().getWritablePath() + name);
 }
 
 inline const std::string kSkeletonDir = std::string(BW_FIXTURES_DIR) + "/skeleton/";
