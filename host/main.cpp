@@ -3,8 +3,11 @@
 #include <iostream>
 
 #include "app/AppEntry.h"
+#include "engine/director.h"
+#include "engine/renderer.h"
 #include "engine/trace.h"
 #include "host/runner.h"
+#include "host/window.h"
 
 int main(int argc, char** argv) {
     bwhost::RunnerOptions options;
@@ -14,9 +17,12 @@ int main(int argc, char** argv) {
         std::cerr << bwhost::usage();
         return error.empty() ? 0 : 2;
     }
-    auto app = createGameApplication();
-    if (options.window) {
-        std::cerr << "brindlewick: this build has no window yet; running headless\n";
+    // A script is played headless; otherwise the window opens wherever there is a display.
+    bool window = options.window || (!options.headless && options.script.empty() && bwhost::windowAvailable());
+    if (window) {
+        bw::setLogEcho(true);  // a person at the window sees the game's log on the console
+        auto app = createGameApplication();
+        return bwhost::runWindow(options, *app, bw::renderRunningScene);
     }
-    return bwhost::runHeadless(options, *app);
+    return bwhost::runHeadless(options, createGameApplication);
 }

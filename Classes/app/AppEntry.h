@@ -4,4 +4,5 @@
 
 #include "engine/application.h"
 
+/// Logs one line and creates the game's application object; nothing else runs here.
 std::unique_ptr<bw::Application> createGameApplication();

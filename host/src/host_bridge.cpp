@@ -35,6 +35,9 @@ bool RecordingHost::call(const std::string& role, const std::string& method, con
         fields["size"] = exists ? static_cast<long long>(st.st_size) : 0LL;
     }
     bw::Trace::instance().record("host", fields);
+    // A screen name the analytics class accepted is what the analytics service would see.
+    if (!missing && role == "HostAnalytics" && method == "sendScreen")
+        bw::Trace::instance().record("analytics", {{"screen", arg}});
     // The surface view's multi-touch switch decides how many fingers reach the game.
     if (!missing && role == "HostGLSurfaceView" && (method == "multitouchon" || method == "multitouchoff"))
         bw::Director::getInstance()->setMultiTouchEnabled(method == "multitouchon");

@@ -218,7 +218,7 @@ int runCommands(const std::vector<ScriptCommand>& commands, bw::Application& app
     return 0;
 }
 
-int runHeadless(const RunnerOptions& o, bw::Application& app) {
+int runHeadless(const RunnerOptions& o, const ApplicationFactory& makeApp) {
     std::vector<ScriptCommand> commands;
     std::string error;
     if (!o.script.empty()) {
@@ -251,7 +251,8 @@ int runHeadless(const RunnerOptions& o, bw::Application& app) {
         }
         bw::Trace::instance().setFileSink(trace);
     }
-    int rc = runCommands(commands, app);
+    int rc = 1;
+    if (auto app = makeApp()) rc = runCommands(commands, *app);
     bw::Trace::instance().setFileSink(nullptr);
     if (trace) std::fclose(trace);
     return rc;

@@ -6,7 +6,9 @@
 //   key back | key CODE | background | foreground | host CALLBACK ARG | shot NAME.png
 // The whole script is checked before it runs: an unknown command or a bad number stops it with
 // the line number and a non-zero exit.
+#include <functional>
 #include <istream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,7 +48,10 @@ void applyOptions(const RunnerOptions& options);
 /// Launches `app` and plays the commands on the test clock. Returns the exit code.
 int runCommands(const std::vector<ScriptCommand>& commands, bw::Application& app);
 
-/// The whole headless run: options applied, script read and checked, trace file opened, played.
-int runHeadless(const RunnerOptions& options, bw::Application& app);
+using ApplicationFactory = std::function<std::unique_ptr<bw::Application>()>;
+
+/// The whole headless run: script read and checked, options applied, trace file opened, then the
+/// application created (so its first log line is traced too) and the script played.
+int runHeadless(const RunnerOptions& options, const ApplicationFactory& makeApp);
 
 }  // namespace bwhost

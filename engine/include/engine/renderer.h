@@ -1,0 +1,138 @@
+#pragma once
+// The renderer: draws a node tree into RGBA pixels on the CPU.
+//
+// Nothing is drawn unless pixels are asked for: a screenshot, a render texture or the window calls
+// renderNode / renderRunningScene / drawNodeTree, which walk the tree at that moment.
+//
+// Drawing blends premultiplied colour into a float RenderTarget whose rows run bottom-up, so its
+// pixel space is the engine's GL space (y up): pixel (i, j) covers [i, i+1) x [j, j+1). A quad
+// covers exactly the pixels whose centres fall inside it and takes the texel nearest to the
+// centre, so a sprite at scale 1 on whole-pixel positions copies its picture exactly. The blend
+// factors of a sprite apply to all four channels, alpha included, as a GPU with separate factors
+// equal for colour and alpha would apply them; results are clamped to 0..1.
+//
+// Draw order: each node draws after its children of negative local z and before the others; a
+// hidden node hides its subtree; opacity and colour belong to the node alone. Nodes with a global
+// z other than 0 are then moved, keeping their tree order among equals: negative before the
+// rest, positive after it.
+//
+// Other node types plug in with registerNodeDrawer: a drawer is offered every node before the
+// built-in types (labels, sprites, colour layers) and draws it with the DrawContext's quads.
+//
+//     std::vector<uint8_t> rgba;
+//     int w = 0, h = 0;
+//     if (bw::renderRunningScene(rgba, w, h)) { ... }          // the window's picture, top row first
+//
+//     int id = bw::registerNodeDrawer([](bw::Node* n, bw::DrawContext& ctx) {
+//         auto* p = dynamic_cast<MyParticles*>(n);
+//         if (!p) return false;
+//         for (auto& q : p->quads())
+//             ctx.drawTexture(p->texture(), q.rect, q.size, false, false, p->blend(), q.color, q.alpha);
+//         return true;
+//     });
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/geometry.h"
+#include "engine/sprite.h"
+
+struct _cairo;  // cairo_t, for drawers that paint text or shapes with cairo
+
+namespace bw {
+
+class Node;
+class Texture2D;
+
+/// Premultiplied RGBA pixels (floats 0..1) that drawing blends into; rows bottom-up (y up).
+class RenderTarget {
+  public:
+    /// A transparent target; sides below 1 count as 1.
+    RenderTarget(int width, int height);
+    int getWidth() const { return width_; }
+    int getHeight() const { return height_; }
+    /// Sets every pixel to the straight colour `c` (channels 0..1), stored premultiplied.
+    void clear(const Color4F& c);
+    /// The four premultiplied channels of pixel (x, y), y counted upward; no bounds check.
+    float* pixelAt(int x, int y) { return &px_[(static_cast<size_t>(y) * width_ + x) * 4]; }
+    const float* pixelAt(int x, int y) const { return &px_[(static_cast<size_t>(y) * width_ + x) * 4]; }
+    /// The pixels as straight RGBA8888, rows top first when `topFirst`, else bottom first.
+    void readPixels(std::vector<uint8_t>& out, bool topFirst) const;
+
+  private:
+    int width_;
+    int height_;
+    std::vector<float> px_;
+};
+
+/// Straight-alpha RGBA8888 pixels, rows top first, as textures and pictures keep them.
+struct PixelView {
+    const uint8_t* rgba = nullptr;
+    int width = 0;
+    int height = 0;
+};
+
+/// One quad to draw: the rectangle (0, 0)-(size) of quad space, placed by `toPixels`.
+struct QuadDraw {
+    Affine toPixels;        ///< quad space to the target's pixel space
+    Size size;              ///< extent of the quad in quad space
+    PixelView pixels;       ///< the picture; null pixels draw solid white (a colour fill)
+    Rect texRect;           ///< texels stretched over the quad, origin at the picture's top left
+    bool flippedX = false;  ///< mirrors the picture left to right
+    bool flippedY = false;  ///< mirrors the picture top to bottom
+    BlendFunc blend;        ///< source and destination factors
+    Color3B color;          ///< multiplies the premultiplied red, green and blue
+    uint8_t opacity = 255;  ///< opacity / 255 multiplies all four premultiplied channels
+};
+
+/// What a drawer gets: the target and the transform of the node being drawn.
+class DrawContext {
+  public:
+    explicit DrawContext(RenderTarget& target) : target_(target) {}
+    RenderTarget& target() { return target_; }
+    /// Node space of the node being drawn to pixel space (y up).
+    const Affine& transform() const { return transform_; }
+    void setTransform(const Affine& t) { transform_ = t; }
+
+    /// Rasterises one quad: every pixel whose centre lies inside takes the nearest texel.
+    void drawQuad(const QuadDraw& quad);
+    /// Draws `texRect` of the texture's uploaded pixels over (0, 0)-(size) of the current node space.
+    void drawTexture(const Texture2D* texture, const Rect& texRect, const Size& size, bool flippedX,
+                     bool flippedY, const BlendFunc& blend, const Color3B& color, uint8_t opacity);
+    /// Fills (0, 0)-(size) of the current node space with `color` at `opacity`.
+    void fillRect(const Size& size, const Color3B& color, uint8_t opacity,
+                  const BlendFunc& blend = BlendFunc::ALPHA_PREMULTIPLIED);
+    /// Lets `paint` draw with cairo over the box (0, 0)-(size) of the current node space, grown by
+    /// `margin` on every side. Cairo's user space is the box with y down from its top edge, in node
+    /// units; what it paints is then blended like a quad (pixels it leaves untouched stay as they are).
+    void paintWithCairo(const Size& size, float margin, const std::function<void(_cairo*)>& paint,
+                        const BlendFunc& blend, const Color3B& color, uint8_t opacity);
+
+  private:
+    RenderTarget& target_;
+    Affine transform_;
+    std::vector<uint8_t> scratch_;  // texels of textures not stored as RGBA8888
+};
+
+/// Draws `root` and its subtree into `target`. `base` maps the root's parent space to pixel space
+/// (y up); the root's own transform applies, its ancestors' do not.
+void drawNodeTree(Node* root, RenderTarget& target, const Affine& base = Affine());
+
+/// Draws `root` into a new transparent width x height picture, straight RGBA8888, top row first.
+/// `base` maps the root's parent space to pixels (y up). False with one log line for a null root
+/// or a size outside 1..Image::kMaxSide.
+bool renderNode(Node* root, int width, int height, std::vector<uint8_t>& rgbaOut,
+                const Affine& base = Affine());
+
+/// The running scene at the window (frame) size, the design size stretched over it, straight
+/// RGBA8888 with the top row first. False with one log line without a running scene.
+bool renderRunningScene(std::vector<uint8_t>& rgbaOut, int& width, int& height);
+
+/// Draws one node's own content (not its children); true when it did, false to pass the node on.
+using NodeDrawer = std::function<bool(Node*, DrawContext&)>;
+/// Adds a drawer, tried after those added earlier and before the built-in types; returns its id.
+int registerNodeDrawer(NodeDrawer drawer);
+/// Removes the drawer with `id`; unknown ids are ignored.
+void unregisterNodeDrawer(int id);
+
+}  // namespace bw

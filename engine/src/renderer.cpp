@@ -1,0 +1,492 @@
+#include "engine/renderer.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "engine/director.h"
+#include "engine/image.h"
+#include "engine/label.h"
+#include "engine/node.h"
+#include "engine/scene.h"
+#include "engine/sprite.h"
+#include "engine/texture.h"
+#include "engine/trace.h"
+#include "engine/transition.h"
+
+namespace bw {
+
+namespace {
+
+// n / 255 for every byte value: sampling divides four bytes per texel.
+struct ByteScale {
+    float v[256];
+    ByteScale() {
+        for (int i = 0; i < 256; ++i) v[i] = static_cast<float>(i) / 255.0f;
+    }
+};
+const ByteScale kByte;
+
+float clamp01(float x) {
+    return x < 0 ? 0 : (x > 1 ? 1 : x);
+}
+
+uint8_t toByte(float x) {
+    return static_cast<uint8_t>(static_cast<int>(clamp01(x) * 255.0f + 0.5f));
+}
+
+inline float factor(unsigned f, const float* s, const float* d, int c) {
+    switch (f) {
+        case BlendFunc::ZERO:
+            return 0;
+        case BlendFunc::ONE:
+            return 1;
+        case BlendFunc::SRC_COLOR:
+            return s[c];
+        case BlendFunc::ONE_MINUS_SRC_COLOR:
+            return 1 - s[c];
+        case BlendFunc::SRC_ALPHA:
+            return s[3];
+        case BlendFunc::ONE_MINUS_SRC_ALPHA:
+            return 1 - s[3];
+        case BlendFunc::DST_ALPHA:
+            return d[3];
+        case BlendFunc::ONE_MINUS_DST_ALPHA:
+            return 1 - d[3];
+        case BlendFunc::DST_COLOR:
+            return d[c];
+        case BlendFunc::ONE_MINUS_DST_COLOR:
+            return 1 - d[c];
+        default:
+            return 0;
+    }
+}
+
+// dst = src * srcFactor + dst * dstFactor on every channel, alpha included.
+inline void blendPixel(float* d, const float* s, const BlendFunc& b, bool premultipliedOver) {
+    if (premultipliedOver) {
+        float k = 1 - s[3];
+        for (int c = 0; c < 4; ++c) d[c] = clamp01(s[c] + d[c] * k);
+        return;
+    }
+    float out[4];
+    for (int c = 0; c < 4; ++c)
+        out[c] = clamp01(s[c] * factor(b.src, s, d, c) + d[c] * factor(b.dst, s, d, c));
+    for (int c = 0; c < 4; ++c) d[c] = out[c];
+}
+
+// Pixel range [x0, x1) x [y0, y1) of the target that `area` (in the space `t` maps from) can touch.
+bool pixelBounds(const Affine& t, const Rect& area, const RenderTarget& target, int& x0, int& y0, int& x1,
+                 int& y1) {
+    Rect r = t.applyRect(area);
+    if (!std::isfinite(r.getMinX()) || !std::isfinite(r.getMaxX()) || !std::isfinite(r.getMinY()) ||
+        !std::isfinite(r.getMaxY()))
+        return false;
+    x0 = static_cast<int>(std::max(0.0f, std::floor(r.getMinX())));
+    y0 = static_cast<int>(std::max(0.0f, std::floor(r.getMinY())));
+    x1 = static_cast<int>(std::min(static_cast<float>(target.getWidth()), std::ceil(r.getMaxX())));
+    y1 = static_cast<int>(std::min(static_cast<float>(target.getHeight()), std::ceil(r.getMaxY())));
+    return x0 < x1 && y0 < y1;
+}
+
+struct DrawerEntry {
+    int id;
+    NodeDrawer drawer;
+};
+std::vector<DrawerEntry>& drawers() {
+    static std::vector<DrawerEntry> list;
+    return list;
+}
+int g_nextDrawerId = 1;
+
+// A node to draw and its transform to pixels, in drawing order.
+struct DrawItem {
+    Node* node;
+    Affine toPixels;
+};
+
+void collect(Node* node, const Affine& parentToPixels, std::vector<DrawItem>& out);
+
+void collectChildrenAround(Node* node, const Affine& toPixels, std::vector<DrawItem>& out) {
+    const auto& kids = node->getChildren();
+    size_t i = 0;
+    for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i) collect(kids[i], toPixels, out);
+    out.push_back({node, toPixels});
+    for (; i < kids.size(); ++i) collect(kids[i], toPixels, out);
+}
+
+void collect(Node* node, const Affine& parentToPixels, std::vector<DrawItem>& out) {
+    if (!node->isVisible()) return;
+    Affine toPixels = parentToPixels * node->getNodeToParentTransform();
+    // A transition shows two scenes that are not its children, in its own space, before its own tree.
+    if (auto* t = dynamic_cast<TransitionScene*>(node)) {
+        Scene* first = t->isInSceneOnTop() ? t->getOutScene() : t->getInScene();
+        Scene* second = t->isInSceneOnTop() ? t->getInScene() : t->getOutScene();
+        if (first) collect(first, toPixels, out);
+        if (second) collect(second, toPixels, out);
+    }
+    collectChildrenAround(node, toPixels, out);
+}
+
+// The name of a missing picture over its checker, so a screenshot tells what is missing.
+void drawPlaceholderName(DrawContext& ctx, const std::string& name, const Size& size, uint8_t opacity) {
+    if (name.empty()) return;
+    ctx.paintWithCairo(
+        size, 0,
+        [&](cairo_t* cr) {
+            cairo_rectangle(cr, 0, 0, size.width, size.height);
+            cairo_clip(cr);
+            const float base = 10;
+            Label::selectFont(cr, Label::kFallbackFont, base);
+            cairo_text_extents_t e;
+            cairo_text_extents(cr, name.c_str(), &e);
+            float room = std::max(1.0f, size.width - 4);
+            float fontSize =
+                e.x_advance > room ? std::max(4.0f, base * room / static_cast<float>(e.x_advance)) : base;
+            Label::selectFont(cr, Label::kFallbackFont, fontSize);
+            cairo_text_extents(cr, name.c_str(), &e);
+            double x = (size.width - e.x_advance) / 2;
+            double y = size.height / 2 + fontSize / 3;
+            cairo_move_to(cr, x + 1, y + 1);
+            cairo_set_source_rgba(cr, 0, 0, 0, 1);
+            cairo_show_text(cr, name.c_str());
+            cairo_move_to(cr, x, y);
+            cairo_set_source_rgba(cr, 1, 1, 1, 1);
+            cairo_show_text(cr, name.c_str());
+        },
+        BlendFunc::ALPHA_PREMULTIPLIED, Color3B::WHITE, opacity);
+}
+
+void drawBuiltIn(Node* node, DrawContext& ctx) {
+    if (auto* label = dynamic_cast<Label*>(node)) {
+        // Glyphs may reach past the measured box without dimensions (overhangs); with them the
+        // label clips to its box itself.
+        bool boxed = label->getDimensions().width > 0 || label->getDimensions().height > 0;
+        float margin = boxed ? 0 : label->getSystemFontSize() * 0.5f;
+        ctx.paintWithCairo(
+            label->getContentSize(), margin, [label](cairo_t* cr) { label->paintText(cr); },
+            BlendFunc::ALPHA_PREMULTIPLIED, label->getColor(), label->getOpacity());
+        return;
+    }
+    if (auto* sprite = dynamic_cast<Sprite*>(node)) {
+        Texture2D* tex = sprite->getTexture();
+        if (!tex) return;
+        const Rect& rect = sprite->getTextureRect();
+        ctx.drawTexture(tex, rect, rect.size, sprite->isFlippedX(), sprite->isFlippedY(),
+                        sprite->getBlendFunc(), sprite->getColor(), sprite->getOpacity());
+        if (tex->isPlaceholder()) drawPlaceholderName(ctx, tex->getPath(), rect.size, sprite->getOpacity());
+        return;
+    }
+    if (auto* layer = dynamic_cast<LayerColor*>(node)) {
+        ctx.fillRect(layer->getContentSize(), layer->getColor(), layer->getOpacity());
+        return;
+    }
+}
+
+}  // namespace
+
+// ---- RenderTarget ----
+
+RenderTarget::RenderTarget(int width, int height)
+    : width_(std::max(1, width)),
+      height_(std::max(1, height)),
+      px_(static_cast<size_t>(width_) * height_ * 4, 0.0f) {}
+
+void RenderTarget::clear(const Color4F& c) {
+    float a = clamp01(c.a);
+    float p[4] = {clamp01(c.r) * a, clamp01(c.g) * a, clamp01(c.b) * a, a};
+    for (size_t i = 0; i < px_.size(); i += 4)
+        for (int k = 0; k < 4; ++k) px_[i + k] = p[k];
+}
+
+void RenderTarget::readPixels(std::vector<uint8_t>& out, bool topFirst) const {
+    out.resize(static_cast<size_t>(width_) * height_ * 4);
+    for (int row = 0; row < height_; ++row) {
+        int y = topFirst ? height_ - 1 - row : row;
+        const float* src = pixelAt(0, y);
+        uint8_t* dst = &out[static_cast<size_t>(row) * width_ * 4];
+        for (int x = 0; x < width_; ++x, src += 4, dst += 4) {
+            uint8_t a = toByte(src[3]);
+            if (a == 0) {
+                dst[0] = dst[1] = dst[2] = dst[3] = 0;
+                continue;
+            }
+            float inv = 1.0f / src[3];
+            dst[0] = toByte(src[0] * inv);
+            dst[1] = toByte(src[1] * inv);
+            dst[2] = toByte(src[2] * inv);
+            dst[3] = a;
+        }
+    }
+}
+
+// ---- DrawContext ----
+
+namespace {
+
+// Everything the inner loop of a quad needs, worked out once per quad.
+struct QuadRaster {
+    Affine inv;             // pixel space to quad space
+    float w, h;             // quad extent
+    int x0, y0, x1, y1;     // pixels the quad can touch
+    const uint8_t* texels;  // straight RGBA8888, `stride` pixels a row
+    int stride;
+    int tx0, ty0, tx1, ty1;  // texels the quad may read
+    float ox, kx, oy, ky;    // texel x = ox + kx * u, texel y = oy + ky * v (flips folded in)
+    float tint[4];           // colour times opacity, opacity
+    BlendFunc blend;
+};
+
+// One template per kind of quad keeps the per-pixel branches out of the loop.
+template <bool kTextured, bool kOver>
+void rasterise(const QuadRaster& r, RenderTarget& target) {
+    const Affine& inv = r.inv;
+    for (int py = r.y0; py < r.y1; ++py) {
+        const float cy = static_cast<float>(py) + 0.5f;
+        const float bu = inv.c * cy + inv.tx, bv = inv.d * cy + inv.ty;
+        // The pixel centres of this row inside the quad, widened against rounding; the exact
+        // test below decides.
+        float lo = static_cast<float>(r.x0), hi = static_cast<float>(r.x1);
+        auto narrow = [&](float k, float b, float limit) {
+            if (k > 0) {
+                lo = std::max(lo, (0 - b) / k - 1.5f);
+                hi = std::min(hi, (limit - b) / k + 1.5f);
+            } else if (k < 0) {
+                lo = std::max(lo, (limit - b) / k - 1.5f);
+                hi = std::min(hi, (0 - b) / k + 1.5f);
+            } else if (!(b >= 0 && b < limit)) {
+                hi = lo;
+            }
+        };
+        narrow(inv.a, bu, r.w);
+        narrow(inv.b, bv, r.h);
+        if (!(lo < hi)) continue;
+        const int pxStart = std::max(r.x0, static_cast<int>(std::floor(lo)));
+        const int pxEnd = std::min(r.x1, static_cast<int>(std::ceil(hi)));
+        float* dst = target.pixelAt(pxStart, py);
+        for (int px = pxStart; px < pxEnd; ++px, dst += 4) {
+            const float cx = static_cast<float>(px) + 0.5f;
+            // Pixel centre back in quad space; half-open edges so neighbouring quads never overlap.
+            const float u = inv.a * cx + bu;
+            const float v = inv.b * cx + bv;
+            if (!(u >= 0 && u < r.w && v >= 0 && v < r.h)) continue;
+            float s[4];
+            if constexpr (kTextured) {
+                // Truncation is floor here: anything below 0 is clamped to tx0 / ty0 >= 0 anyway.
+                const int tx = std::clamp(static_cast<int>(r.ox + r.kx * u), r.tx0, r.tx1 - 1);
+                const int ty = std::clamp(static_cast<int>(r.oy + r.ky * v), r.ty0, r.ty1 - 1);
+                const uint8_t* t = r.texels + (static_cast<size_t>(ty) * r.stride + tx) * 4;
+                if (kOver && t[3] == 0) continue;
+                const float a = kByte.v[t[3]];
+                s[0] = kByte.v[t[0]] * a * r.tint[0];
+                s[1] = kByte.v[t[1]] * a * r.tint[1];
+                s[2] = kByte.v[t[2]] * a * r.tint[2];
+                s[3] = a * r.tint[3];
+            } else {
+                for (int c = 0; c < 4; ++c) s[c] = r.tint[c];
+            }
+            blendPixel(dst, s, r.blend, kOver);
+        }
+    }
+}
+
+}  // namespace
+
+void DrawContext::drawQuad(const QuadDraw& q) {
+    QuadRaster r{};
+    r.w = q.size.width;
+    r.h = q.size.height;
+    if (!(r.w > 0) || !(r.h > 0)) return;
+    r.inv = q.toPixels.inverse();
+    if (r.inv.a == 0 && r.inv.b == 0 && r.inv.c == 0 && r.inv.d == 0) return;
+    if (!pixelBounds(q.toPixels, Rect(0, 0, r.w, r.h), target_, r.x0, r.y0, r.x1, r.y1)) return;
+
+    const bool textured = q.pixels.rgba && q.pixels.width > 0 && q.pixels.height > 0;
+    if (textured) {
+        r.texels = q.pixels.rgba;
+        r.stride = q.pixels.width;
+        // Texels the quad may read: its rectangle, kept inside the picture.
+        r.tx0 = std::clamp(static_cast<int>(std::floor(q.texRect.getMinX())), 0, q.pixels.width - 1);
+        r.ty0 = std::clamp(static_cast<int>(std::floor(q.texRect.getMinY())), 0, q.pixels.height - 1);
+        r.tx1 = std::clamp(static_cast<int>(std::ceil(q.texRect.getMaxX())), r.tx0 + 1, q.pixels.width);
+        r.ty1 = std::clamp(static_cast<int>(std::ceil(q.texRect.getMaxY())), r.ty0 + 1, q.pixels.height);
+        const float sx = q.texRect.size.width / r.w, sy = q.texRect.size.height / r.h;
+        // Quad y runs up, picture rows run down from the top of the rectangle.
+        r.kx = q.flippedX ? -sx : sx;
+        r.ox = q.flippedX ? q.texRect.getMaxX() : q.texRect.getMinX();
+        r.ky = q.flippedY ? sy : -sy;
+        r.oy = q.flippedY ? q.texRect.getMinY() : q.texRect.getMaxY();
+    }
+    const float o = kByte.v[q.opacity];
+    r.tint[0] = kByte.v[q.color.r] * o;
+    r.tint[1] = kByte.v[q.color.g] * o;
+    r.tint[2] = kByte.v[q.color.b] * o;
+    r.tint[3] = o;
+    r.blend = q.blend;
+    const bool over = q.blend == BlendFunc::ALPHA_PREMULTIPLIED;
+    if (textured)
+        over ? rasterise<true, true>(r, target_) : rasterise<true, false>(r, target_);
+    else
+        over ? rasterise<false, true>(r, target_) : rasterise<false, false>(r, target_);
+}
+
+void DrawContext::drawTexture(const Texture2D* texture, const Rect& texRect, const Size& size, bool flippedX,
+                              bool flippedY, const BlendFunc& blend, const Color3B& color, uint8_t opacity) {
+    if (!texture || texture->getPixelsWide() <= 0 || texture->getPixelsHigh() <= 0) return;
+    QuadDraw q;
+    q.toPixels = transform_;
+    q.size = size;
+    if (texture->getPixelFormat() == Texture2D::PixelFormat::RGBA8888) {
+        q.pixels.rgba = texture->getUploadedData().data();
+    } else {
+        scratch_ = texture->uploadedAsRGBA8888();
+        q.pixels.rgba = scratch_.data();
+    }
+    q.pixels.width = texture->getPixelsWide();
+    q.pixels.height = texture->getPixelsHigh();
+    q.texRect = texRect;
+    q.flippedX = flippedX;
+    q.flippedY = flippedY;
+    q.blend = blend;
+    q.color = color;
+    q.opacity = opacity;
+    drawQuad(q);
+}
+
+void DrawContext::fillRect(const Size& size, const Color3B& color, uint8_t opacity, const BlendFunc& blend) {
+    QuadDraw q;
+    q.toPixels = transform_;
+    q.size = size;
+    q.blend = blend;
+    q.color = color;
+    q.opacity = opacity;
+    drawQuad(q);
+}
+
+void DrawContext::paintWithCairo(const Size& size, float margin, const std::function<void(_cairo*)>& paint,
+                                 const BlendFunc& blend, const Color3B& color, uint8_t opacity) {
+    if (!paint || size.width < 0 || size.height < 0) return;
+    margin = std::max(0.0f, margin);
+    int x0, y0, x1, y1;
+    Rect area(-margin, -margin, size.width + 2 * margin, size.height + 2 * margin);
+    if (!pixelBounds(transform_, area, target_, x0, y0, x1, y1)) return;
+    const float det = transform_.a * transform_.d - transform_.b * transform_.c;
+    if (det == 0 || !std::isfinite(det)) return;
+
+    const int sw = x1 - x0, sh = y1 - y0;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, sw, sh);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        logLine("renderer: cannot make a cairo surface");
+        return;
+    }
+    cairo_t* cr = cairo_create(surface);
+    // User space (box, y down) -> node space (y up) -> target pixels (y up) -> surface (y down).
+    Affine boxToNode{1, 0, 0, -1, 0, size.height};
+    Affine pixelsToSurface{1, 0, 0, -1, static_cast<float>(-x0), static_cast<float>(y1)};
+    Affine m = pixelsToSurface * transform_ * boxToNode;
+    cairo_matrix_t cm;
+    cairo_matrix_init(&cm, m.a, m.b, m.c, m.d, m.tx, m.ty);
+    cairo_set_matrix(cr, &cm);
+    cairo_rectangle(cr, area.getMinX(), -margin, area.size.width, area.size.height);
+    cairo_clip(cr);
+    paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const float tint[4] = {kByte.v[color.r] * kByte.v[opacity], kByte.v[color.g] * kByte.v[opacity],
+                           kByte.v[color.b] * kByte.v[opacity], kByte.v[opacity]};
+    const bool over = blend == BlendFunc::ALPHA_PREMULTIPLIED;
+    for (int row = 0; row < sh; ++row) {
+        const auto* src = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(row) * stride);
+        const int py = y1 - 1 - row;
+        for (int col = 0; col < sw; ++col) {
+            const uint32_t argb = src[col];
+            const uint8_t a = static_cast<uint8_t>(argb >> 24);
+            // Only what cairo painted blends: the rest of the surface is not part of the shape.
+            if (a == 0) continue;
+            float s[4] = {kByte.v[(argb >> 16) & 0xff] * tint[0], kByte.v[(argb >> 8) & 0xff] * tint[1],
+                          kByte.v[argb & 0xff] * tint[2], kByte.v[a] * tint[3]};
+            blendPixel(target_.pixelAt(x0 + col, py), s, blend, over);
+        }
+    }
+    cairo_surface_destroy(surface);
+}
+
+// ---- Drawing trees ----
+
+void drawNodeTree(Node* root, RenderTarget& target, const Affine& base) {
+    if (!root) return;
+    std::vector<DrawItem> items;
+    collect(root, base, items);
+    std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
+        return a.node->getGlobalZOrder() < b.node->getGlobalZOrder();
+    });
+    DrawContext ctx(target);
+    // A copy, so a drawer that registers or removes drawers does not disturb this walk.
+    std::vector<DrawerEntry> custom = drawers();
+    for (const DrawItem& item : items) {
+        ctx.setTransform(item.toPixels);
+        bool drawn = false;
+        for (const DrawerEntry& d : custom)
+            if ((drawn = d.drawer(item.node, ctx))) break;
+        if (!drawn) drawBuiltIn(item.node, ctx);
+    }
+}
+
+bool renderNode(Node* root, int width, int height, std::vector<uint8_t>& rgbaOut, const Affine& base) {
+    if (!root) {
+        logLine("render: no node to draw");
+        return false;
+    }
+    if (width < 1 || height < 1 || width > Image::kMaxSide || height > Image::kMaxSide) {
+        logf("render: bad size %d x %d", width, height);
+        return false;
+    }
+    RenderTarget target(width, height);
+    drawNodeTree(root, target, base);
+    target.readPixels(rgbaOut, true);
+    return true;
+}
+
+bool renderRunningScene(std::vector<uint8_t>& rgbaOut, int& width, int& height) {
+    Director* d = Director::getInstance();
+    Scene* scene = d->getRunningScene();
+    if (!scene) {
+        logLine("render: no running scene");
+        return false;
+    }
+    Size frame = d->getFrameSize();
+    Size design = d->getWinSize();
+    if (!(design.width > 0) || !(design.height > 0)) {
+        logLine("render: empty design size");
+        return false;
+    }
+    int w = static_cast<int>(frame.width);
+    int h = static_cast<int>(frame.height);
+    Affine base;
+    base.a = frame.width / design.width;
+    base.d = frame.height / design.height;
+    if (!renderNode(scene, w, h, rgbaOut, base)) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+int registerNodeDrawer(NodeDrawer drawer) {
+    int id = g_nextDrawerId++;
+    drawers().push_back({id, std::move(drawer)});
+    return id;
+}
+
+void unregisterNodeDrawer(int id) {
+    auto& list = drawers();
+    list.erase(std::remove_if(list.begin(), list.end(), [id](const DrawerEntry& e) { return e.id == id; }),
+               list.end());
+}
+
+}  // namespace bw
