@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstring>
 
+#include "app/Globals.h"
+#include "app/SkeletonDataCache.h"
 #include "engine/actions.h"
 #include "engine/actions_ease.h"
 #include "engine/audio_engine.h"
@@ -94,6 +96,40 @@ bw::Sprite* createSprite(bw::Node* parent, bw::Texture2D* texture, float x, floa
     if (parent) parent->addChild(s);
     s->setLocalZOrder(z);
     return s;
+}
+
+bw::Sprite* createBackground(bw::Node* parent, const char* file, const char* wideFile) {
+    bw::Size win = bw::Director::getInstance()->getWinSize();
+    const bool wide = wideFile && isIphone5;
+    bw::Sprite* s = bw::Sprite::create(wide ? wideFile : (file ? file : ""));
+    s->setPosition(win.width / 2, win.height / 2);
+    if (!wide) s->setScale(POSX, POSY);
+    if (parent) parent->addChild(s);
+    return s;
+}
+
+bw::Label* createLabelSystem(bw::Node* parent, const std::string& text, const std::string& font, float x, float y,
+                             float size, const bw::Color3B& colour, int tag) {
+    bw::Label* label = bw::Label::createWithSystemFont(text, font, size, bw::Size(0, 0), bw::TextHAlignment::LEFT,
+                                                       bw::TextVAlignment::TOP);
+    label->setAnchorPoint(bw::Vec2(0.5f, 0.7f));
+    label->setPosition(x, y);
+    label->setScale(POSX, POSY);
+    label->setTag(tag);
+    label->setColor(colour);
+    if (parent) parent->addChild(label, 1);
+    return label;
+}
+
+bw::SkeletonAnimation* createSkeletonAnimation(bw::Node* parent, const std::string& jsonFile,
+                                               const std::string& atlasFile, float scale, const bw::Vec2& point,
+                                               int z) {
+    // The loaded data belongs to the cache for the rest of the run; the node only shares it.
+    bw::SkeletonAnimation* skeleton = SkeletonDataCache::createSkeleton(jsonFile, atlasFile, 1.0f);
+    skeleton->setScale(scale);
+    skeleton->setPosition(point);
+    if (parent) parent->addChild(skeleton, z);
+    return skeleton;
 }
 
 bw::ParticleSystem* AddParticle(bw::Node* parent, const std::string& file, const bw::Vec2& point, bool stopNow,

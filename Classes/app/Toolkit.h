@@ -16,6 +16,7 @@
 #include <string>
 
 #include "engine/geometry.h"
+#include "engine/label.h"
 #include "engine/node.h"
 #include "engine/particle_system.h"
 #include "engine/skeleton_animation.h"
@@ -54,6 +55,22 @@ bw::Sprite* createSprite(bw::Node* parent, const std::string& file, const bw::Ve
 bw::Sprite* createSprite(bw::Node* parent, const std::string& file, float x, float y);
 /// Sprite of a texture the caller holds, at (x, y); added without a z order, then given local z `z`.
 bw::Sprite* createSprite(bw::Node* parent, bw::Texture2D* texture, float x, float y, int z);
+
+/// Full-window background at the window centre: the plain file scaled by (POSX, POSY), or, when a
+/// wide file is given (not null) and the wide layout is on, the wide file unscaled. Added without
+/// a z order.
+bw::Sprite* createBackground(bw::Node* parent, const char* file, const char* wideFile);
+
+/// System-font label: no box (no wrapping), left and top alignment, anchor (0.5, 0.7), at (x, y),
+/// scale (POSX, POSY) whatever the parent, with the tag and colour; added at local z 1.
+bw::Label* createLabelSystem(bw::Node* parent, const std::string& text, const std::string& font, float x, float y,
+                             float size, const bw::Color3B& colour, int tag);
+
+/// Skeleton node of the JSON and atlas files through the skeleton-data cache (data scale 1), with
+/// the uniform node scale `scale`, at `point`, added at local z `z`. No animation is set.
+bw::SkeletonAnimation* createSkeletonAnimation(bw::Node* parent, const std::string& jsonFile,
+                                               const std::string& atlasFile, float scale, const bw::Vec2& point,
+                                               int z);
 
 /// Particle emitter of the property list at `point` (unscaled), added at local z `z`, removing
 /// itself when finished if `autoRemove`; when `stopNow` its emission is stopped at once.

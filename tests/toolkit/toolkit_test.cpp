@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <functional>
 
+#include "app/Globals.h"
+#include "app/SkeletonDataCache.h"
 #include "app/Toolkit.h"
 #include "engine/engine.h"
 #include "engine/menu.h"
@@ -101,6 +103,86 @@ TEST(CreateSpriteTest, UnderALayerEvenUnitFactorsAreSetAndTheMissingImageIsThePl
     EXPECT_EQ(t->getContentSize(), Size(TextureCache::kPlaceholderSize, TextureCache::kPlaceholderSize));
     setWindow(2048, 1536);
     EXPECT_FLOAT_EQ(createSprite(layer, "nowhere.png", 0, 0)->getScaleY(), 2);
+}
+
+// ---- background, label, skeleton ---------------------------------------------------------------
+
+TEST(CreateBackgroundTest, PlainAndScaledOrWideAndUnscaled) {
+    struct Case {
+        const char* name;
+        const char* wideFile;
+        bool wideLayout;
+        const char* shown;
+        Vec2 scale;
+    };
+    bwtest::Harness h;
+    writePng("bg.png", 16, 12);
+    writePng("bg_wide.png", 20, 12);
+    setWindow(2048, 768);
+    for (const Case& c : {Case{"no wide file", nullptr, true, "bg.png", {2, 1}},
+                          Case{"wide layout off", "bg_wide.png", false, "bg.png", {2, 1}},
+                          Case{"wide file, wide layout", "bg_wide.png", true, "bg_wide.png", {1, 1}}}) {
+        SCOPED_TRACE(c.name);
+        isIphone5 = c.wideLayout;
+        Node* parent = Node::create();
+        Sprite* bg = createBackground(parent, "bg.png", c.wideFile);
+        isIphone5 = true;
+        EXPECT_EQ(bg->getParent(), parent);
+        EXPECT_EQ(bg->getLocalZOrder(), 0);
+        EXPECT_EQ(bg->getTexture(), TextureCache::getInstance().addImage(c.shown));
+        EXPECT_EQ(bg->getPosition(), Vec2(1024, 384));
+        EXPECT_FLOAT_EQ(bg->getScaleX(), c.scale.x);
+        EXPECT_FLOAT_EQ(bg->getScaleY(), c.scale.y);
+    }
+    Sprite* missing = createBackground(Layer::create(), "nothing.png", nullptr);
+    EXPECT_TRUE(missing->getTexture()->isPlaceholder());
+}
+
+TEST(CreateLabelSystemTest, AnchorZScaleTagAndColour) {
+    bwtest::Harness h;
+    setWindow(2048, 768);
+    Sprite* parent = Sprite::create();  // scaled whatever the parent
+    Label* label = createLabelSystem(parent, "Good Work...", "Arial Rounded MT BOLD", 512, 400, 90,
+                                     Color3B(255, 200, 0), 77);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getParent(), parent);
+    EXPECT_EQ(label->getLocalZOrder(), 1);
+    EXPECT_EQ(label->getAnchorPoint(), Vec2(0.5f, 0.7f));
+    EXPECT_EQ(label->getPosition(), Vec2(512, 400));
+    EXPECT_FLOAT_EQ(label->getScaleX(), 2);
+    EXPECT_FLOAT_EQ(label->getScaleY(), 1);
+    EXPECT_EQ(label->getTag(), 77);
+    EXPECT_EQ(label->getColor(), Color3B(255, 200, 0));
+    EXPECT_EQ(label->getString(), "Good Work...");
+    EXPECT_FLOAT_EQ(label->getSystemFontSize(), 90);
+    EXPECT_EQ(label->getDimensions(), Size(0, 0));
+    EXPECT_EQ(label->getHorizontalAlignment(), TextHAlignment::LEFT);
+    EXPECT_EQ(label->getVerticalAlignment(), TextVAlignment::TOP);
+    // The given y lies 30 % of the height below the top.
+    Rect box = label->getBoundingBox();
+    EXPECT_NEAR(box.getMaxY() - 400, 0.3f * label->getContentSize().height, 1e-3);
+}
+
+TEST(CreateSkeletonAnimationTest, ThroughTheCacheScaledPlacedAndAdded) {
+    bwtest::Harness h;
+    SkeletonDataCache::resetAtLaunch();
+    const std::string json = toolkit_test::kSkeletonDir + "hero.json";
+    const std::string atlas = toolkit_test::kSkeletonDir + "hero.atlas";
+    Layer* layer = Layer::create();
+    SkeletonAnimation* first = createSkeletonAnimation(layer, json, atlas, 0.8f, Vec2(757, -290), 5);
+    SkeletonAnimation* second = createSkeletonAnimation(layer, json, atlas, 0.5f, Vec2(1, 2), 6);
+    for (auto [node, scale, z] : {std::tuple{first, 0.8f, 5}, std::tuple{second, 0.5f, 6}}) {
+        EXPECT_EQ(node->getParent(), layer);
+        EXPECT_FLOAT_EQ(node->getScaleX(), scale);
+        EXPECT_FLOAT_EQ(node->getScaleY(), scale);
+        EXPECT_EQ(node->getLocalZOrder(), z);
+        EXPECT_EQ(node->getCurrent(0), nullptr);  // no animation set
+        EXPECT_NE(node->findBone("hand"), nullptr);
+    }
+    EXPECT_EQ(first->getPosition(), Vec2(757, -290));
+    EXPECT_EQ(h.trace().count("log", {{"text", atlas + " Created From File "}}), 1u);
+    EXPECT_EQ(h.trace().count("log", {{"text", atlas + " Created From Cache Animations "}}), 1u);
+    EXPECT_EQ(&first->getState().getData(), &second->getState().getData());
 }
 
 // ---- pulses -------------------------------------------------------------------------------------
