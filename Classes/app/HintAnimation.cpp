@@ -63,8 +63,9 @@ void HintAnimation::OneWayHintAnimation(float delay, float x1, float y1, float x
     const bw::Vec2 start(x1 + 50 * POSX, y1);
     const bw::Vec2 end(x2 + 50 * POSX, y2);
     hand_->setPosition(start);
-    auto* pass = bw::Sequence::create(bw::MoveTo::create(static_cast<float>(moveSeconds), end), bw::Hide::create(),
-                                      bw::MoveTo::create(0, start), bw::DelayTime::create(0.2f), bw::Show::create());
+    auto* pass =
+        bw::Sequence::create(bw::MoveTo::create(static_cast<float>(moveSeconds), end), bw::Hide::create(),
+                             bw::MoveTo::create(0, start), bw::DelayTime::create(0.2f), bw::Show::create());
     hand_->runAction(bw::Sequence::create(bw::DelayTime::create(delay), bw::FadeIn::create(0),
                                           bw::Repeat::create(pass, static_cast<unsigned>(times)),
                                           bw::Place::create(kPark)));
@@ -89,8 +90,9 @@ void HintAnimation::ShowTapHintHand(const bw::Vec2& point, float rotation, float
     tapHand_->setRotation(rotation);
     tapHand_->setPosition(point);
     const float scale = SCALE_XY;
-    auto* pulse = bw::Sequence::create(bw::ScaleTo::create(0.3f, static_cast<float>(0.8 * scale)), bw::DelayTime::create(0.1f),
-                                       bw::ScaleTo::create(0.3f, scale), bw::DelayTime::create(0.3f));
+    auto* pulse = bw::Sequence::create(bw::ScaleTo::create(0.3f, static_cast<float>(0.8 * scale)),
+                                       bw::DelayTime::create(0.1f), bw::ScaleTo::create(0.3f, scale),
+                                       bw::DelayTime::create(0.3f));
     tapHand_->runAction(bw::Sequence::create(bw::DelayTime::create(delay), bw::Show::create(),
                                              bw::Repeat::create(pulse, kTapPulsePasses)));
 }
@@ -111,14 +113,14 @@ void HintAnimation::TwoWayHintAnimation(float delay, float x1, float y1, float x
 }
 
 void HintAnimation::ShowArrowHint(const bw::Vec2& point, float rotation, float delay, int direction) {
-    static const bw::Vec2 kOffsets[8] = {{0, -15}, {0, 15},  {15, 0},   {-15, 0},
+    static const bw::Vec2 kOffsets[8] = {{0, -15},   {0, 15},  {15, 0},   {-15, 0},
                                          {-15, -15}, {15, 15}, {15, -15}, {-15, 15}};
     const bw::Vec2 offset = direction >= 0 && direction < 8 ? kOffsets[direction] : bw::Vec2();
     arrow_->stopAllActions();
     arrow_->setRotation(rotation);
     auto* bob = bw::Sequence::create(bw::MoveBy::create(0.5f, offset), bw::MoveBy::create(0.5f, offset * -1));
-    arrow_->runAction(
-        bw::Sequence::create(bw::DelayTime::create(delay), bw::Place::create(point), bw::Repeat::create(bob, kEndless)));
+    arrow_->runAction(bw::Sequence::create(bw::DelayTime::create(delay), bw::Place::create(point),
+                                           bw::Repeat::create(bob, kEndless)));
 }
 
 void HintAnimation::HideArrowHint() {
@@ -133,9 +135,10 @@ void HintAnimation::ShowTapHintArrow(const bw::Vec2& point, float rotation, floa
     arrow_->setRotation(rotation);
     arrow_->setPosition(point);
     const float scale = SCALE_XY;
-    auto* pulse = bw::Sequence::create(bw::ScaleTo::create(0.3f, static_cast<float>(0.8 * scale)), bw::ScaleTo::create(0.3f, scale));
-    arrow_->runAction(
-        bw::Sequence::create(bw::DelayTime::create(delay), bw::Show::create(), bw::Repeat::create(pulse, kEndless)));
+    auto* pulse = bw::Sequence::create(bw::ScaleTo::create(0.3f, static_cast<float>(0.8 * scale)),
+                                       bw::ScaleTo::create(0.3f, scale));
+    arrow_->runAction(bw::Sequence::create(bw::DelayTime::create(delay), bw::Show::create(),
+                                           bw::Repeat::create(pulse, kEndless)));
 }
 
 void HintAnimation::BlinkHint(const bw::Vec2& point, int times) {
@@ -143,8 +146,8 @@ void HintAnimation::BlinkHint(const bw::Vec2& point, int times) {
     hand_->setPosition(point);
     hand_->setRotation(0);
     hand_->setVisible(true);
-    auto* blink = bw::Sequence::create(bw::FadeIn::create(0.5f), bw::DelayTime::create(0.5f), bw::FadeOut::create(0.3f),
-                                       bw::DelayTime::create(0.2f));
+    auto* blink = bw::Sequence::create(bw::FadeIn::create(0.5f), bw::DelayTime::create(0.5f),
+                                       bw::FadeOut::create(0.3f), bw::DelayTime::create(0.2f));
     hand_->runAction(bw::Repeat::create(blink, static_cast<unsigned>(times)));
 }
 
@@ -152,8 +155,8 @@ void HintAnimation::BlinkHint(const bw::Vec2& point, float delay, int times) {
     hand_->stopAllActions();
     hand_->setScale(0);
     hand_->setPosition(point);
-    auto* blink = bw::Sequence::create(bw::FadeIn::create(0.3f), bw::DelayTime::create(0.5f), bw::FadeOut::create(0.2f),
-                                       bw::DelayTime::create(0.2f));
+    auto* blink = bw::Sequence::create(bw::FadeIn::create(0.3f), bw::DelayTime::create(0.5f),
+                                       bw::FadeOut::create(0.2f), bw::DelayTime::create(0.2f));
     hand_->runAction(bw::Sequence::create(bw::DelayTime::create(delay), bw::ScaleTo::create(0, POSX, POSY),
                                           bw::Repeat::create(blink, static_cast<unsigned>(times))));
 }
@@ -168,14 +171,19 @@ void HintAnimation::roundHint(const bw::Vec2& point, float delay, float start, f
     circle_->runAction(bw::Sequence::create(
         bw::DelayTime::create(delay),
         bw::Spawn::create(bw::FadeIn::create(0.01f), bw::ScaleTo::create(0.01f, opaque * scale))));
-    auto* pulse = bw::Sequence::create(bw::ScaleTo::create(0.5f, low * scale), bw::DelayTime::create(0.01f),
-                                       bw::ScaleTo::create(0.5f, opaque * scale), bw::DelayTime::create(0.01f));
+    auto* pulse =
+        bw::Sequence::create(bw::ScaleTo::create(0.5f, low * scale), bw::DelayTime::create(0.01f),
+                             bw::ScaleTo::create(0.5f, opaque * scale), bw::DelayTime::create(0.01f));
     circle_->runAction(bw::RepeatForever::create(pulse));
 }
 
-void HintAnimation::RoundHint(const bw::Vec2& point, float delay) { roundHint(point, delay, 1.0f, 0.8f, 0.3f); }
+void HintAnimation::RoundHint(const bw::Vec2& point, float delay) {
+    roundHint(point, delay, 1.0f, 0.8f, 0.3f);
+}
 
-void HintAnimation::RoundHint_small(const bw::Vec2& point, float delay) { roundHint(point, delay, 0.5f, 0.4f, 0.1f); }
+void HintAnimation::RoundHint_small(const bw::Vec2& point, float delay) {
+    roundHint(point, delay, 0.5f, 0.4f, 0.1f);
+}
 
 void HintAnimation::HideRoundHint() {
     circle_->stopAllActions();

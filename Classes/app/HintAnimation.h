@@ -19,7 +19,7 @@
 #include "engine/sprite.h"
 
 class HintAnimation : public bw::Layer {
-public:
+  public:
     /// A new hint layer with its sprites parked; null when it cannot be made.
     static HintAnimation* create();
     /// A scene holding a new hint layer.
@@ -69,7 +69,7 @@ public:
     bw::Sprite* getTapHand() const { return tapHand_; }
     bw::Sprite* getArrow() const { return arrow_; }
 
-private:
+  private:
     HintAnimation() = default;
     void roundHint(const bw::Vec2& point, float delay, float start, float opaque, float low);
 

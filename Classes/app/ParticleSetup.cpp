@@ -23,7 +23,9 @@ bw::Scene* ParticleSetup::createScene() {
     return s;
 }
 
-bool ParticleSetup::init() { return Layer::init(); }
+bool ParticleSetup::init() {
+    return Layer::init();
+}
 
 void ParticleSetup::ResetParticle(bool isPhase, const bw::Vec2& point, float delay) {
     isPhase_ = isPhase ? 1 : 0;
@@ -34,7 +36,8 @@ void ParticleSetup::ResetParticle(bool isPhase, const bw::Vec2& point, float del
 
 void ParticleSetup::ResetTimer() {
     const bool phase = isPhase_ != 0;
-    bw::AudioEngine::getInstance().playEffect(phase ? "PARTICLE.mp3" : "PARTICLE 1.mp3", false, 1.0f, 0.0f, 1.0f);
+    bw::AudioEngine::getInstance().playEffect(phase ? "PARTICLE.mp3" : "PARTICLE 1.mp3", false, 1.0f, 0.0f,
+                                              1.0f);
     bw::ParticleSystem* burst =
         bw::ParticleSystem::create(phase ? "PhaseCompleteParticle.plist" : "ToolCompleteParticle.plist");
     burst->setScale(POSX, POSY);

@@ -15,7 +15,7 @@
 #include "engine/scene.h"
 
 class ParticleSetup : public bw::Layer {
-public:
+  public:
     /// A new reward layer; null when it cannot be made.
     static ParticleSetup* create();
     /// A scene holding a new reward layer.
@@ -29,7 +29,7 @@ public:
     /// Plays the pending burst now; the layer's timer calls it.
     void ResetTimer();
 
-private:
+  private:
     ParticleSetup() = default;
     int isPhase_ = 0;
     bw::Vec2 point_;

@@ -40,9 +40,13 @@ void SoundAction::stop() {
     ActionInterval::stop();
 }
 
-SoundAction* SoundAction::clone() const { return create(file_, getDuration(), loop_); }
+SoundAction* SoundAction::clone() const {
+    return create(file_, getDuration(), loop_);
+}
 
-SoundAction* SoundAction::reverse() const { return create(file_, getDuration(), loop_); }
+SoundAction* SoundAction::reverse() const {
+    return create(file_, getDuration(), loop_);
+}
 
 // ---- ImageChange --------------------------------------------------------------------------------
 
@@ -50,16 +54,22 @@ ImageChange* ImageChange::create(const std::string& file, float seconds) {
     return made(new (std::nothrow) ImageChange(), file, seconds);
 }
 
-ImageChange* ImageChange::create(const std::string& file) { return made(new (std::nothrow) ImageChange(), file); }
+ImageChange* ImageChange::create(const std::string& file) {
+    return made(new (std::nothrow) ImageChange(), file);
+}
 
 bool ImageChange::init(const std::string& file, float seconds) {
     file_ = file;
     return initWithDuration(seconds);
 }
 
-bool ImageChange::init(const std::string& file) { return init(file, 0); }
+bool ImageChange::init(const std::string& file) {
+    return init(file, 0);
+}
 
-ImageChange::~ImageChange() { dropPending(); }
+ImageChange::~ImageChange() {
+    dropPending();
+}
 
 void ImageChange::dropPending() {
     if (pending_) pending_->release();
@@ -75,8 +85,8 @@ void ImageChange::startWithTarget(bw::Node* target) {
     bw::Animation* picture = bw::Animation::create();
     picture->addSpriteFrameWithFile(file_);
     picture->setDelayPerUnit(0.1f);
-    bw::Action* change =
-        sprite->runAction(bw::Sequence::create(bw::DelayTime::create(getDuration()), bw::Animate::create(picture)));
+    bw::Action* change = sprite->runAction(
+        bw::Sequence::create(bw::DelayTime::create(getDuration()), bw::Animate::create(picture)));
     if (change) {
         change->retain();
         pending_ = change;
@@ -90,13 +100,15 @@ void ImageChange::update(float t) {
     // next one. Giving the change the same head start keeps the picture change on the very frame
     // in which the sequence moves on. A 0 s change keeps its next-step timing (no head start).
     const double ahead = static_cast<double>(t) * getDurationExact();
-    if (bw::Director::getInstance()->getFrameCount() == startFrame_ && ahead > 0 && !pending_->isCancelled() &&
-        !pending_->isDone())
+    if (bw::Director::getInstance()->getFrameCount() == startFrame_ && ahead > 0 &&
+        !pending_->isCancelled() && !pending_->isDone())
         pending_->step(static_cast<float>(ahead));
     dropPending();
 }
 
-ImageChange* ImageChange::clone() const { return create(file_, getDuration()); }
+ImageChange* ImageChange::clone() const {
+    return create(file_, getDuration());
+}
 
 // ---- AddAnimation, SetAnimation -----------------------------------------------------------------
 
@@ -104,7 +116,8 @@ SkeletonTrackAction::~SkeletonTrackAction() {
     if (skeleton_) skeleton_->release();
 }
 
-bool SkeletonTrackAction::initWithAniamtion(bw::SkeletonAnimation* skeleton, const std::string& name, bool loop) {
+bool SkeletonTrackAction::initWithAniamtion(bw::SkeletonAnimation* skeleton, const std::string& name,
+                                            bool loop) {
     if (skeleton) skeleton->retain();
     if (skeleton_) skeleton_->release();
     skeleton_ = skeleton;
@@ -144,7 +157,9 @@ void SetAnimation::update(float) {
 
 // ---- TagChange, ZorderLocal, ZorderGlobal -------------------------------------------------------
 
-TagChange* TagChange::create(const unsigned int& tag) { return made(new (std::nothrow) TagChange(), tag); }
+TagChange* TagChange::create(const unsigned int& tag) {
+    return made(new (std::nothrow) TagChange(), tag);
+}
 
 bool TagChange::init(unsigned int tag) {
     tag_ = tag;
@@ -156,7 +171,9 @@ void TagChange::startWithTarget(bw::Node* target) {
     if (target) target->setTag(static_cast<int>(tag_));
 }
 
-ZorderLocal* ZorderLocal::create(const unsigned int& z) { return made(new (std::nothrow) ZorderLocal(), z); }
+ZorderLocal* ZorderLocal::create(const unsigned int& z) {
+    return made(new (std::nothrow) ZorderLocal(), z);
+}
 
 bool ZorderLocal::init(unsigned int z) {
     z_ = z;
@@ -168,7 +185,9 @@ void ZorderLocal::startWithTarget(bw::Node* target) {
     if (target) target->setLocalZOrder(static_cast<int>(z_));
 }
 
-ZorderGlobal* ZorderGlobal::create(const unsigned int& z) { return made(new (std::nothrow) ZorderGlobal(), z); }
+ZorderGlobal* ZorderGlobal::create(const unsigned int& z) {
+    return made(new (std::nothrow) ZorderGlobal(), z);
+}
 
 bool ZorderGlobal::init(unsigned int z) {
     z_ = z;

@@ -25,7 +25,7 @@
 
 /// Plays a sound effect for at most the action's duration.
 class SoundAction : public bw::ActionInterval {
-public:
+  public:
     /// Lasts `seconds`; loops the effect when `loop` is not 0.
     static SoundAction* create(const std::string& file, float seconds, int loop);
     bool init(const std::string& file, float seconds, int loop);
@@ -42,7 +42,7 @@ public:
     /// The same as clone: a sound has no reverse.
     SoundAction* reverse() const;
 
-private:
+  private:
     SoundAction() = default;
     std::string file_;
     unsigned int id_ = 0;
@@ -51,7 +51,7 @@ private:
 
 /// Shows the whole picture of a file on the target sprite after the action's duration.
 class ImageChange : public bw::ActionInterval {
-public:
+  public:
     static ImageChange* create(const std::string& file, float seconds);
     /// Duration 0: the picture changes on the next step.
     static ImageChange* create(const std::string& file);
@@ -65,7 +65,7 @@ public:
     const std::string& getFileName() const { return file_; }
     ImageChange* clone() const;
 
-private:
+  private:
     ImageChange() = default;
     void dropPending();
     std::string file_;
@@ -77,12 +77,12 @@ private:
 /// What AddAnimation and SetAnimation share: the skeleton (retained) and the animation (copied),
 /// so a skeleton taken out of its scene before the action steps is never touched.
 class SkeletonTrackAction : public bw::ActionInterval {
-public:
+  public:
     ~SkeletonTrackAction() override;
     /// Retains the skeleton and copies the name.
     bool initWithAniamtion(bw::SkeletonAnimation* skeleton, const std::string& name, bool loop);
 
-protected:
+  protected:
     SkeletonTrackAction() = default;
     /// The skeleton, or null once nothing but this action holds it (it has left its scene).
     bw::SkeletonAnimation* liveSkeleton() const;
@@ -94,63 +94,63 @@ protected:
 /// Queues an animation on track 1 of a skeleton, after what track 1 plays (delay 0); at once when
 /// track 1 is empty.
 class AddAnimation : public SkeletonTrackAction {
-public:
+  public:
     static AddAnimation* create(bw::SkeletonAnimation* skeleton, const std::string& name, bool loop);
     void update(float t) override;
 
-private:
+  private:
     AddAnimation() = default;
 };
 
 /// Puts a skeleton back to its setup pose (bones and slots) and sets an animation on track 1,
 /// replacing what track 1 plays.
 class SetAnimation : public SkeletonTrackAction {
-public:
+  public:
     static SetAnimation* create(bw::SkeletonAnimation* skeleton, const std::string& name, bool loop);
     void update(float t) override;
 
-private:
+  private:
     SetAnimation() = default;
 };
 
 /// Sets the target's tag when it starts.
 class TagChange : public bw::ActionInterval {
-public:
+  public:
     static TagChange* create(const unsigned int& tag);
     bool init(unsigned int tag);
     void startWithTarget(bw::Node* target) override;
     /// The stored tag.
     unsigned int getFileName() const { return tag_; }
 
-private:
+  private:
     TagChange() = default;
     unsigned int tag_ = 0;
 };
 
 /// Sets the target's local z order when it starts (it then goes after its siblings of equal z).
 class ZorderLocal : public bw::ActionInterval {
-public:
+  public:
     static ZorderLocal* create(const unsigned int& z);
     bool init(unsigned int z);
     void startWithTarget(bw::Node* target) override;
     /// The stored z order.
     unsigned int getFileName() const { return z_; }
 
-private:
+  private:
     ZorderLocal() = default;
     unsigned int z_ = 0;
 };
 
 /// Sets the target's global z order when it starts.
 class ZorderGlobal : public bw::ActionInterval {
-public:
+  public:
     static ZorderGlobal* create(const unsigned int& z);
     bool init(unsigned int z);
     void startWithTarget(bw::Node* target) override;
     /// The stored z order.
     unsigned int getFileName() const { return z_; }
 
-private:
+  private:
     ZorderGlobal() = default;
     unsigned int z_ = 0;
 };

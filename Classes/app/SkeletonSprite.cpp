@@ -11,7 +11,8 @@ namespace {
 template <typename... Args>
 SkeletonSprite* made(SkeletonSprite* sprite, bw::SkeletonAnimation* skeleton, Args&&... args) {
     if (!sprite) return nullptr;
-    if (!bw::autoreleased(sprite, sprite->initWithFile(std::forward<Args>(args)..., skeleton))) return nullptr;
+    if (!bw::autoreleased(sprite, sprite->initWithFile(std::forward<Args>(args)..., skeleton)))
+        return nullptr;
     skeleton->addChild(sprite);
     return sprite;
 }
@@ -57,7 +58,8 @@ bool SkeletonSprite::initWithFile(const std::string& file, bw::SkeletonAnimation
     return true;
 }
 
-bool SkeletonSprite::initWithFile(const std::string& file, const bw::Rect& rect, bw::SkeletonAnimation* skeleton) {
+bool SkeletonSprite::initWithFile(const std::string& file, const bw::Rect& rect,
+                                  bw::SkeletonAnimation* skeleton) {
     if (!initWithFile(file, skeleton)) return false;
     setTextureRect(rect);
     return true;
@@ -68,7 +70,9 @@ bw::SkeletonAnimation* SkeletonSprite::getSkeletonNode() const {
     return skeleton_ && getParent() == skeleton_ ? skeleton_ : nullptr;
 }
 
-bw::Bone* SkeletonSprite::GetBone() const { return getSkeletonNode() ? bone_ : nullptr; }
+bw::Bone* SkeletonSprite::GetBone() const {
+    return getSkeletonNode() ? bone_ : nullptr;
+}
 
 bool SkeletonSprite::attach(const std::string& name) {
     bw::SkeletonAnimation* skeleton = getSkeletonNode();
@@ -82,7 +86,9 @@ bool SkeletonSprite::attach(const std::string& name) {
     return true;
 }
 
-void SkeletonSprite::AttachBone(const std::string& name) { attach(name); }
+void SkeletonSprite::AttachBone(const std::string& name) {
+    attach(name);
+}
 
 void SkeletonSprite::AttachBone(const std::string& name, float offsetX, float offsetY) {
     if (!attach(name)) return;
@@ -102,7 +108,8 @@ void SkeletonSprite::AttachBone(const std::string& name, float offsetX, float of
 
 void SkeletonSprite::ExcludedAnimationInList(const std::string& name) {
     bw::SkeletonAnimation* skeleton = getSkeletonNode();
-    if (!skeleton || !skeleton->getState().getData().findAnimation(name)) bw::logLine("Invalid Animation Name");
+    if (!skeleton || !skeleton->getState().getData().findAnimation(name))
+        bw::logLine("Invalid Animation Name");
     excluded_.push_back(name);
 }
 

@@ -21,13 +21,14 @@
 #include "engine/sprite.h"
 
 class SkeletonSprite : public bw::Sprite {
-public:
+  public:
     /// A sprite of the whole picture, added to `skeleton` as a child, following no bone yet. A
     /// missing picture gives the engine's placeholder; null only for an empty file name or a null
     /// skeleton (logged).
     static SkeletonSprite* create(const std::string& file, bw::SkeletonAnimation* skeleton);
     /// The same with a rectangle of the picture.
-    static SkeletonSprite* create(const std::string& file, const bw::Rect& rect, bw::SkeletonAnimation* skeleton);
+    static SkeletonSprite* create(const std::string& file, const bw::Rect& rect,
+                                  bw::SkeletonAnimation* skeleton);
     /// A sprite with no picture and no skeleton; it never follows a bone.
     static SkeletonSprite* create();
     std::string getClassName() const override { return "SkeletonSprite"; }
@@ -42,8 +43,8 @@ public:
     /// The same, with the position offset.
     void AttachBone(const std::string& name, float offsetX, float offsetY);
     /// The same, with the position, scale and rotation offsets.
-    void AttachBone(const std::string& name, float offsetX, float offsetY, float offsetScaleX, float offsetScaleY,
-                    float offsetRotation);
+    void AttachBone(const std::string& name, float offsetX, float offsetY, float offsetScaleX,
+                    float offsetScaleY, float offsetRotation);
 
     void CanUpdateScaling(bool on) { updateScaling_ = on; }
     void CanUpdateRotation(bool on) { updateRotation_ = on; }
@@ -79,7 +80,7 @@ public:
     void ExcludedAnimationInList(const std::string& name);
     const std::vector<std::string>& getExcludedAnimations() const { return excluded_; }
 
-private:
+  private:
     SkeletonSprite() = default;
     bool bind(bw::SkeletonAnimation* skeleton);
     bool attach(const std::string& name);

@@ -24,7 +24,9 @@ float windowFactorY() {
     return w.height / (w.width > w.height ? 768.0f : 1024.0f);
 }
 
-float windowFactorXY() { return (windowFactorX() + windowFactorY()) / 2; }
+float windowFactorXY() {
+    return (windowFactorX() + windowFactorY()) / 2;
+}
 
 namespace {
 
@@ -40,7 +42,9 @@ bw::Sprite* spriteOfFile(bw::Node* parent, const std::string& file, const bw::Ve
     return placeSprite(bw::Sprite::create(file), parent, point);
 }
 
-void playClick(const char* file) { bw::AudioEngine::getInstance().playEffect(file, false, 1.0f, 0.0f, 1.0f); }
+void playClick(const char* file) {
+    bw::AudioEngine::getInstance().playEffect(file, false, 1.0f, 0.0f, 1.0f);
+}
 
 bw::Sequence* pulse() {
     const float scale = SCALE_XY;
@@ -108,10 +112,10 @@ bw::Sprite* createBackground(bw::Node* parent, const char* file, const char* wid
     return s;
 }
 
-bw::Label* createLabelSystem(bw::Node* parent, const std::string& text, const std::string& font, float x, float y,
-                             float size, const bw::Color3B& colour, int tag) {
-    bw::Label* label = bw::Label::createWithSystemFont(text, font, size, bw::Size(0, 0), bw::TextHAlignment::LEFT,
-                                                       bw::TextVAlignment::TOP);
+bw::Label* createLabelSystem(bw::Node* parent, const std::string& text, const std::string& font, float x,
+                             float y, float size, const bw::Color3B& colour, int tag) {
+    bw::Label* label = bw::Label::createWithSystemFont(text, font, size, bw::Size(0, 0),
+                                                       bw::TextHAlignment::LEFT, bw::TextVAlignment::TOP);
     label->setAnchorPoint(bw::Vec2(0.5f, 0.7f));
     label->setPosition(x, y);
     label->setScale(POSX, POSY);
@@ -122,8 +126,8 @@ bw::Label* createLabelSystem(bw::Node* parent, const std::string& text, const st
 }
 
 bw::SkeletonAnimation* createSkeletonAnimation(bw::Node* parent, const std::string& jsonFile,
-                                               const std::string& atlasFile, float scale, const bw::Vec2& point,
-                                               int z) {
+                                               const std::string& atlasFile, float scale,
+                                               const bw::Vec2& point, int z) {
     // The loaded data belongs to the cache for the rest of the run; the node only shares it.
     bw::SkeletonAnimation* skeleton = SkeletonDataCache::createSkeleton(jsonFile, atlasFile, 1.0f);
     skeleton->setScale(scale);
@@ -132,8 +136,8 @@ bw::SkeletonAnimation* createSkeletonAnimation(bw::Node* parent, const std::stri
     return skeleton;
 }
 
-bw::ParticleSystem* AddParticle(bw::Node* parent, const std::string& file, const bw::Vec2& point, bool stopNow,
-                                bool autoRemove, int z) {
+bw::ParticleSystem* AddParticle(bw::Node* parent, const std::string& file, const bw::Vec2& point,
+                                bool stopNow, bool autoRemove, int z) {
     bw::ParticleSystem* p = bw::ParticleSystem::create(file);
     p->setPosition(point);
     if (parent) parent->addChild(p, z);
@@ -158,9 +162,13 @@ void TapEffect(bw::Node* node) {
     node->runAction(bw::EaseBackOut::create(seq));
 }
 
-void TapSound() { playClick("Other button.mp3"); }
+void TapSound() {
+    playClick("Other button.mp3");
+}
 
-void TapButtonSound() { playClick("Tap Button.mp3"); }
+void TapButtonSound() {
+    playClick("Tap Button.mp3");
+}
 
 // ---- queries ------------------------------------------------------------------------------------
 
@@ -201,7 +209,8 @@ void setSlotAlpha(bw::SkeletonAnimation* skeleton, const std::string& slotName, 
 
 // Walks the slots in data order; the state's slots are kept in that same order.
 template <typename OnMatch>
-void forSlotsContaining(bw::SkeletonAnimation* skeleton, const std::string& text, bool logEach, OnMatch onMatch) {
+void forSlotsContaining(bw::SkeletonAnimation* skeleton, const std::string& text, bool logEach,
+                        OnMatch onMatch) {
     if (!skeleton) return;
     std::vector<bw::Slot>& slots = skeleton->getState().getSlots();
     for (size_t i = 0; i < slots.size(); ++i) {
@@ -216,9 +225,13 @@ void forSlotsContaining(bw::SkeletonAnimation* skeleton, const std::string& text
 
 }  // namespace
 
-void HideSlot(bw::SkeletonAnimation* skeleton, const std::string& slotName) { setSlotAlpha(skeleton, slotName, 0); }
+void HideSlot(bw::SkeletonAnimation* skeleton, const std::string& slotName) {
+    setSlotAlpha(skeleton, slotName, 0);
+}
 
-void ShowSlot(bw::SkeletonAnimation* skeleton, const std::string& slotName) { setSlotAlpha(skeleton, slotName, 1); }
+void ShowSlot(bw::SkeletonAnimation* skeleton, const std::string& slotName) {
+    setSlotAlpha(skeleton, slotName, 1);
+}
 
 void HideSlotSubStr(bw::SkeletonAnimation* skeleton, const std::string& text) {
     forSlotsContaining(skeleton, text, true, [](bw::Slot& slot, int i) {

@@ -63,19 +63,19 @@ bw::Sprite* createBackground(bw::Node* parent, const char* file, const char* wid
 
 /// System-font label: no box (no wrapping), left and top alignment, anchor (0.5, 0.7), at (x, y),
 /// scale (POSX, POSY) whatever the parent, with the tag and colour; added at local z 1.
-bw::Label* createLabelSystem(bw::Node* parent, const std::string& text, const std::string& font, float x, float y,
-                             float size, const bw::Color3B& colour, int tag);
+bw::Label* createLabelSystem(bw::Node* parent, const std::string& text, const std::string& font, float x,
+                             float y, float size, const bw::Color3B& colour, int tag);
 
 /// Skeleton node of the JSON and atlas files through the skeleton-data cache (data scale 1), with
 /// the uniform node scale `scale`, at `point`, added at local z `z`. No animation is set.
 bw::SkeletonAnimation* createSkeletonAnimation(bw::Node* parent, const std::string& jsonFile,
-                                               const std::string& atlasFile, float scale, const bw::Vec2& point,
-                                               int z);
+                                               const std::string& atlasFile, float scale,
+                                               const bw::Vec2& point, int z);
 
 /// Particle emitter of the property list at `point` (unscaled), added at local z `z`, removing
 /// itself when finished if `autoRemove`; when `stopNow` its emission is stopped at once.
-bw::ParticleSystem* AddParticle(bw::Node* parent, const std::string& file, const bw::Vec2& point, bool stopNow,
-                                bool autoRemove, int z);
+bw::ParticleSystem* AddParticle(bw::Node* parent, const std::string& file, const bw::Vec2& point,
+                                bool stopNow, bool autoRemove, int z);
 
 // ---- pulses and clicks --------------------------------------------------------------------------
 

@@ -50,7 +50,8 @@ TEST(HintAnimationTest, BuiltWithItsSpritesParked) {
     EXPECT_EQ(arrow->getLocalZOrder(), 20);
     EXPECT_FLOAT_EQ(arrow->getScaleX(), 2);
     EXPECT_FLOAT_EQ(arrow->getScaleY(), 1);
-    for (Sprite* s : {st.hint->getHand(), st.hint->getCircle(), tap, arrow}) EXPECT_EQ(s->getParent(), st.hint);
+    for (Sprite* s : {st.hint->getHand(), st.hint->getCircle(), tap, arrow})
+        EXPECT_EQ(s->getParent(), st.hint);
 }
 
 struct Moment {
@@ -75,7 +76,7 @@ TEST(HintAnimationTest, OneWayHandEndless) {
     HintStage st;
     st.hint->OneWayHintAnimation(1, 100, 200, 400, 500, -1, 1);
     checkTimeline(st, {
-                          {0.0, true, 0, {150, 200}},    // placed at once, not yet seen
+                          {0.0, true, 0, {150, 200}},  // placed at once, not yet seen
                           {0.9, true, 0, {150, 200}},
                           {1.25, true, 255, {225, 275}},  // opaque, gliding
                           {1.9, true, 255, {420, 470}},
@@ -139,7 +140,8 @@ TEST(HintAnimationTest, HideHintParksEverySpriteAndKeepsVisibilityFlags) {
     // The next one-way hint is not seen in its first pass, and is from the second on.
     hint->OneWayHintAnimation(0, 100, 200, 400, 500, -1, 1);
     st.rebase();
-    checkTimeline(st, {{0.5, false, 255, {300, 350}}, {1.1, false, 255, {150, 200}}, {1.5, true, 255, {240, 290}}});
+    checkTimeline(
+        st, {{0.5, false, 255, {300, 350}}, {1.1, false, 255, {150, 200}}, {1.5, true, 255, {240, 290}}});
 }
 
 TEST(HintAnimationTest, TapHandPulsesAfterItsDelayUntilHidden) {
@@ -172,7 +174,8 @@ TEST(HintAnimationTest, TapHandPulsesAfterItsDelayUntilHidden) {
 }
 
 TEST(HintAnimationTest, ArrowBobsInItsDirection) {
-    const Vec2 offsets[] = {{0, -15}, {0, 15}, {15, 0}, {-15, 0}, {-15, -15}, {15, 15}, {15, -15}, {-15, 15}, {0, 0}};
+    const Vec2 offsets[] = {{0, -15}, {0, 15},   {15, 0},   {-15, 0}, {-15, -15},
+                            {15, 15}, {15, -15}, {-15, 15}, {0, 0}};
     for (int d = 0; d < 9; ++d) {
         SCOPED_TRACE(d);
         HintStage st;

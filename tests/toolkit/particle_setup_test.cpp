@@ -72,7 +72,8 @@ TEST(ParticleSetupTest, PendingRequestsMergeIntoTheFirstDeadline) {
             const Burst& b = c.bursts[i];
             EXPECT_NEAR(sounds[i]["t"].get<double>(), b.at, 1e-6);
             EXPECT_EQ(sounds[i]["file"], b.isPhase ? "PARTICLE.mp3" : "PARTICLE 1.mp3");
-            EXPECT_EQ(made[i]->getFile(), b.isPhase ? "PhaseCompleteParticle.plist" : "ToolCompleteParticle.plist");
+            EXPECT_EQ(made[i]->getFile(),
+                      b.isPhase ? "PhaseCompleteParticle.plist" : "ToolCompleteParticle.plist");
             EXPECT_EQ(made[i]->getPosition(), b.position);
             EXPECT_EQ(made[i]->getLocalZOrder(), b.isPhase ? 9990 : 10000);
             EXPECT_FLOAT_EQ(made[i]->getScaleX(), 2);

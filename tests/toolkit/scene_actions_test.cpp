@@ -44,11 +44,23 @@ struct CutCase {
 
 TEST(SoundActionTest, CutsItsSoundWhenItCompletes) {
     const std::vector<CutCase> cases = {
-        {"longer file, cut at 0.4 s", 1.0, [] { return SoundAction::create("s.mp3", 0.4f, 0); }, 1, {0.4}, {}},
-        {"shorter file ends by itself", 0.2, [] { return SoundAction::create("s.mp3", 0.4f, 0); }, 1, {}, {0.2}},
+        {"longer file, cut at 0.4 s",
+         1.0,
+         [] { return SoundAction::create("s.mp3", 0.4f, 0); },
+         1,
+         {0.4},
+         {}},
+        {"shorter file ends by itself",
+         0.2,
+         [] { return SoundAction::create("s.mp3", 0.4f, 0); },
+         1,
+         {},
+         {0.2}},
         {"in a spawn beside a longer move",
          1.0,
-         [] { return Spawn::create(SoundAction::create("s.mp3", 0.4f, 0), MoveBy::create(1.0f, Vec2(10, 0))); },
+         [] {
+             return Spawn::create(SoundAction::create("s.mp3", 0.4f, 0), MoveBy::create(1.0f, Vec2(10, 0)));
+         },
          1,
          {0.4},
          {}},
@@ -58,7 +70,12 @@ TEST(SoundActionTest, CutsItsSoundWhenItCompletes) {
          3,
          {0.2, 0.4, 0.6},
          {}},
-        {"a looping effect is cut as well", 0.1, [] { return SoundAction::create("s.mp3", 0.4f, 1); }, 1, {0.4}, {}},
+        {"a looping effect is cut as well",
+         0.1,
+         [] { return SoundAction::create("s.mp3", 0.4f, 1); },
+         1,
+         {0.4},
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -71,7 +88,8 @@ TEST(SoundActionTest, CutsItsSoundWhenItCompletes) {
         EXPECT_EQ(st.sounds().size(), c.starts);
         auto game = st.stops("game");
         ASSERT_EQ(game.size(), c.gameStops.size());
-        for (size_t i = 0; i < game.size(); ++i) EXPECT_NEAR(game[i]["t"].get<double>(), c.gameStops[i], 1e-6);
+        for (size_t i = 0; i < game.size(); ++i)
+            EXPECT_NEAR(game[i]["t"].get<double>(), c.gameStops[i], 1e-6);
         auto ends = st.stops("end");
         ASSERT_EQ(ends.size(), c.ends.size());
         for (size_t i = 0; i < ends.size(); ++i) EXPECT_NEAR(ends[i]["t"].get<double>(), c.ends[i], 1.0 / 60);
@@ -87,7 +105,8 @@ TEST(SoundActionTest, TakenAwayEarlyItsSoundPlaysToTheEnd) {
         SCOPED_TRACE(name);
         Stage st;
         writeWav("voice.mp3", 1.0);
-        st.node->runAction(Sequence::create(DelayTime::create(1.0f), SoundAction::create("voice.mp3", 3.0f, 0)));
+        st.node->runAction(
+            Sequence::create(DelayTime::create(1.0f), SoundAction::create("voice.mp3", 3.0f, 0)));
         st.h.advance(1.2);
         ASSERT_EQ(st.sounds().size(), 1u);
         EXPECT_NEAR(st.sounds()[0]["t"].get<double>(), 1.0, 1e-6);
@@ -151,9 +170,9 @@ struct PictureStage : Stage {
 TEST(ImageChangeTest, InASequenceThePictureChangesInTheFrameTheSequenceGoesOn) {
     PictureStage st;
     int goesOn = -1, changed = -1;
-    st.sprite->runAction(Sequence::create(ImageChange::create("b.png", 0.05f), CallFunc::create([&] {
-                                              goesOn = static_cast<int>(Director::getInstance()->getFrameCount());
-                                          })));
+    st.sprite->runAction(Sequence::create(
+        ImageChange::create("b.png", 0.05f),
+        CallFunc::create([&] { goesOn = static_cast<int>(Director::getInstance()->getFrameCount()); })));
     for (int frame = 1; frame <= 10 && changed < 0; ++frame) {
         st.h.frames(1);
         if (st.showsB()) changed = frame;
@@ -175,7 +194,8 @@ TEST(ImageChangeTest, TimingRunDirectly) {
                           Case{"0.5 s", 0.5f, 30}}) {
         SCOPED_TRACE(c.name);
         PictureStage st;
-        st.sprite->runAction(c.seconds < 0 ? ImageChange::create("b.png") : ImageChange::create("b.png", c.seconds));
+        st.sprite->runAction(c.seconds < 0 ? ImageChange::create("b.png")
+                                           : ImageChange::create("b.png", c.seconds));
         EXPECT_FALSE(st.showsB());  // never within the call
         int changed = -1;
         for (int frame = 1; frame <= 40 && changed < 0; ++frame) {
@@ -197,7 +217,8 @@ TEST(ImageChangeTest, StoppedBeforeItsDelayTheChangeNeverComes) {
 
 TEST(ImageChangeTest, ATargetThatIsNotASpriteIsLeftAlone) {
     PictureStage st;
-    st.node->runAction(Sequence::create(ImageChange::create("b.png", 0.1f), MoveBy::create(0.1f, Vec2(5, 0))));
+    st.node->runAction(
+        Sequence::create(ImageChange::create("b.png", 0.1f), MoveBy::create(0.1f, Vec2(5, 0))));
     st.h.advance(0.5);
     EXPECT_EQ(st.node->getPosition(), Vec2(5, 0));  // the sequence still runs its time
 
@@ -224,7 +245,9 @@ TEST(AddAnimationTest, OnAnEmptyTrackItStartsInTheNextStep) {
     EXPECT_EQ(st.track1(), "");  // acts in its step, not when run
     st.h.frames(1);
     EXPECT_EQ(st.track1(), "wave");
-    EXPECT_EQ(st.h.trace().count("skeleton", {{"what", "add"}, {"track", 1}, {"name", "wave"}, {"loop", false}}), 1u);
+    EXPECT_EQ(
+        st.h.trace().count("skeleton", {{"what", "add"}, {"track", 1}, {"name", "wave"}, {"loop", false}}),
+        1u);
     EXPECT_EQ(st.hero->getCurrent(0)->getAnimationName(), "walk");  // track 0 goes on underneath
 }
 
@@ -234,7 +257,7 @@ TEST(AddAnimationTest, OnABusyTrackItFollowsTheCurrentAnimation) {
     st.h.advance(0.5);
     std::string name = "blink";
     st.node->runAction(AddAnimation::create(st.hero, name, true));
-    name = "changed";  // the action keeps its own copy
+    name = "changed";   // the action keeps its own copy
     st.h.advance(1.4);  // 1.9 s
     EXPECT_EQ(st.track1(), "walk");
     st.h.advance(0.2);  // 2.1 s
@@ -250,7 +273,8 @@ TEST(SetAnimationTest, SnapsToTheSetupPoseAndReplacesTrackOne) {
     Bone* hand = st.hero->findBone("hand");
     ASSERT_NE(hand, nullptr);
     EXPECT_NEAR(hand->x, 30, 1e-4);  // translated by walk
-    st.node->runAction(Sequence::create(DelayTime::create(0.1f), SetAnimation::create(st.hero, "blink", false)));
+    st.node->runAction(
+        Sequence::create(DelayTime::create(0.1f), SetAnimation::create(st.hero, "blink", false)));
     st.h.advance(0.1);
     EXPECT_EQ(st.track1(), "blink");
     EXPECT_NEAR(hand->x, 10, 1e-4);  // blink keys no bone: the setup value stays

@@ -52,8 +52,8 @@ TEST(SkeletonSpriteTest, FollowsATranslateTimelineFromTheNextFrame) {
     expectPose(st.leaf, {0, 0}, {1, 1}, 0);  // nothing moves within the call
     st.h.frames(1);
     expectPose(st.leaf, {15, 10}, {1, 1}, 0);  // the setup pose: hand at (5, 10)
-    st.leaf->setOpacity(0);  // still follows when transparent
-    st.hero->setAnimation(0, "walk", true);  // hand moved 20 along the turned root, turned 40
+    st.leaf->setOpacity(0);                    // still follows when transparent
+    st.hero->setAnimation(0, "walk", true);    // hand moved 20 along the turned root, turned 40
     st.h.frames(1);
     expectPose(st.leaf, {15, 30}, {1, 1}, -40);
 }
@@ -85,7 +85,8 @@ TEST(SkeletonSpriteTest, ScaleAxesCrossAndOffsetsApply) {
     st.leaf->setRotation(5);
     st.h.frames(1);
     expectPose(st.leaf, {-7, -7}, {1, 1}, 5);
-    EXPECT_FALSE(st.leaf->GetAttachedPosition() || st.leaf->GetAttachedScaling() || st.leaf->GetAttachedRotation());
+    EXPECT_FALSE(st.leaf->GetAttachedPosition() || st.leaf->GetAttachedScaling() ||
+                 st.leaf->GetAttachedRotation());
 }
 
 TEST(SkeletonSpriteTest, AnUnknownBoneIsLoggedAndChangesNothing) {

@@ -52,8 +52,9 @@ inline void writeWav(const std::string& name, double seconds) {
 /// A small particle description under `name`: 20 particles of 0.2 s for 0.5 s.
 inline void writeParticle(const std::string& name) {
     bw::ValueMap m{
-        {"maxParticles", bw::Value(20)},        {"duration", bw::Value(0.5)}, {"particleLifespan", bw::Value(0.2)},
-        {"startParticleSize", bw::Value(10.0)}, {"emitterType", bw::Value(0)},
+        {"maxParticles", bw::Value(20)},      {"duration", bw::Value(0.5)},
+        {"particleLifespan", bw::Value(0.2)}, {"startParticleSize", bw::Value(10.0)},
+        {"emitterType", bw::Value(0)},
     };
     bw::writeValueMapToFile(m, bw::FileUtils::instance().getWritablePath() + name);
 }

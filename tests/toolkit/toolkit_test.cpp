@@ -1,3 +1,5 @@
+#include "app/Toolkit.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -5,7 +7,6 @@
 
 #include "app/Globals.h"
 #include "app/SkeletonDataCache.h"
-#include "app/Toolkit.h"
 #include "engine/engine.h"
 #include "engine/menu.h"
 #include "engine/texture_cache.h"
@@ -17,7 +18,9 @@ using toolkit_test::writePng;
 
 namespace {
 
-void setWindow(float w, float h) { Director::getInstance()->setDesignResolutionSize(w, h); }
+void setWindow(float w, float h) {
+    Director::getInstance()->setDesignResolutionSize(w, h);
+}
 
 std::vector<std::string> logs() {
     std::vector<std::string> out;
@@ -32,8 +35,9 @@ TEST(ToolkitFactorsTest, ComputedFromTheWindowAtEveryUse) {
         float w, h, posX, posY;
     };
     bwtest::Harness h;
-    for (const Case& c : {Case{1024, 768, 1, 1}, Case{2048, 1536, 2, 2}, Case{2048, 768, 2, 1},
-                          Case{768, 1024, 1, 1}, Case{1536, 2048, 2, 2}, Case{1000, 1000, 1000 / 1024.0f, 1000 / 1024.0f}}) {
+    for (const Case& c :
+         {Case{1024, 768, 1, 1}, Case{2048, 1536, 2, 2}, Case{2048, 768, 2, 1}, Case{768, 1024, 1, 1},
+          Case{1536, 2048, 2, 2}, Case{1000, 1000, 1000 / 1024.0f, 1000 / 1024.0f}}) {
         SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
         setWindow(c.w, c.h);
         EXPECT_FLOAT_EQ(POSX, c.posX);
@@ -57,11 +61,23 @@ TEST(CreateSpriteTest, ScaledByTheFactorsOnlyUnderALayer) {
     bwtest::Harness h;
     writePng("ball.png", 8, 8);
     auto layer = [] { return static_cast<Node*>(Layer::create()); };
-    auto at = [](const char* file) { return [file](Node* p) { return createSprite(p, file, Vec2(10, 20), 3); }; };
+    auto at = [](const char* file) {
+        return [file](Node* p) { return createSprite(p, file, Vec2(10, 20), 3); };
+    };
     const std::vector<SpriteCase> cases = {
         {"layer, point and z", layer, at("ball.png"), {2, 1}, 3, {10, 20}},
-        {"layer, x y and z", layer, [](Node* p) { return createSprite(p, "ball.png", 30, 40, 5); }, {2, 1}, 5, {30, 40}},
-        {"layer, point", layer, [](Node* p) { return createSprite(p, "ball.png", Vec2(1, 2)); }, {2, 1}, 0, {1, 2}},
+        {"layer, x y and z",
+         layer,
+         [](Node* p) { return createSprite(p, "ball.png", 30, 40, 5); },
+         {2, 1},
+         5,
+         {30, 40}},
+        {"layer, point",
+         layer,
+         [](Node* p) { return createSprite(p, "ball.png", Vec2(1, 2)); },
+         {2, 1},
+         0,
+         {1, 2}},
         {"layer, x y", layer, [](Node* p) { return createSprite(p, "ball.png", 3, 4); }, {2, 1}, 0, {3, 4}},
         {"layer, texture: z set after adding",
          layer,
@@ -69,12 +85,31 @@ TEST(CreateSpriteTest, ScaledByTheFactorsOnlyUnderALayer) {
          {2, 1},
          7,
          {5, 6}},
-        {"colour layer", [] { return static_cast<Node*>(LayerColor::create(Color4B(0, 0, 0, 255))); }, at("ball.png"),
-         {2, 1}, 3, {10, 20}},
-        {"menu (a layer)", [] { return static_cast<Node*>(Menu::create()); }, at("ball.png"), {2, 1}, 3, {10, 20}},
-        {"sprite", [] { return static_cast<Node*>(Sprite::create("ball.png")); }, at("ball.png"), {1, 1}, 3, {10, 20}},
+        {"colour layer",
+         [] { return static_cast<Node*>(LayerColor::create(Color4B(0, 0, 0, 255))); },
+         at("ball.png"),
+         {2, 1},
+         3,
+         {10, 20}},
+        {"menu (a layer)",
+         [] { return static_cast<Node*>(Menu::create()); },
+         at("ball.png"),
+         {2, 1},
+         3,
+         {10, 20}},
+        {"sprite",
+         [] { return static_cast<Node*>(Sprite::create("ball.png")); },
+         at("ball.png"),
+         {1, 1},
+         3,
+         {10, 20}},
         {"plain node", [] { return Node::create(); }, at("ball.png"), {1, 1}, 3, {10, 20}},
-        {"skeleton", [] { return static_cast<Node*>(toolkit_test::hero()); }, at("ball.png"), {1, 1}, 3, {10, 20}},
+        {"skeleton",
+         [] { return static_cast<Node*>(toolkit_test::hero()); },
+         at("ball.png"),
+         {1, 1},
+         3,
+         {10, 20}},
         {"missing image: the placeholder", layer, at("nowhere.png"), {2, 1}, 3, {10, 20}},
     };
     setWindow(2048, 768);  // POSX 2, POSY 1: the axes stay apart
@@ -193,7 +228,8 @@ TEST(PulseTest, BothPulsesEndAtScaleXY) {
         void (*pulse)(Node*);
         bool eased;
     };
-    for (const Case& c : {Case{"ScaleInOutEffectOnce", ScaleInOutEffectOnce, false}, Case{"TapEffect", TapEffect, true}}) {
+    for (const Case& c :
+         {Case{"ScaleInOutEffectOnce", ScaleInOutEffectOnce, false}, Case{"TapEffect", TapEffect, true}}) {
         SCOPED_TRACE(c.name);
         bwtest::Harness h;
         setWindow(2048, 1536);  // SCALE_XY 2
@@ -385,8 +421,8 @@ TEST(SkeletonUtilityTest, SlotsBySubstringWithTheirLogLines) {
         std::vector<float> alphas;  // body, hand, hat after hiding
         std::vector<int> hidden;
     };
-    for (const Case& c : {Case{"", {0, 0, 0}, {0, 1, 2}}, Case{"ha", {1, 0, 0}, {1, 2}}, Case{"HA", {1, 1, 1}, {}},
-                          Case{"unknown", {1, 1, 1}, {}}}) {
+    for (const Case& c : {Case{"", {0, 0, 0}, {0, 1, 2}}, Case{"ha", {1, 0, 0}, {1, 2}},
+                          Case{"HA", {1, 1, 1}, {}}, Case{"unknown", {1, 1, 1}, {}}}) {
         SCOPED_TRACE(std::string("text \"") + c.text + "\"");
         bwtest::Harness h;
         SkeletonAnimation* hero = toolkit_test::hero();
@@ -398,7 +434,8 @@ TEST(SkeletonUtilityTest, SlotsBySubstringWithTheirLogLines) {
         for (int i = 0; i < 3; ++i) {
             expected.push_back(std::string("Slot ") + names[i]);
             expected.push_back(std::string("Str ") + c.text);
-            if (std::count(c.hidden.begin(), c.hidden.end(), i)) expected.push_back("Hidden " + std::to_string(i));
+            if (std::count(c.hidden.begin(), c.hidden.end(), i))
+                expected.push_back("Hidden " + std::to_string(i));
             EXPECT_FLOAT_EQ(hero->findSlot(names[i])->color.a, c.alphas[static_cast<size_t>(i)]) << names[i];
         }
         EXPECT_EQ(logs(), expected);
