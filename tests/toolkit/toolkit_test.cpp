@@ -251,9 +251,14 @@ TEST(PulseTest, BothPulsesEndAtScaleXY) {
         EXPECT_FLOAT_EQ(n->getScaleY(), 2);
         auto peak = std::max_element(scales.begin(), scales.end());
         EXPECT_GT(*peak, 2.1f);
-        EXPECT_GE(*std::min_element(peak, scales.end()), 2.0f);
-        // Half-way (0.2 s): the plain pulse is at its peak; the eased one has already settled.
-        EXPECT_FLOAT_EQ(scales[11], c.eased ? 2.0f : static_cast<float>(1.1 * 2));
+        if (!c.eased) {
+            // Half-way (0.2 s) the plain pulse is at its peak and never dips below where it ends.
+            EXPECT_FLOAT_EQ(scales[11], static_cast<float>(1.1 * 2));
+            EXPECT_GE(*std::min_element(peak, scales.end()), 2.0f);
+        } else {
+            // Back-out runs the whole sequence past its end and back: the shrink overshoots too.
+            EXPECT_LT(*std::min_element(peak, scales.end()), 2.0f);
+        }
     }
 }
 
