@@ -292,7 +292,8 @@ void drawSkeleton(SkeletonAnimation* node, DrawContext& ctx) {
             const Size& tex = page->getContentSize();
             const float sx = info.width > 0 ? tex.width / static_cast<float>(info.width) : 1.0f;
             const float sy = info.height > 0 ? tex.height / static_cast<float>(info.height) : 1.0f;
-            q.texRect = Rect(static_cast<float>(region->x) * sx, static_cast<float>(region->y) * sy, pw * sx, ph * sy);
+            q.texRect = Rect(static_cast<float>(region->x) * sx, static_cast<float>(region->y) * sy, pw * sx,
+                             ph * sy);
             if (turned) {
                 qbl = Vec2(pw, 0);
                 qtl = Vec2(0, 0);
@@ -409,7 +410,7 @@ struct QuadRaster {
     float ox, kx, oy, ky;    // texel x = ox + kx * u, texel y = oy + ky * v (flips folded in)
     float tint[4];           // colour times opacity, opacity
     BlendFunc blend;
-    const Vec2* clip;        // polygon in quad space, or null
+    const Vec2* clip;  // polygon in quad space, or null
     size_t clipCount;
 };
 

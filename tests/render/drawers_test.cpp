@@ -30,24 +30,24 @@ const Color4B kClear{0, 0, 0, 0};
 
 // ---- particles ----
 
-// One particle that never moves nor changes and lives far longer than the test, emitted at `at`:
+// One particle that never moves nor changes and lives far longer than the test, emitted at `where`:
 // the emission rate is raised after loading so that the first frame emits it.
-ParticleSystem* oneParticle(const std::string& dir, const Vec2& at, float size, float spin) {
+ParticleSystem* oneParticle(const std::string& dir, const Vec2& where, float size, float spin) {
     ValueMap m{
-        {"maxParticles", Value(1)},          {"particleLifespan", Value(100.0)},
-        {"duration", Value(-1.0)},           {"speed", Value(0.0)},
-        {"startParticleSize", Value(size)},  {"finishParticleSize", Value(size)},
-        {"rotationStart", Value(spin)},      {"rotationEnd", Value(spin)},
-        {"startColorRed", Value(1.0)},       {"startColorGreen", Value(0.5)},
-        {"startColorBlue", Value(0.25)},     {"startColorAlpha", Value(1.0)},
-        {"finishColorRed", Value(1.0)},      {"finishColorGreen", Value(0.5)},
-        {"finishColorBlue", Value(0.25)},    {"finishColorAlpha", Value(1.0)},
-        {"blendFuncSource", Value(1)},       {"blendFuncDestination", Value(771)},
+        {"maxParticles", Value(1)},         {"particleLifespan", Value(100.0)},
+        {"duration", Value(-1.0)},          {"speed", Value(0.0)},
+        {"startParticleSize", Value(size)}, {"finishParticleSize", Value(size)},
+        {"rotationStart", Value(spin)},     {"rotationEnd", Value(spin)},
+        {"startColorRed", Value(1.0)},      {"startColorGreen", Value(0.5)},
+        {"startColorBlue", Value(0.25)},    {"startColorAlpha", Value(1.0)},
+        {"finishColorRed", Value(1.0)},     {"finishColorGreen", Value(0.5)},
+        {"finishColorBlue", Value(0.25)},   {"finishColorAlpha", Value(1.0)},
+        {"blendFuncSource", Value(1)},      {"blendFuncDestination", Value(771)},
     };
     EXPECT_TRUE(writeValueMapToFile(m, dir + "one.plist"));
     ParticleSystem* ps = ParticleSystem::create(dir + "one.plist");
     ps->setEmissionRate(1000);
-    ps->setPosition(at);
+    ps->setPosition(where);
     ps->update(1.0f / 60);
     EXPECT_EQ(ps->getParticleCount(), 1u);
     return ps;
@@ -99,18 +99,35 @@ TEST(DrawersTest, ProgressTimersShowOnlyTheirVisiblePart) {
         Vec2 midpoint, rate;
         bool (*shown)(int x, int row);  // row 0 at the top
     } cases[] = {
-        {"bar 50 from the left", ProgressTimer::Type::BAR, 50, {0, 0.5f}, {1, 0},
+        {"bar 50 from the left",
+         ProgressTimer::Type::BAR,
+         50,
+         {0, 0.5f},
+         {1, 0},
          [](int x, int) { return x < 2; }},
-        {"bar 50 from the bottom", ProgressTimer::Type::BAR, 50, {0.5f, 0}, {0, 1},
+        {"bar 50 from the bottom",
+         ProgressTimer::Type::BAR,
+         50,
+         {0.5f, 0},
+         {0, 1},
          [](int, int row) { return row >= 2; }},
-        {"radial 25", ProgressTimer::Type::RADIAL, 25, {0.5f, 0.5f}, {1, 1},
+        {"radial 25",
+         ProgressTimer::Type::RADIAL,
+         25,
+         {0.5f, 0.5f},
+         {1, 1},
          [](int x, int row) { return x >= 2 && row < 2; }},
-        {"radial 75", ProgressTimer::Type::RADIAL, 75, {0.5f, 0.5f}, {1, 1},
+        {"radial 75",
+         ProgressTimer::Type::RADIAL,
+         75,
+         {0.5f, 0.5f},
+         {1, 1},
          [](int x, int row) { return !(x < 2 && row < 2); }},
         {"radial 0", ProgressTimer::Type::RADIAL, 0, {0.5f, 0.5f}, {1, 1}, [](int, int) { return false; }},
     };
     for (const auto& c : cases) {
-        ProgressTimer* timer = ProgressTimer::create(Sprite::createWithTexture(rendertest::textureOf(pic, S, S)));
+        ProgressTimer* timer =
+            ProgressTimer::create(Sprite::createWithTexture(rendertest::textureOf(pic, S, S)));
         timer->setType(c.type);
         timer->setMidpoint(c.midpoint);
         timer->setBarChangeRate(c.rate);
