@@ -10,6 +10,7 @@
 #include <stdlib.h>
 
 #include <chrono>
+#include <functional>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -71,15 +72,15 @@ bw::Node* makeScene() {
     return root;
 }
 
-void BM_RenderVersusMemcpy(benchmark::State& state) {
-    bw::Node* root = makeScene();
-    std::vector<uint8_t> out;
+// Times `render` and, in the same iterations, a memcpy of a 1024 x 768 RGBA picture (the bandwidth
+// limit); reports both and their ratio.
+void timeAgainstMemcpy(benchmark::State& state, const std::function<void()>& render) {
     std::vector<uint8_t> src(static_cast<size_t>(kWidth) * kHeight * 4, 7), dst(src.size());
     double renderSeconds = 0, copySeconds = 0;
     using Clock = std::chrono::steady_clock;
     for (auto _ : state) {
         auto t0 = Clock::now();
-        bw::renderNode(root, kWidth, kHeight, out);
+        render();
         auto t1 = Clock::now();
         std::memcpy(dst.data(), src.data(), src.size());
         benchmark::DoNotOptimize(dst.data());
@@ -87,12 +88,17 @@ void BM_RenderVersusMemcpy(benchmark::State& state) {
         auto t2 = Clock::now();
         renderSeconds += std::chrono::duration<double>(t1 - t0).count();
         copySeconds += std::chrono::duration<double>(t2 - t1).count();
-        benchmark::DoNotOptimize(out.data());
     }
     double n = static_cast<double>(state.iterations());
     state.counters["render_ms"] = renderSeconds / n * 1e3;
     state.counters["memcpy_ms"] = copySeconds / n * 1e3;
     state.counters["render_over_memcpy"] = copySeconds > 0 ? renderSeconds / copySeconds : 0;
+}
+
+void BM_RenderVersusMemcpy(benchmark::State& state) {
+    bw::Node* root = makeScene();
+    std::vector<uint8_t> out;
+    timeAgainstMemcpy(state, [&] { bw::renderNode(root, kWidth, kHeight, out); });
     root->release();
 }
 BENCHMARK(BM_RenderVersusMemcpy)->Unit(benchmark::kMillisecond);
@@ -122,27 +128,9 @@ void BM_GameMainScreenVersusMemcpy(benchmark::State& state) {
         return;
     }
     std::vector<uint8_t> out;
-    std::vector<uint8_t> src(static_cast<size_t>(kWidth) * kHeight * 4, 7), dst(src.size());
-    double renderSeconds = 0, copySeconds = 0;
-    using Clock = std::chrono::steady_clock;
     int w = 0, h = 0;
-    for (auto _ : state) {
-        auto t0 = Clock::now();
-        bw::renderRunningScene(out, w, h);
-        auto t1 = Clock::now();
-        std::memcpy(dst.data(), src.data(), src.size());
-        benchmark::DoNotOptimize(dst.data());
-        benchmark::ClobberMemory();
-        auto t2 = Clock::now();
-        renderSeconds += std::chrono::duration<double>(t1 - t0).count();
-        copySeconds += std::chrono::duration<double>(t2 - t1).count();
-        benchmark::DoNotOptimize(out.data());
-    }
+    timeAgainstMemcpy(state, [&] { bw::renderRunningScene(out, w, h); });
     if (w != kWidth || h != kHeight) state.SkipWithError("the picture is not 1024 x 768");
-    double n = static_cast<double>(state.iterations());
-    state.counters["render_ms"] = renderSeconds / n * 1e3;
-    state.counters["memcpy_ms"] = copySeconds / n * 1e3;
-    state.counters["render_over_memcpy"] = copySeconds > 0 ? renderSeconds / copySeconds : 0;
     bw::Director::getInstance()->reset();
     bw::AutoreleasePool::instance().drain();
     app.reset();
