@@ -12,9 +12,9 @@ namespace {
 // on after it.
 void assertionLog(const char* file, int line, const char* function, const char* message) {
     const char* base = std::strrchr(file, '/');
-    bw::logLine(bw::formatString("ERROR: assertion in %s:%d %s: %s", base ? base + 1 : file, line, function,
-                                 message),
-                "brindlewick-assert");
+    bw::logLine(
+        bw::formatString("ERROR: assertion in %s:%d %s: %s", base ? base + 1 : file, line, function, message),
+        "brindlewick-assert");
 }
 
 uint16_t readWord(const uint8_t* p) {
@@ -39,7 +39,9 @@ size_t bufferBytes(bw::Texture2D::PixelFormat format, int wide, int high) {
 
 MutableTexture::MutableTexture() = default;
 
-MutableTexture::~MutableTexture() { std::free(texData_); }
+MutableTexture::~MutableTexture() {
+    std::free(texData_);
+}
 
 unsigned MutableTexture::bytesForFormat(PixelFormat format) {
     switch (format) {
@@ -58,8 +60,8 @@ unsigned MutableTexture::bytesForFormat(PixelFormat format) {
 
 bool MutableTexture::initWithData(void* data, PixelFormat format, int pixelsWide, int pixelsHigh,
                                   const bw::Size& contentSize) {
-    if (!Texture2D::initWithData(data, bufferBytes(format, pixelsWide, pixelsHigh), format, pixelsWide, pixelsHigh,
-                                 contentSize)) {
+    if (!Texture2D::initWithData(data, bufferBytes(format, pixelsWide, pixelsHigh), format, pixelsWide,
+                                 pixelsHigh, contentSize)) {
         return false;
     }
     // Set for every format (0 outside the five), so a texture made again in another format never
@@ -75,7 +77,8 @@ bool MutableTexture::pixelOffset(const bw::Vec2& point, size_t& offset) const {
     if (!texData_ || bytesPerPixel_ == 0) return false;
     const bw::Size& size = getContentSize();
     // Written so that NaN fails every test: a canvas under a zero scale converts touches to NaN.
-    if (!(point.x >= 0) || !(point.y >= 0) || !(point.x < size.width) || !(point.y < size.height)) return false;
+    if (!(point.x >= 0) || !(point.y >= 0) || !(point.x < size.width) || !(point.y < size.height))
+        return false;
     size_t x = static_cast<size_t>(point.x);
     size_t y = static_cast<size_t>(point.y);
     offset = (static_cast<size_t>(getPixelsWide()) * y + x) * bytesPerPixel_;
@@ -91,17 +94,20 @@ bw::Color4B MutableTexture::pixelAt(const bw::Vec2& point) const {
             return bw::Color4B(p[0], p[1], p[2], p[3]);
         case PixelFormat::RGBA4444: {
             unsigned w = readWord(p);
-            return bw::Color4B(static_cast<uint8_t>(((w >> 12) & 0xF) * 17), static_cast<uint8_t>(((w >> 8) & 0xF) * 17),
-                               static_cast<uint8_t>(((w >> 4) & 0xF) * 17), static_cast<uint8_t>((w & 0xF) * 17));
+            return bw::Color4B(
+                static_cast<uint8_t>(((w >> 12) & 0xF) * 17), static_cast<uint8_t>(((w >> 8) & 0xF) * 17),
+                static_cast<uint8_t>(((w >> 4) & 0xF) * 17), static_cast<uint8_t>((w & 0xF) * 17));
         }
         case PixelFormat::RGB5A1: {
             unsigned w = readWord(p);
-            return bw::Color4B(static_cast<uint8_t>(((w >> 11) & 0x1F) << 3), static_cast<uint8_t>(((w >> 6) & 0x1F) << 3),
+            return bw::Color4B(static_cast<uint8_t>(((w >> 11) & 0x1F) << 3),
+                               static_cast<uint8_t>(((w >> 6) & 0x1F) << 3),
                                static_cast<uint8_t>(((w >> 1) & 0x1F) << 3), (w & 1) ? 255 : 0);
         }
         case PixelFormat::RGB565: {
             unsigned w = readWord(p);
-            return bw::Color4B(static_cast<uint8_t>(((w >> 11) & 0x1F) << 3), static_cast<uint8_t>(((w >> 5) & 0x3F) << 2),
+            return bw::Color4B(static_cast<uint8_t>(((w >> 11) & 0x1F) << 3),
+                               static_cast<uint8_t>(((w >> 5) & 0x3F) << 2),
                                static_cast<uint8_t>((w & 0x1F) << 3), 255);
         }
         case PixelFormat::A8:
@@ -165,7 +171,7 @@ bw::Texture2D* MutableTexture::copyMutable(bool isMutable) {
         // The engine copies the pixels it is given: the buffer stays with this texture.
         auto* plain = new bw::Texture2D();
         if (!plain->bw::Texture2D::initWithData(texData_, bytes, texFormat_, getPixelsWide(), getPixelsHigh(),
-                                                 getContentSize())) {
+                                                getContentSize())) {
             plain->release();
             return nullptr;
         }
@@ -182,7 +188,9 @@ bw::Texture2D* MutableTexture::copyMutable(bool isMutable) {
     return twin;
 }
 
-MutableTexture* MutableTexture::copy() { return static_cast<MutableTexture*>(copyMutable(true)); }
+MutableTexture* MutableTexture::copy() {
+    return static_cast<MutableTexture*>(copyMutable(true));
+}
 
 void MutableTexture::apply() {
     if (!texData_) return;
@@ -194,7 +202,8 @@ void MutableTexture::apply() {
 }
 
 void MutableTexture::restore() {
-    assertionLog(__FILE__, __LINE__, __func__, "Exception:  MutableTexture.restore was disabled by the user.");
+    assertionLog(__FILE__, __LINE__, __func__,
+                 "Exception:  MutableTexture.restore was disabled by the user.");
 }
 
 void MutableTexture::setTexData(void* data) {
@@ -220,4 +229,6 @@ void MutableTexture::releaseData(void*) {}
 
 void MutableTexture::Reset_Size() {}
 
-void MutableTexture::Reset_PixelFormat() { bytesPerPixel_ = bytesForFormat(texFormat_); }
+void MutableTexture::Reset_PixelFormat() {
+    bytesPerPixel_ = bytesForFormat(texFormat_);
+}

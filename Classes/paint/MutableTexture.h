@@ -35,7 +35,8 @@ class MutableTexture : public bw::Texture2D {
     /// malloc) and adopts the buffer without copying it. False when the engine refuses the
     /// texture: then nothing of its own changes and the caller still owns `data`. A buffer held
     /// before is freed when a new one is adopted.
-    bool initWithData(void* data, PixelFormat format, int pixelsWide, int pixelsHigh, const bw::Size& contentSize);
+    bool initWithData(void* data, PixelFormat format, int pixelsWide, int pixelsHigh,
+                      const bw::Size& contentSize);
 
     /// The pixel at the point (truncated), or (0, 0, 0, 0) without a buffer, outside the content
     /// size, for a non-finite point or a format outside the five.

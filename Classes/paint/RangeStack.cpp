@@ -20,7 +20,9 @@ bool initStack(RangeStack& stack, size_t units) {
     return true;
 }
 
-void resetStack(RangeStack& stack) { stack.top = stack.base; }
+void resetStack(RangeStack& stack) {
+    stack.top = stack.base;
+}
 
 bool growStack(RangeStack& stack) {
     // The first slot is never used, so a working stack needs at least two.

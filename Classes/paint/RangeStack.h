@@ -42,7 +42,9 @@ bool initStack(RangeStack& stack, size_t units);
 /// Empties the stack; the block stays.
 void resetStack(RangeStack& stack);
 /// True when the stack holds no range.
-inline bool checkStack(const RangeStack& stack) { return stack.top == stack.base; }
+inline bool checkStack(const RangeStack& stack) {
+    return stack.top == stack.base;
+}
 /// Grows the block to hold at least one more range; false when it cannot.
 bool growStack(RangeStack& stack);
 /// Pushes a range; a full stack grows first. False when it cannot grow: the range is dropped.
@@ -54,6 +56,8 @@ inline bool pushRange(RangeStack& stack, const PixelRange& range) {
     return true;
 }
 /// The top range, taken off. Only on a stack that is not empty (checkStack first).
-inline PixelRange popRange(RangeStack& stack) { return *stack.top--; }
+inline PixelRange popRange(RangeStack& stack) {
+    return *stack.top--;
+}
 /// Releases the block and clears all pointers.
 void freeStack(RangeStack& stack);

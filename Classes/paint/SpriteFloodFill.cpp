@@ -37,11 +37,19 @@ bw::Color4B unpack(uint32_t v) {
     return bw::Color4B(bytes[0], bytes[1], bytes[2], bytes[3]);
 }
 
-// Red, green and blue of a packed colour, whatever the byte order of the machine.
-const uint32_t kRgbMask = pack(bw::Color4B(255, 255, 255, 0));
+// Red, green and blue of a packed colour (bytes r, g, b, a in memory order).
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+constexpr uint32_t kRgbMask = 0xFFFFFF00u;
+#else
+constexpr uint32_t kRgbMask = 0x00FFFFFFu;
+#endif
 
-bool isDark(const bw::Color4B& c) { return c.r <= 9 && c.g <= 9 && c.b <= 9; }
-bool isOutline(const bw::Color4B& c) { return c.r <= 15 && c.g <= 15 && c.b <= 15; }
+bool isDark(const bw::Color4B& c) {
+    return c.r <= 9 && c.g <= 9 && c.b <= 9;
+}
+bool isOutline(const bw::Color4B& c) {
+    return c.r <= 15 && c.g <= 15 && c.b <= 15;
+}
 
 const bw::Color4B kBlack(0, 0, 0, 255);
 const bw::Color4B kWhite(255, 255, 255, 255);
@@ -68,19 +76,93 @@ int pixelSide(float side, int limit) {
     return static_cast<int>(side);
 }
 
-unsigned playEffect(const char* file) { return bw::AudioEngine::getInstance().playEffect(file, false, 1.0f, 0.0f, 1.0f); }
+unsigned playEffect(const char* file) {
+    return bw::AudioEngine::getInstance().playEffect(file, false, 1.0f, 0.0f, 1.0f);
+}
 
 const char* const kCheerVoices[9] = {
-    "You doing Great.mp3",    "You doing well.mp3",       "That's Nice.mp3",
-    "Excellent Work.mp3",     "Lovely Painting.mp3",      "Beautiful Colors.mp3",
+    "You doing Great.mp3",     "You doing well.mp3",     "That's Nice.mp3",
+    "Excellent Work.mp3",      "Lovely Painting.mp3",    "Beautiful Colors.mp3",
     "That is So Creative.mp3", "That was Marvelous.mp3", "Well done.mp3",
 };
+
+// A row of zero pixels standing in for the rows above and below the picture: zero never matches
+// a seed the fill accepts (seeds are never dark).
+const uint32_t kNoRow[SpriteFloodFill::kMapColumns] = {};
+
+bool matches(uint32_t pixel, uint32_t seed) {
+    return (pixel & kRgbMask) == seed;
+}
+
+// The fill's scans decide pixels in blocks of kBlock: a block where every pixel matches (or none
+// does) is passed at once with vector compares, so an open area costs little more than writing it.
+typedef uint32_t Lanes __attribute__((vector_size(16)));
+constexpr int kLanes = 4;
+constexpr int kBlock = 4 * kLanes;
+
+Lanes loadLanes(const uint32_t* p) {
+    Lanes v;
+    std::memcpy(&v, p, sizeof(v));
+    return v;
+}
+
+bool anyLane(Lanes v) {
+    uint64_t half[2];
+    std::memcpy(half, &v, sizeof(half));
+    return (half[0] | half[1]) != 0;
+}
+
+// Lanes of the kBlock pixels from p that do not match the seed (non-zero lanes).
+Lanes mismatches(const uint32_t* p, Lanes mask, Lanes seed) {
+    return ((loadLanes(p) & mask) ^ seed) | ((loadLanes(p + 4) & mask) ^ seed) |
+           ((loadLanes(p + 8) & mask) ^ seed) | ((loadLanes(p + 12) & mask) ^ seed);
+}
+
+// Lanes of the kBlock pixels from p that match the seed (all-ones lanes).
+Lanes hits(const uint32_t* p, Lanes mask, Lanes seed) {
+    return reinterpret_cast<Lanes>(((loadLanes(p) & mask) == seed) | ((loadLanes(p + 4) & mask) == seed) |
+                                   ((loadLanes(p + 8) & mask) == seed) |
+                                   ((loadLanes(p + 12) & mask) == seed));
+}
+
+Lanes splat(uint32_t v) {
+    return Lanes{v, v, v, v};
+}
+
+// First column at or after x (below end) whose pixel does not match the seed, or end.
+int runRight(const uint32_t* row, int x, int end, uint32_t seed) {
+    if (x >= end || !matches(row[x], seed)) return x;  // most spans in a detailed picture are short
+    ++x;
+    const Lanes mask = splat(kRgbMask), want = splat(seed);
+    while (x + kBlock <= end && !anyLane(mismatches(row + x, mask, want))) {
+        x += kBlock;
+        // Rows start on fresh pages, where the hardware's own prefetch does not follow.
+        if (x + 8 * kBlock < end) __builtin_prefetch(row + x + 8 * kBlock);
+    }
+    while (x < end && matches(row[x], seed)) ++x;
+    return x;
+}
+
+// Last column at or before x (from 0 on) whose pixel does not match the seed, or -1.
+int runLeft(const uint32_t* row, int x, uint32_t seed) {
+    if (x < 0 || !matches(row[x], seed)) return x;
+    --x;
+    const Lanes mask = splat(kRgbMask), want = splat(seed);
+    while (x - kBlock + 1 >= 0 && !anyLane(mismatches(row + x - kBlock + 1, mask, want))) x -= kBlock;
+    while (x >= 0 && matches(row[x], seed)) --x;
+    return x;
+}
+
+// Whether any of the kBlock pixels from x of either row matches the seed.
+bool anyMatch(const uint32_t* a, const uint32_t* b, int x, uint32_t seed) {
+    const Lanes mask = splat(kRgbMask), want = splat(seed);
+    return anyLane(hits(a + x, mask, want) | hits(b + x, mask, want));
+}
 
 }  // namespace
 
 SpriteFloodFill::SpriteFloodFill() {
     // The maps start zeroed: zero pixels beyond the picture are what keeps a fill inside it.
-    std::memset(visitedMap_, 0, sizeof(visitedMap_));
     std::memset(workMap_, 0, sizeof(workMap_));
     std::memset(resetMap_, 0, sizeof(resetMap_));
     std::fill(std::begin(rainbowTable_), std::end(rainbowTable_), bw::Color4B());
@@ -130,18 +212,42 @@ void SpriteFloodFill::setMultiColor() {
             const uint8_t lo = 25, hi = 225;
             bw::Color4B c;
             switch (k) {
-                case 0: c = {up, lo, lo, 255}; break;
-                case 1: c = {hi, up, lo, 255}; break;
-                case 2: c = {hi, hi, up, 255}; break;
-                case 3: c = {down, hi, hi, 255}; break;
-                case 4: c = {lo, down, hi, 255}; break;
-                case 5: c = {lo, lo, down, 255}; break;
-                case 6: c = {up, up, lo, 255}; break;
-                case 7: c = {hi, down, up, 255}; break;
-                case 8: c = {down, up, hi, 255}; break;
-                case 9: c = {lo, down, down, 255}; break;
-                case 10: c = {lo, up, up, 255}; break;
-                default: c = {lo, down, down, 255}; break;
+                case 0:
+                    c = {up, lo, lo, 255};
+                    break;
+                case 1:
+                    c = {hi, up, lo, 255};
+                    break;
+                case 2:
+                    c = {hi, hi, up, 255};
+                    break;
+                case 3:
+                    c = {down, hi, hi, 255};
+                    break;
+                case 4:
+                    c = {lo, down, hi, 255};
+                    break;
+                case 5:
+                    c = {lo, lo, down, 255};
+                    break;
+                case 6:
+                    c = {up, up, lo, 255};
+                    break;
+                case 7:
+                    c = {hi, down, up, 255};
+                    break;
+                case 8:
+                    c = {down, up, hi, 255};
+                    break;
+                case 9:
+                    c = {lo, down, down, 255};
+                    break;
+                case 10:
+                    c = {lo, up, up, 255};
+                    break;
+                default:
+                    c = {lo, down, down, 255};
+                    break;
             }
             rainbowTable_[100 * k + i] = c;
         }
@@ -167,11 +273,10 @@ void SpriteFloodFill::createTexture(bw::Sprite* pictureSprite, const std::string
     pictureWidth_ = pixelSide(picture.width, kMapColumns);
     pictureHeight_ = pixelSide(picture.height, kMapRows);
     if (picture.width >= kMapColumns + 1 || picture.height >= kMapRows + 1)
-        bw::logf("canvas: picture of %g x %g cropped to %d x %d", picture.width, picture.height, pictureWidth_,
-                 pictureHeight_);
+        bw::logf("canvas: picture of %g x %g cropped to %d x %d", picture.width, picture.height,
+                 pictureWidth_, pictureHeight_);
     const size_t pixels = static_cast<size_t>(pictureWidth_) * static_cast<size_t>(pictureHeight_);
     initStack(rangeStack_, pixels);
-    visitedMaxX_ = visitedMaxY_ = -1;
 
     bw::logf("BGName===%s", backgroundFile.c_str());
     if (pictureSprite) {
@@ -209,10 +314,9 @@ void SpriteFloodFill::createTexture(bw::Sprite* pictureSprite, const std::string
                 for (int x = 0; x < pictureWidth_; ++x)
                     px[static_cast<size_t>(y) * pictureWidth_ + x] = shot ? pack(shot->getPixel(x, y)) : 0;
             canvasTexture_ = new MutableTexture();
-            if (!canvasTexture_->initWithData(px, bw::Texture2D::PixelFormat::RGBA8888, pictureWidth_,
-                                              pictureHeight_,
-                                              bw::Size(static_cast<float>(pictureWidth_),
-                                                       static_cast<float>(pictureHeight_)))) {
+            if (!canvasTexture_->initWithData(
+                    px, bw::Texture2D::PixelFormat::RGBA8888, pictureWidth_, pictureHeight_,
+                    bw::Size(static_cast<float>(pictureWidth_), static_cast<float>(pictureHeight_)))) {
                 std::free(px);
                 canvasTexture_->release();
                 canvasTexture_ = nullptr;
@@ -223,11 +327,10 @@ void SpriteFloodFill::createTexture(bw::Sprite* pictureSprite, const std::string
     }
     if (canvasTexture_) {
         uint32_t* px = static_cast<uint32_t*>(canvasTexture_->getTexData());
-        const uint32_t rgb = kRgbMask;
         for (int y = 0; y < pictureHeight_; ++y) {
             uint32_t* row = px + static_cast<size_t>(y) * pictureWidth_;
             for (int x = 0; x < pictureWidth_; ++x) {
-                workMap_[y][x] = row[x] & rgb;
+                workMap_[y][x] = row[x] & kRgbMask;
                 resetMap_[y][x] = workMap_[y][x];
             }
         }
@@ -239,7 +342,8 @@ void SpriteFloodFill::createTexture(bw::Sprite* pictureSprite, const std::string
         canvasSprite_->setBlendFunc(bw::BlendFunc::ALPHA_PREMULTIPLIED);
         canvasSprite_->setFlippedY(true);
         for (int y = 0; y < pictureHeight_; ++y)
-            std::memcpy(px + static_cast<size_t>(y) * pictureWidth_, workMap_[y], static_cast<size_t>(pictureWidth_) * 4);
+            std::memcpy(px + static_cast<size_t>(y) * pictureWidth_, workMap_[y],
+                        static_cast<size_t>(pictureWidth_) * 4);
         canvasTexture_->apply();
     }
     if (target) target->setVisible(false);
@@ -268,7 +372,8 @@ void SpriteFloodFill::Change_Picture(const std::string& pictureFile, const std::
     itemSprite_->setFlippedY(true);
 
     if (canvasTexture_ && pictureTarget_ &&
-        (pictureTarget_->getPixelsWide() != pictureWidth_ || pictureTarget_->getPixelsHigh() != pictureHeight_)) {
+        (pictureTarget_->getPixelsWide() != pictureWidth_ ||
+         pictureTarget_->getPixelsHigh() != pictureHeight_)) {
         removeChild(pictureTarget_);
         pictureTarget_ = nullptr;
         pictureTargetMade_ = false;
@@ -397,10 +502,6 @@ void SpriteFloodFill::sound_vocal() {
 
 // ---- Bucket fill ----
 
-uint32_t* SpriteFloodFill::canvasRow(int y) const {
-    return static_cast<uint32_t*>(canvasTexture_->getTexData()) + static_cast<size_t>(y) * pictureWidth_;
-}
-
 void SpriteFloodFill::fillFromPoint(const bw::Vec2& point, const bw::Color4B& color) {
     if (!canvasTexture_) return;
     // The fill stays within the picture and within the canvas layer's own box.
@@ -423,20 +524,24 @@ void SpriteFloodFill::fillFromPoint(const bw::Vec2& point, const bw::Color4B& co
     if (Runningview == 5 || Runningview == 8) playEffect("Color fill tap.mp3");
     floodFillTexture(p, fillColor_);
 
+    // Pixels the fill has painted carry the fill colour, which differs from the seed's, so a
+    // pixel matching the seed is one not yet visited.
     const uint32_t seed = seedRgb_;
     while (!checkStack(rangeStack_)) {
         const PixelRange range = popRange(rangeStack_);
         const int row = range.row;
-        const bool hasPrevious = row > 0;
-        const bool hasNext = row < fillRows_ - 1;
-        const uint8_t* prevVisited = hasPrevious ? visitedMap_[row - 1] : nullptr;
-        const uint32_t* prevWork = hasPrevious ? workMap_[row - 1] : nullptr;
-        const uint8_t* nextVisited = hasNext ? visitedMap_[row + 1] : nullptr;
-        const uint32_t* nextWork = hasNext ? workMap_[row + 1] : nullptr;
-        for (int c = range.left; c <= range.right; ++c) {
-            if (hasPrevious && !prevVisited[c] && (prevWork[c] & kRgbMask) == seed)
-                linearFillFromX(c, row - 1, fillColor_);
-            if (hasNext && !nextVisited[c] && (nextWork[c] & kRgbMask) == seed) linearFillFromX(c, row + 1, fillColor_);
+        const uint32_t* previous = row > 0 ? workMap_[row - 1] : kNoRow;
+        const uint32_t* next = row < fillRows_ - 1 ? workMap_[row + 1] : kNoRow;
+        for (int c = range.left; c <= range.right;) {
+            // Columns go left to right, the previous row before the next at each; blocks where
+            // neither row matches are passed over whole.
+            if (c + kBlock <= range.right + 1 && !anyMatch(previous, next, c, seed)) {
+                c += kBlock;
+                continue;
+            }
+            if (matches(previous[c], seed)) linearFillFromX(c, row - 1, fillColor_);
+            if (matches(next[c], seed)) linearFillFromX(c, row + 1, fillColor_);
+            ++c;
         }
     }
     canvasTexture_->apply();
@@ -449,6 +554,7 @@ void SpriteFloodFill::floodFillTexture(const bw::Vec2& point, const bw::Color4B&
     if (checkPixel(seedColor_, color)) return;
     if (Runningview == 9) playEffect("Color fill tap.mp3");
     seedRgb_ = pack(seedColor_) & kRgbMask;
+    fillCanvas_ = static_cast<uint32_t*>(canvasTexture_->getTexData());
     fillPacked_ = pack(bw::Color4B(color.r, color.g, color.b, 255));
     prepareFill();
     linearFillFromX(x, y, color);
@@ -456,37 +562,24 @@ void SpriteFloodFill::floodFillTexture(const bw::Vec2& point, const bw::Color4B&
 
 void SpriteFloodFill::prepareFill() {
     resetStack(rangeStack_);
-    // Only fills mark pixels, and each fill's marks lie within the box it painted, so clearing
-    // that box clears every mark of the picture.
-    for (int y = visitedMinY_; y <= visitedMaxY_; ++y)
-        std::memset(&visitedMap_[y][visitedMinX_], 0, static_cast<size_t>(visitedMaxX_ - visitedMinX_ + 1));
-    visitedMinX_ = kMapColumns;
-    visitedMinY_ = kMapRows;
-    visitedMaxX_ = visitedMaxY_ = -1;
 }
 
 void SpriteFloodFill::linearFillFromX(int x, int y, const bw::Color4B& /*color*/) {
     // The pixel at x is painted whatever it holds (the caller has matched it); the span then
-    // runs both ways over unvisited pixels of the seed's colour.
-    const uint8_t* visited = visitedMap_[y];
+    // runs both ways over pixels of the seed's colour (painted ones no longer match).
     const uint32_t* work = workMap_[y];
-    const uint32_t seed = seedRgb_;
-    int left = x;
-    while (left > 0 && !visited[left - 1] && (work[left - 1] & kRgbMask) == seed) --left;
-    int right = x;
-    while (right + 1 < fillColumns_ && !visited[right + 1] && (work[right + 1] & kRgbMask) == seed) ++right;
+    const int left = x > 0 ? runLeft(work, x - 1, seedRgb_) + 1 : 0;
+    const int right = runRight(work, x + 1, fillColumns_, seedRgb_) - 1;
     paintSpan(left, right, y);
 }
 
 void SpriteFloodFill::paintSpan(int left, int right, int y) {
-    const size_t n = static_cast<size_t>(right - left + 1);
-    std::memset(&visitedMap_[y][left], 1, n);
-    std::fill_n(&workMap_[y][left], n, fillPacked_);
-    std::fill_n(canvasRow(y) + left, n, fillPacked_);
-    visitedMinX_ = std::min(visitedMinX_, left);
-    visitedMaxX_ = std::max(visitedMaxX_, right);
-    visitedMinY_ = std::min(visitedMinY_, y);
-    visitedMaxY_ = std::max(visitedMaxY_, y);
+    uint32_t* work = &workMap_[y][left];
+    uint32_t* shown = fillCanvas_ + static_cast<size_t>(y) * pictureWidth_ + left;
+    const uint32_t colour = fillPacked_;
+    const int n = right - left + 1;
+    for (int i = 0; i < n; ++i) work[i] = colour;
+    for (int i = 0; i < n; ++i) shown[i] = colour;
     // A refused push (no memory to grow) ends the fill's reach here; what is painted stays.
     pushRange(rangeStack_, PixelRange{left, right, y});
 }
@@ -527,7 +620,8 @@ void SpriteFloodFill::onTouchMoved(bw::Touch* touch, bw::Event*) {
         const bw::Vec2 delta = lastPoint_ - previousPoint_;
         for (int i = 0; i < n; i += 6) {
             if (i % 10 == 0) stepRainbow(1);
-            if (!drawSoundLatch_ && bw::Rect(touchPoint_.x, touchPoint_.y, 5 * posX(), 5 * posY()).intersectsRect(drawArea_)) {
+            if (!drawSoundLatch_ &&
+                bw::Rect(touchPoint_.x, touchPoint_.y, 5 * posX(), 5 * posY()).intersectsRect(drawArea_)) {
                 drawSoundId_ = playEffect("Draw with Color.mp3");
                 drawSoundLatch_ = true;
                 scheduleOnce([this](float) { ChotliSFXManage(); }, 2.0f, "SpriteFloodFill::ChotliSFXManage");
@@ -561,22 +655,32 @@ void SpriteFloodFill::stamp(StampTest test, bool cheer) {
     if (!(ox < w) || !(ox + static_cast<float>(lastBrushColumn_) > -1) || !(oy < h) ||
         !(oy + static_cast<float>(brushInkRows_) > -1))
         return;
-    uint32_t* canvas = static_cast<uint32_t*>(canvasTexture_->getTexData());
+    // Where each brush column lands (-1: off the picture or without ink) and its last ink row.
+    int columnX[kBrushColumns], lastInk[kBrushColumns];
     for (int j = 0; j <= lastBrushColumn_; ++j) {
-        if (firstInk_[j] < 0) continue;
         const int X = static_cast<int>(ox + static_cast<float>(j));
-        if (X < 0 || X >= pictureWidth_) continue;
-        const int last = firstInk_[j] + inkCount_[j];
-        for (int k = firstInk_[j]; k <= last; ++k) {
-            const int Y = static_cast<int>(oy + static_cast<float>(k));
-            if (Y < 0 || Y >= pictureHeight_) continue;
-            uint32_t& work = workMap_[Y][X];
-            uint32_t& shown = canvas[static_cast<size_t>(Y) * pictureWidth_ + X];
+        columnX[j] = firstInk_[j] >= 0 && X >= 0 && X < pictureWidth_ ? X : -1;
+        lastInk[j] = firstInk_[j] + inkCount_[j];
+    }
+    uint32_t* canvas = static_cast<uint32_t*>(canvasTexture_->getTexData());
+    bw::Color4B rainbow = rainbowTable_[rainbowIndex_];
+    rainbow.a = 255;
+    const uint32_t rainbowPacked = pack(rainbow);
+    // Rows outer, so each row of the maps is walked in memory order; every pixel is decided on
+    // its own, so the order changes no result.
+    for (int k = 0; k <= brushInkRows_; ++k) {
+        const int Y = static_cast<int>(oy + static_cast<float>(k));
+        if (Y < 0 || Y >= pictureHeight_) continue;
+        uint32_t* workRow = workMap_[Y];
+        uint32_t* shownRow = canvas + static_cast<size_t>(Y) * pictureWidth_;
+        for (int j = 0; j <= lastBrushColumn_; ++j) {
+            const int X = columnX[j];
+            if (X < 0 || k < firstInk_[j] || k > lastInk[j]) continue;
+            uint32_t& work = workRow[X];
+            uint32_t& shown = shownRow[X];
             if (isOutline(unpack(test == StampTest::WorkMap ? work : shown))) continue;
             if (isMultiColorOn) {
-                bw::Color4B c = rainbowTable_[rainbowIndex_];
-                c.a = 255;
-                work = shown = pack(c);
+                work = shown = rainbowPacked;
             } else if (!checkPixel(unpack(work), currentColor_)) {
                 if (currentColor_.a != 0) currentColor_.a = 255;
                 if (cheer) sound_vocal();

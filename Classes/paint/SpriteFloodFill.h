@@ -60,10 +60,12 @@ class SpriteFloodFill : public bw::Layer {
     /// Sizes the canvas from the picture sprite (which is then placed at the origin, flipped and
     /// hidden), puts the background file's sprite under the canvas and makes the transparent
     /// canvas texture. The item file has no effect. Once per canvas, before Change_Picture.
-    void createTexture(bw::Sprite* pictureSprite, const std::string& backgroundFile, const std::string& itemFile);
+    void createTexture(bw::Sprite* pictureSprite, const std::string& backgroundFile,
+                       const std::string& itemFile);
     /// Loads the picture file, with the item file drawn over its centre, into the maps and the
     /// canvas in the mode of Runningview. The colour has no effect.
-    void Change_Picture(const std::string& pictureFile, const std::string& itemFile, const bw::Color4B& color);
+    void Change_Picture(const std::string& pictureFile, const std::string& itemFile,
+                        const bw::Color4B& color);
     /// Scales the brush sprite and samples its shape again.
     void setBrushSize(float scale);
     /// Samples the brush shape at its current scale into the ink columns.
@@ -128,7 +130,7 @@ class SpriteFloodFill : public bw::Layer {
     // Fill steps
     /// Starts a fill at a point of canvas space inside the picture.
     void floodFillTexture(const bw::Vec2& point, const bw::Color4B& color);
-    /// Empties the stack and clears the visited marks.
+    /// Empties the stack for a new fill.
     void prepareFill();
     /// Paints the span of seed-coloured pixels through (x, y) and pushes it.
     void linearFillFromX(int x, int y, const bw::Color4B& color);
@@ -150,9 +152,9 @@ class SpriteFloodFill : public bw::Layer {
     void stepRainbow(int steps);
     /// Paints the span [left, right] of row y and pushes it; the fill's inner step.
     void paintSpan(int left, int right, int y);
-    uint32_t* canvasRow(int y) const;
 
-    uint8_t visitedMap_[kMapRows][kMapColumns];
+    // No map of visited pixels: a painted pixel takes the fill colour, which a fill never starts
+    // on, so "not yet visited" is the same as "still has the seed's colour".
     bw::Color4B rainbowTable_[kRainbowEntries];
     int rainbowIndex_ = 1;
     unsigned drawSoundId_ = 0;
@@ -186,14 +188,14 @@ class SpriteFloodFill : public bw::Layer {
     int lastBrushColumn_ = -1;
     int inkCount_[kBrushColumns];
     int firstInk_[kBrushColumns];
-    // Rows below the first ink row that the deepest brush column reaches, for the stamp's quick
-    // bounds test.
+    // The lowest ink row of any brush column (counted from the brush's top row): the stamp's rows
+    // run from 0 to it.
     int brushInkRows_ = 0;
-    // The box of the pixels the last fill marked visited, so the next fill clears only that.
-    int visitedMinX_ = 0, visitedMaxX_ = -1, visitedMinY_ = 0, visitedMaxY_ = -1;
     // Column and row limits of the running fill: the picture within the canvas layer's box.
     int fillColumns_ = 0;
     int fillRows_ = 0;
+    // The running fill's colour and seed, packed, and the canvas pixels it writes.
     uint32_t fillPacked_ = 0;
     uint32_t seedRgb_ = 0;
+    uint32_t* fillCanvas_ = nullptr;
 };

@@ -27,8 +27,12 @@ Color4B boxPicture(int x, int y) {
     bool within = x >= 2 && x <= 7 && y >= 2 && y <= 5;
     return within && (onX || onY) ? B : W;
 }
-bool inside(int x, int y) { return x >= 3 && x <= 6 && y >= 3 && y <= 4; }
-bool outline(int x, int y) { return boxPicture(x, y) == B; }
+bool inside(int x, int y) {
+    return x >= 3 && x <= 6 && y >= 3 && y <= 4;
+}
+bool outline(int x, int y) {
+    return boxPicture(x, y) == B;
+}
 
 class CanvasFill : public CanvasTest {
   protected:
@@ -74,7 +78,8 @@ TEST_F(CanvasFill, TapsThatPaintNothing) {
         Color4B colour;
         bool starts;  // cheer voice and upload: the fill gets past the pure-black test
     };
-    const Tap taps[] = {{0.5f, BLUE, false}, {1.5f, BLUE, false}, {2.5f, BLUE, true}, {3.5f, BLUE, true}, {4.5f, W, true}};
+    const Tap taps[] = {
+        {0.5f, BLUE, false}, {1.5f, BLUE, false}, {2.5f, BLUE, true}, {3.5f, BLUE, true}, {4.5f, W, true}};
     SpriteFloodFill* canvas = makeCanvas("dark.png", 1);
     for (const Tap& t : taps) {
         SCOPED_TRACE(t.x);
@@ -177,7 +182,9 @@ std::set<std::pair<int, int>> reachable(const std::vector<Color4B>& px, int w, i
         const int d[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
         for (const auto& s : d) {
             int nx = x + s[0], ny = y + s[1];
-            if (nx < 0 || ny < 0 || nx >= w || ny >= h || seen.count({nx, ny}) || !same(px[ny * w + nx], seed)) continue;
+            if (nx < 0 || ny < 0 || nx >= w || ny >= h || seen.count({nx, ny}) ||
+                !same(px[ny * w + nx], seed))
+                continue;
             seen.insert({nx, ny});
             todo.push({nx, ny});
         }
@@ -199,7 +206,8 @@ TEST_F(CanvasFill, MazesOfOnePixelCorridorsFillExactlyTheirCorridors) {
         const int d[4][2] = {{2, 0}, {-2, 0}, {0, 2}, {0, -2}};
         for (const auto& s : d) {
             int nx = cx + s[0], ny = cy + s[1];
-            if (nx > 0 && ny > 0 && nx < w - 1 && ny < h - 1 && maze[ny * w + nx] == B) next.push_back({nx, ny});
+            if (nx > 0 && ny > 0 && nx < w - 1 && ny < h - 1 && maze[ny * w + nx] == B)
+                next.push_back({nx, ny});
         }
         if (next.empty()) {
             stack.pop_back();
@@ -236,7 +244,9 @@ TEST_F(CanvasFill, MazesOfOnePixelCorridorsFillExactlyTheirCorridors) {
         const auto area = reachable(*px, w, h, p.x, p.y);
         ASSERT_GT(area.size(), 900u);
         canvas->fillFromPoint(Vec2(p.x + 0.5f, p.y + 0.5f), BLUE);
-        expectPixels(canvas, w, h, [&](int x, int y) { return area.count({x, y}) ? BLUE : (*px)[y * w + x]; });
+        expectPixels(canvas, w, h, [&](int x, int y) {
+            return area.count({x, y}) ? BLUE : (*px)[y * w + x];
+        });
         EXPECT_EQ(canvas->getFillStackGrowths(), 0u);
         canvas->removeFromParent();
     }

@@ -27,8 +27,8 @@ void writePicture(const std::string& dir, const std::string& name, int w, int h,
 
 const std::vector<std::string>& cheerVoices() {
     static const std::vector<std::string> voices = {
-        "You doing Great.mp3",   "You doing well.mp3",      "That's Nice.mp3",
-        "Excellent Work.mp3",    "Lovely Painting.mp3",     "Beautiful Colors.mp3",
+        "You doing Great.mp3",     "You doing well.mp3",     "That's Nice.mp3",
+        "Excellent Work.mp3",      "Lovely Painting.mp3",    "Beautiful Colors.mp3",
         "That is So Creative.mp3", "That was Marvelous.mp3", "Well done.mp3"};
     return voices;
 }
@@ -37,14 +37,17 @@ void CanvasTest::SetUp() {
     resetGlobals();
     bw::FileUtils::instance().setSearchPaths({h_.writableDir()});
     // A one-pixel brush: at scale 1 every stamp is a single pixel at the sample point.
-    writePicture(h_.writableDir(), "Pencil_Brush.png", 1, 1, [](int, int) { return bw::Color4B(255, 255, 255, 255); });
+    writePicture(h_.writableDir(), "Pencil_Brush.png", 1, 1,
+                 [](int, int) { return bw::Color4B(255, 255, 255, 255); });
     writePicture(h_.writableDir(), "item.png", 1, 1, [](int, int) { return bw::Color4B(0, 0, 0, 0); });
     writePicture(h_.writableDir(), "bg.png", 8, 8, [](int, int) { return bw::Color4B(200, 100, 50, 255); });
     scene_ = bw::Scene::create();
     h_.runScene(scene_);
 }
 
-void CanvasTest::TearDown() { resetGlobals(); }
+void CanvasTest::TearDown() {
+    resetGlobals();
+}
 
 SpriteFloodFill* CanvasTest::makeCanvas(const std::string& pictureName, int mode) {
     Runningview = mode;
@@ -61,9 +64,13 @@ bw::Color4B CanvasTest::shown(SpriteFloodFill* canvas, int x, int y) const {
     return canvas->getCanvasTexture()->pixelAt(bw::Vec2(static_cast<float>(x), static_cast<float>(y)));
 }
 
-unsigned CanvasTest::uploads(SpriteFloodFill* canvas) const { return canvas->getCanvasTexture()->getUploadCount(); }
+unsigned CanvasTest::uploads(SpriteFloodFill* canvas) const {
+    return canvas->getCanvasTexture()->getUploadCount();
+}
 
-size_t CanvasTest::sounds(const std::string& file) const { return h_.trace().count("sound", {{"file", file}}); }
+size_t CanvasTest::sounds(const std::string& file) const {
+    return h_.trace().count("sound", {{"file", file}});
+}
 
 size_t CanvasTest::cheers() const {
     size_t n = 0;

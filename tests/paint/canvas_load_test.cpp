@@ -18,12 +18,12 @@ const Color4B B(0, 0, 0, 255), W(255, 255, 255, 255), CLEAR(0, 0, 0, 0);
 
 // One pixel of each kind the modes tell apart, on a 4 x 2 picture (x, y from the bottom left).
 const Color4B kModePixels[8] = {
-    {9, 9, 9, 255},  {10, 0, 0, 255},     {200, 9, 9, 255},  {9, 9, 9, 0},  // row 0
-    {0, 0, 0, 255},  {255, 255, 255, 255}, {50, 60, 70, 255}, {16, 0, 0, 255},  // row 1
+    {9, 9, 9, 255}, {10, 0, 0, 255},      {200, 9, 9, 255},  {9, 9, 9, 0},     // row 0
+    {0, 0, 0, 255}, {255, 255, 255, 255}, {50, 60, 70, 255}, {16, 0, 0, 255},  // row 1
 };
 // What the read-back gives for each: a fully transparent pixel loses its colour.
 const Color4B kReadBack[8] = {
-    {9, 9, 9, 255}, {10, 0, 0, 255},       {200, 9, 9, 255},  {0, 0, 0, 0},
+    {9, 9, 9, 255}, {10, 0, 0, 255},      {200, 9, 9, 255},  {0, 0, 0, 0},
     {0, 0, 0, 255}, {255, 255, 255, 255}, {50, 60, 70, 255}, {16, 0, 0, 255},
 };
 
@@ -43,8 +43,14 @@ TEST_F(CanvasLoad, PictureModesByRunningview) {
     };
     const Mode modes[] = {
         {9, {B, kReadBack[1], kReadBack[2], B, B, W, kReadBack[6], kReadBack[7]}, false},
-        {1, {kReadBack[0], kReadBack[1], kReadBack[2], kReadBack[3], kReadBack[4], kReadBack[5], kReadBack[6], kReadBack[7]}, false},
-        {7, {kReadBack[0], kReadBack[1], kReadBack[2], kReadBack[3], kReadBack[4], kReadBack[5], kReadBack[6], kReadBack[7]}, true},
+        {1,
+         {kReadBack[0], kReadBack[1], kReadBack[2], kReadBack[3], kReadBack[4], kReadBack[5], kReadBack[6],
+          kReadBack[7]},
+         false},
+        {7,
+         {kReadBack[0], kReadBack[1], kReadBack[2], kReadBack[3], kReadBack[4], kReadBack[5], kReadBack[6],
+          kReadBack[7]},
+         true},
         {5, {W, W, W, W, W, W, W, W}, false},
         {2, {B, W, W, B, B, W, W, W}, false},
         {4, {B, W, W, B, B, W, W, W}, false},
@@ -103,10 +109,12 @@ TEST_F(CanvasLoad, RendersWithTheScenesVerticalScaleAtOneAndRestoresIt) {
 }
 
 TEST_F(CanvasLoad, ASecondPictureReusesTheTargetAndReplacesTheMaps) {
-    picture("second.png", 4, 2, [](int x, int y) { return x == 1 && y == 1 ? CLEAR : Color4B(30, 40, 50, 255); });
+    picture("second.png", 4, 2,
+            [](int x, int y) { return x == 1 && y == 1 ? CLEAR : Color4B(30, 40, 50, 255); });
     SpriteFloodFill* canvas = makeCanvas("modes.png", 1);
     auto targets = [&] {
-        return h_.findAll([](bw::Node* n) { return dynamic_cast<bw::RenderTexture*>(n) != nullptr; }, canvas).size();
+        return h_.findAll([](bw::Node* n) { return dynamic_cast<bw::RenderTexture*>(n) != nullptr; }, canvas)
+            .size();
     };
     const size_t before = targets();
     canvas->fillFromPoint(bw::Vec2(2.5f, 1.5f), Color4B(1, 200, 1, 255));
@@ -192,8 +200,9 @@ TEST_F(CanvasLoad, BrushSamplingFindsTheInkOfEachColumn) {
         EXPECT_EQ(canvas->getFirstInk(x), atTwo[x].first) << x;
         EXPECT_EQ(canvas->getInkCount(x), atTwo[x].count) << x;
     }
-    EXPECT_EQ(h_.findAll([](bw::Node* n) { return dynamic_cast<bw::RenderTexture*>(n) != nullptr; }, canvas).size(),
-              2u);  // the picture's target and the latest brush target
+    EXPECT_EQ(
+        h_.findAll([](bw::Node* n) { return dynamic_cast<bw::RenderTexture*>(n) != nullptr; }, canvas).size(),
+        2u);  // the picture's target and the latest brush target
 }
 
 TEST_F(CanvasLoad, ABrushWiderThanTheColumnsKeepsTheFirstOnes) {

@@ -1,5 +1,3 @@
-#include "paint/MutableTexture.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +8,7 @@
 
 #include "canvas_fixture.h"
 #include "engine/trace.h"
+#include "paint/MutableTexture.h"
 
 namespace {
 
@@ -28,7 +27,8 @@ MutableTexture* makeTexture(Format format, int w, int h, bw::Size content = bw::
 
 std::vector<uint8_t> bytesOf(const MutableTexture* tex) {
     const auto* p = static_cast<const uint8_t*>(tex->getTexData());
-    size_t n = bw::Texture2D::bytesPerPixel(tex->getTexFormat()) * tex->getPixelsWide() * tex->getPixelsHigh();
+    size_t n =
+        bw::Texture2D::bytesPerPixel(tex->getTexFormat()) * tex->getPixelsWide() * tex->getPixelsHigh();
     return std::vector<uint8_t>(p, p + n);
 }
 
@@ -72,8 +72,8 @@ TEST(MutableTexture, FiveFormatsPackAndReadBackByTheTable) {
         }
         EXPECT_EQ(tex->pixelAt(Vec2(1, 1)), c.read);
         EXPECT_EQ(tex->pixelAt(Vec2(0, 0)), c.format == Format::RGB565 ? Color4B(0, 0, 0, 255)
-                                             : c.format == Format::A8  ? Color4B(255, 255, 255, 0)
-                                                                        : Color4B(0, 0, 0, 0));
+                                            : c.format == Format::A8   ? Color4B(255, 255, 255, 0)
+                                                                       : Color4B(0, 0, 0, 0));
         tex->release();
     }
 }
@@ -85,7 +85,8 @@ TEST(MutableTexture, PixelAccessStaysInsideTheContentSize) {
     EXPECT_EQ(tex->pixelAt(Vec2(4 - 0.01f, 3 - 0.01f)), ink);
     const std::vector<uint8_t> before = bytesOf(tex);
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
-    const Vec2 outside[] = {{-0.5f, 0}, {0, -0.5f}, {4, 0}, {0, 3}, {4.5f, 1}, {nan, 1}, {1, nan}, {inf, 0}, {-inf, 0}, {1e30f, 1}};
+    const Vec2 outside[] = {{-0.5f, 0}, {0, -0.5f}, {4, 0},   {0, 3},    {4.5f, 1},
+                            {nan, 1},   {1, nan},   {inf, 0}, {-inf, 0}, {1e30f, 1}};
     for (const Vec2& p : outside) {
         EXPECT_EQ(tex->pixelAt(p), Color4B()) << p.x << "," << p.y;
         EXPECT_FALSE(tex->setPixelAt(p, Color4B(9, 9, 9, 9))) << p.x << "," << p.y;
@@ -138,14 +139,15 @@ TEST(MutableTexture, WritesReachDrawingOnlyAtApplyInOneUpload) {
 TEST(MutableTexture, CopyPlacesTheSourceAtTheOffsetAndDropsTheRest) {
     MutableTexture* source = makeTexture(Format::RGBA8888, 2, 2);
     for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 2; ++x) source->setPixelAt(Vec2(x, y), Color4B(uint8_t(10 * x + y + 1), 0, 0, 255));
+        for (int x = 0; x < 2; ++x)
+            source->setPixelAt(Vec2(x, y), Color4B(uint8_t(10 * x + y + 1), 0, 0, 255));
     MutableTexture* tex = makeTexture(Format::RGBA8888, 3, 3);
     tex->fill(Color4B(99, 99, 99, 99));
     tex->copy(source, Vec2(1, -1));
     // Receiver (x + 1, y - 1) = source (x, y); source pixels beyond its size read as zeros.
-    EXPECT_EQ(tex->pixelAt(Vec2(1, 0)), Color4B(2, 0, 0, 255));   // source (0, 1)
-    EXPECT_EQ(tex->pixelAt(Vec2(2, 0)), Color4B(12, 0, 0, 255));  // source (1, 1)
-    EXPECT_EQ(tex->pixelAt(Vec2(1, 1)), Color4B());               // source (0, 2), outside it
+    EXPECT_EQ(tex->pixelAt(Vec2(1, 0)), Color4B(2, 0, 0, 255));    // source (0, 1)
+    EXPECT_EQ(tex->pixelAt(Vec2(2, 0)), Color4B(12, 0, 0, 255));   // source (1, 1)
+    EXPECT_EQ(tex->pixelAt(Vec2(1, 1)), Color4B());                // source (0, 2), outside it
     EXPECT_EQ(tex->pixelAt(Vec2(0, 0)), Color4B(99, 99, 99, 99));  // nothing lands on column 0
     tex->release();
     source->release();
