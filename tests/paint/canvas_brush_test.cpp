@@ -5,6 +5,9 @@
 
 #include "app/Globals.h"
 #include "canvas_fixture.h"
+#include "engine/director.h"
+#include "engine/event_dispatcher.h"
+#include "engine/event_listener.h"
 #include "engine/node.h"
 #include "paint/MutableTexture.h"
 
@@ -65,6 +68,23 @@ TEST_F(CanvasBrush, AMoveStampsEverySixUnitsAndUploadsOnce) {
     }
     // Moves never cheer; only the first end stamp did.
     EXPECT_EQ(cheers(), 1u);
+}
+
+TEST_F(CanvasBrush, TheScreenUnderTheCanvasStillSeesEveryTouch) {
+    SpriteFloodFill* canvas = brushCanvas("white.png");
+    int began = 0, moved = 0, ended = 0;
+    auto* screen = bw::EventListenerTouchOneByOne::create();
+    screen->onTouchBegan = [&](bw::Touch*, bw::Event*) { return ++began > 0; };
+    screen->onTouchMoved = [&](bw::Touch*, bw::Event*) { ++moved; };
+    screen->onTouchEnded = [&](bw::Touch*, bw::Event*) { ++ended; };
+    bw::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(screen, scene_);
+    h_.down(100.5f, 10.5f);
+    h_.move(120.5f, 10.5f);
+    h_.up(120.5f, 10.5f);
+    EXPECT_EQ(paintedColumns(canvas, 10), (std::vector<int>{100, 106, 112, 118, 120}));
+    EXPECT_EQ(began, 1);
+    EXPECT_EQ(moved, 1);
+    EXPECT_EQ(ended, 1);
 }
 
 TEST_F(CanvasBrush, TheEndOfATouchStampsOnceAtItsPoint) {

@@ -250,5 +250,23 @@ TEST_F(CanvasLoad, CheerLatchLetsOneVoiceThroughPerOneAndAHalfSeconds) {
     EXPECT_EQ(cheers(), 2u);
 }
 
+TEST_F(CanvasLoad, TheCanvasDrawsItsPixelsUprightOverTheBackground) {
+    // As a board's capture renders it: canvas row y is the picture's row y from the bottom. In the
+    // cake mode the transparent canvas lets the background through.
+    for (int mode : {9, 7}) {
+        SCOPED_TRACE(mode);
+        SpriteFloodFill* canvas = makeCanvas("modes.png", mode);
+        std::vector<uint8_t> rgba;
+        ASSERT_TRUE(bw::renderNode(canvas, 4, 2, rgba));
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 4; ++x) {
+                const uint8_t* p = &rgba[((1 - y) * 4 + x) * 4];
+                const Color4B want = mode == 7 ? Color4B(200, 100, 50, 255) : canvas->getWorkColor(x, y);
+                EXPECT_EQ(Color4B(p[0], p[1], p[2], p[3]), want) << x << "," << y;
+            }
+        canvas->removeFromParent();
+    }
+}
+
 }  // namespace
 }  // namespace painttest

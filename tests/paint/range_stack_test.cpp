@@ -1,6 +1,6 @@
-#include "paint/RangeStack.h"
-
 #include <gtest/gtest.h>
+
+#include "paint/RangeStack.h"
 
 namespace {
 
