@@ -3,18 +3,30 @@
 // The scene: 200 sprites of 64 x 64 pixels (four textures with translucent edges) at seeded random
 // positions, rotations and scales, drawn at 1024 x 768. The counters give the render time, the time
 // of a memcpy of 1024 x 768 x 4 bytes, and their ratio.
+//
+// The game: launched through its entry hook and stepped past the splash to the main screen, whose
+// running scene is then rendered at 1024 x 768, with the same counters.
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
 
 #include <chrono>
+#include <functional>
 #include <cstring>
+#include <filesystem>
+#include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
+#include "app/AppEntry.h"
 #include "engine/director.h"
+#include "engine/file_utils.h"
 #include "engine/ref.h"
 #include "engine/renderer.h"
+#include "engine/scene.h"
 #include "engine/sprite.h"
 #include "engine/texture.h"
+#include "host/player.h"
 
 namespace {
 
@@ -60,15 +72,15 @@ bw::Node* makeScene() {
     return root;
 }
 
-void BM_RenderVersusMemcpy(benchmark::State& state) {
-    bw::Node* root = makeScene();
-    std::vector<uint8_t> out;
+// Times `render` and, in the same iterations, a memcpy of a 1024 x 768 RGBA picture (the bandwidth
+// limit); reports both and their ratio.
+void timeAgainstMemcpy(benchmark::State& state, const std::function<void()>& render) {
     std::vector<uint8_t> src(static_cast<size_t>(kWidth) * kHeight * 4, 7), dst(src.size());
     double renderSeconds = 0, copySeconds = 0;
     using Clock = std::chrono::steady_clock;
     for (auto _ : state) {
         auto t0 = Clock::now();
-        bw::renderNode(root, kWidth, kHeight, out);
+        render();
         auto t1 = Clock::now();
         std::memcpy(dst.data(), src.data(), src.size());
         benchmark::DoNotOptimize(dst.data());
@@ -76,15 +88,56 @@ void BM_RenderVersusMemcpy(benchmark::State& state) {
         auto t2 = Clock::now();
         renderSeconds += std::chrono::duration<double>(t1 - t0).count();
         copySeconds += std::chrono::duration<double>(t2 - t1).count();
-        benchmark::DoNotOptimize(out.data());
     }
     double n = static_cast<double>(state.iterations());
     state.counters["render_ms"] = renderSeconds / n * 1e3;
     state.counters["memcpy_ms"] = copySeconds / n * 1e3;
     state.counters["render_over_memcpy"] = copySeconds > 0 ? renderSeconds / copySeconds : 0;
+}
+
+void BM_RenderVersusMemcpy(benchmark::State& state) {
+    bw::Node* root = makeScene();
+    std::vector<uint8_t> out;
+    timeAgainstMemcpy(state, [&] { bw::renderNode(root, kWidth, kHeight, out); });
     root->release();
 }
 BENCHMARK(BM_RenderVersusMemcpy)->Unit(benchmark::kMillisecond);
+
+// The class name of the running scene's first layer ("" when there is none).
+std::string runningLayer() {
+    bw::Scene* scene = bw::Director::getInstance()->getRunningScene();
+    if (!scene || scene->getChildren().empty()) return "";
+    return scene->getChildren().front()->getClassName();
+}
+
+void BM_GameMainScreenVersusMemcpy(benchmark::State& state) {
+    // The game's store and pictures go to a folder of their own, not the user's.
+    char tmpl[] = "/tmp/bwbench-XXXXXX";
+    const char* dir = mkdtemp(tmpl);
+    bw::FileUtils::instance().setWritablePath(dir ? std::string(dir) : std::string("/tmp/bwbench"));
+    bw::Director::getInstance()->setFrameSize(bw::Size(kWidth, kHeight));
+    std::unique_ptr<bw::Application> app = createGameApplication();
+    if (!app->applicationDidFinishLaunching()) {
+        state.SkipWithError("the game did not launch");
+        return;
+    }
+    bwhost::Player player;
+    player.advance(0.25);  // past the splash
+    if (runningLayer() != "MainScreen") {
+        state.SkipWithError(("the main screen did not come: " + runningLayer()).c_str());
+        return;
+    }
+    std::vector<uint8_t> out;
+    int w = 0, h = 0;
+    timeAgainstMemcpy(state, [&] { bw::renderRunningScene(out, w, h); });
+    if (w != kWidth || h != kHeight) state.SkipWithError("the picture is not 1024 x 768");
+    bw::Director::getInstance()->reset();
+    bw::AutoreleasePool::instance().drain();
+    app.reset();
+    std::error_code ec;
+    if (dir) std::filesystem::remove_all(dir, ec);
+}
+BENCHMARK(BM_GameMainScreenVersusMemcpy)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

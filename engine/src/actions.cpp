@@ -71,9 +71,9 @@ void Sequence::update(float t) {
             if (isCancelled()) return;
         }
         bool last = next_ + 1 == n;
-        // The last member completes only with the sequence (t = 1), so an easing that overshoots
-        // past 1 keeps driving it.
-        bool complete = d <= 0 || (T + kTimeEpsilon >= s + d && (!last || t >= 1.0f));
+        // The last member completes only with the sequence (exactly t = 1), so an easing that
+        // overshoots past 1 keeps driving it beyond its end and back.
+        bool complete = d <= 0 || (T + kTimeEpsilon >= s + d && (!last || t == 1.0f));
         if (!complete) {
             m->update(static_cast<float>((T - s) / d));
             break;
@@ -128,7 +128,7 @@ void Spawn::update(float t) {
         FiniteTimeAction* m = actions_[i];
         double d = m->getDurationExact();
         bool longest = d >= duration_;
-        bool complete = d <= 0 || (T + kTimeEpsilon >= d && (!longest || t >= 1.0f));
+        bool complete = d <= 0 || (T + kTimeEpsilon >= d && (!longest || t == 1.0f));
         if (!complete) {
             m->update(static_cast<float>(T / d));
             continue;
@@ -172,8 +172,8 @@ void Repeat::update(float t) {
         if (isCancelled()) return;
         bool lastPass = passes_ + 1 == times_;
         double passEnd = static_cast<double>(passes_ + 1) * d;
-        bool complete = d <= 0 ? t >= 1.0f || !lastPass
-                               : (T + kTimeEpsilon >= passEnd && (!lastPass || t >= 1.0f));
+        bool complete = d <= 0 ? t == 1.0f || !lastPass
+                               : (T + kTimeEpsilon >= passEnd && (!lastPass || t == 1.0f));
         if (!complete) {
             double local = d > 0 ? (T - static_cast<double>(passes_) * d) / d : 0;
             inner_->update(static_cast<float>(local));

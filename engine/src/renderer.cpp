@@ -10,9 +10,13 @@
 #include "engine/image.h"
 #include "engine/label.h"
 #include "engine/node.h"
+#include "engine/particle_system.h"
+#include "engine/progress_timer.h"
 #include "engine/scene.h"
+#include "engine/skeleton_animation.h"
 #include "engine/sprite.h"
 #include "engine/texture.h"
+#include "engine/texture_cache.h"
 #include "engine/trace.h"
 #include "engine/transition.h"
 
@@ -159,6 +163,163 @@ void drawPlaceholderName(DrawContext& ctx, const std::string& name, const Size& 
         BlendFunc::ALPHA_PREMULTIPLIED, Color3B::WHITE, opacity);
 }
 
+uint8_t mulBytes(uint8_t a, uint8_t b) {
+    return static_cast<uint8_t>((a * b + 127) / 255);
+}
+
+Color3B mulColors(const Color3B& a, const Color3B& b) {
+    return Color3B(mulBytes(a.r, b.r), mulBytes(a.g, b.g), mulBytes(a.b, b.b));
+}
+
+// The sprite's picture where the timer's polygon shows it; the sprite's own transform does not
+// apply (the timer draws it in its place), its colour and opacity do, times the timer's.
+void drawProgressTimer(ProgressTimer* timer, DrawContext& ctx) {
+    Sprite* sprite = timer->getSprite();
+    if (!sprite || !sprite->getTexture()) return;
+    const std::vector<Vec2> polygon = timer->visiblePolygon();
+    if (polygon.size() < 3) return;
+    const Rect& rect = sprite->getTextureRect();
+    QuadDraw q;
+    q.toPixels = ctx.transform();
+    q.size = rect.size;
+    q.pixels = ctx.pixelsOf(sprite->getTexture());
+    if (!q.pixels.rgba) return;
+    q.texRect = rect;
+    q.flippedX = sprite->isFlippedX();
+    q.flippedY = sprite->isFlippedY();
+    q.blend = sprite->getBlendFunc();
+    q.color = mulColors(timer->getColor(), sprite->getColor());
+    q.opacity = mulBytes(timer->getOpacity(), sprite->getOpacity());
+    q.clip = &polygon;
+    ctx.drawQuad(q);
+}
+
+// Each live particle as a size x size square centred on its position (emitter space), turned
+// clockwise by its rotation, showing the whole texture (stretched to the square) or, without a
+// texture, filled with its colour.
+void drawParticles(ParticleSystem* ps, DrawContext& ctx) {
+    const std::vector<Particle>& particles = ps->getParticles();
+    if (particles.empty()) return;
+    QuadDraw q;
+    if (Texture2D* tex = ps->getTexture()) {
+        q.pixels = ctx.pixelsOf(tex);
+        q.texRect = Rect(Vec2(0, 0), tex->getContentSize());
+    }
+    q.blend = ps->getBlendFunc();
+    q.color = ps->getColor();
+    q.opacity = ps->getOpacity();
+    const float toRadians = 3.14159265358979f / 180.0f;
+    for (const Particle& p : particles) {
+        if (!(p.size > 0)) continue;
+        const float cs = std::cos(p.rotation * toRadians), sn = std::sin(p.rotation * toRadians);
+        const float half = p.size / 2;
+        // (u, v) -> position + R * (u - half, v - half), R the clockwise turn (y up).
+        Affine local{cs, -sn, sn, cs, p.position.x - (cs + sn) * half, p.position.y - (cs - sn) * half};
+        q.toPixels = ctx.transform() * local;
+        q.size = Size(p.size, p.size);
+        q.tint = p.color;
+        ctx.drawQuad(q);
+    }
+}
+
+// The affine map taking q0, q1, q2 to w0, w1, w2; false when q0, q1, q2 are collinear.
+bool mapThreePoints(const Vec2& q0, const Vec2& q1, const Vec2& q2, const Vec2& w0, const Vec2& w1,
+                    const Vec2& w2, Affine& out) {
+    const float e1x = q1.x - q0.x, e1y = q1.y - q0.y, e2x = q2.x - q0.x, e2y = q2.y - q0.y;
+    const float det = e1x * e2y - e2x * e1y;
+    if (det == 0 || !std::isfinite(det)) return false;
+    const float f1x = w1.x - w0.x, f1y = w1.y - w0.y, f2x = w2.x - w0.x, f2y = w2.y - w0.y;
+    out.a = (f1x * e2y - f2x * e1y) / det;
+    out.c = (f2x * e1x - f1x * e2x) / det;
+    out.b = (f1y * e2y - f2y * e1y) / det;
+    out.d = (f2y * e1x - f1y * e2x) / det;
+    out.tx = w0.x - (out.a * q0.x + out.c * q0.y);
+    out.ty = w0.y - (out.b * q0.x + out.d * q0.y);
+    return true;
+}
+
+// Slot blend modes on premultiplied colour.
+BlendFunc slotBlend(const std::string& mode) {
+    if (mode == "additive") return {BlendFunc::ONE, BlendFunc::ONE};
+    if (mode == "multiply") return {BlendFunc::DST_COLOR, BlendFunc::ONE_MINUS_SRC_ALPHA};
+    if (mode == "screen") return {BlendFunc::ONE, BlendFunc::ONE_MINUS_SRC_COLOR};
+    return BlendFunc::ALPHA_PREMULTIPLIED;
+}
+
+// The picture of an atlas page, through the texture cache; the placeholder when it is missing.
+Texture2D* atlasPageTexture(const Atlas& atlas, int index) {
+    if (index < 0 || static_cast<size_t>(index) >= atlas.pages().size()) return nullptr;
+    const std::string& path = atlas.pages()[static_cast<size_t>(index)].path;
+    TextureCache& cache = TextureCache::getInstance();
+    // Looked up first: addImage retries (and logs) a missing picture on every call, every frame.
+    if (Texture2D* tex = cache.getTextureForKey(path)) return tex;
+    return cache.addImage(path);
+}
+
+// Every slot showing a region attachment, in draw order: the region of its page mapped onto the
+// attachment's four corners (skeleton space, which the node's transform places like any node).
+// A region or page that is missing draws the checker over the corners instead.
+void drawSkeleton(SkeletonAnimation* node, DrawContext& ctx) {
+    SkeletonState& state = node->getState();
+    const SkeletonData& data = state.getData();
+    for (const Slot* slot : state.getDrawOrder()) {
+        const RegionAttachment* att = slot->attachment;
+        float v[8];
+        if (!att || !slot->computeWorldVertices(v)) continue;
+        const Vec2 bl(v[0], v[1]), tl(v[2], v[3]), br(v[6], v[7]);
+        QuadDraw q;
+        q.blend = slotBlend(slot->data->blend);
+        q.color = node->getColor();
+        q.opacity = node->getOpacity();
+        q.tint = Color4F(slot->color.r * att->color.r, slot->color.g * att->color.g,
+                         slot->color.b * att->color.b, slot->color.a * att->color.a);
+        if (!(q.tint.a > 0)) continue;
+
+        const AtlasRegion* region = att->region;
+        Texture2D* page = region && data.atlas ? atlasPageTexture(*data.atlas, region->page) : nullptr;
+        // Quad-space points under the image's bottom-left, top-left and bottom-right corners.
+        Vec2 qbl, qtl, qbr;
+        if (page && !page->isPlaceholder() && region->width > 0 && region->height > 0) {
+            q.pixels = ctx.pixelsOf(page);
+            // Quad space is the region as it lies on the page; a region turned 90 degrees
+            // (counter-clockwise on the page) is turned back by the choice of corners.
+            const bool turned = region->rotate == 90;
+            const float pw = static_cast<float>(turned ? region->height : region->width);
+            const float ph = static_cast<float>(turned ? region->width : region->height);
+            q.size = Size(pw, ph);
+            // The atlas counts in the page size it was packed for; the picture may differ.
+            const AtlasPage& info = data.atlas->pages()[static_cast<size_t>(region->page)];
+            const Size& tex = page->getContentSize();
+            const float sx = info.width > 0 ? tex.width / static_cast<float>(info.width) : 1.0f;
+            const float sy = info.height > 0 ? tex.height / static_cast<float>(info.height) : 1.0f;
+            q.texRect = Rect(static_cast<float>(region->x) * sx, static_cast<float>(region->y) * sy, pw * sx,
+                             ph * sy);
+            if (turned) {
+                qbl = Vec2(pw, 0);
+                qtl = Vec2(0, 0);
+                qbr = Vec2(pw, ph);
+            } else {
+                qbl = Vec2(0, 0);
+                qtl = Vec2(0, ph);
+                qbr = Vec2(pw, 0);
+            }
+        } else {
+            Texture2D* checker = page ? page : TextureCache::getInstance().addImage(nullptr, att->path);
+            q.pixels = ctx.pixelsOf(checker);
+            const Size& size = checker->getContentSize();
+            q.size = size;
+            q.texRect = Rect(Vec2(0, 0), size);
+            qbl = Vec2(0, 0);
+            qtl = Vec2(0, size.height);
+            qbr = Vec2(size.width, 0);
+        }
+        Affine toSkeleton;
+        if (!mapThreePoints(qbl, qtl, qbr, bl, tl, br, toSkeleton)) continue;
+        q.toPixels = ctx.transform() * toSkeleton;
+        ctx.drawQuad(q);
+    }
+}
+
 void drawBuiltIn(Node* node, DrawContext& ctx) {
     if (auto* label = dynamic_cast<Label*>(node)) {
         // Glyphs may reach past the measured box without dimensions (overhangs); with them the
@@ -181,6 +342,18 @@ void drawBuiltIn(Node* node, DrawContext& ctx) {
     }
     if (auto* layer = dynamic_cast<LayerColor*>(node)) {
         ctx.fillRect(layer->getContentSize(), layer->getColor(), layer->getOpacity());
+        return;
+    }
+    if (auto* timer = dynamic_cast<ProgressTimer*>(node)) {
+        drawProgressTimer(timer, ctx);
+        return;
+    }
+    if (auto* particles = dynamic_cast<ParticleSystem*>(node)) {
+        drawParticles(particles, ctx);
+        return;
+    }
+    if (auto* skeleton = dynamic_cast<SkeletonAnimation*>(node)) {
+        drawSkeleton(skeleton, ctx);
         return;
     }
 }
@@ -237,7 +410,21 @@ struct QuadRaster {
     float ox, kx, oy, ky;    // texel x = ox + kx * u, texel y = oy + ky * v (flips folded in)
     float tint[4];           // colour times opacity, opacity
     BlendFunc blend;
+    const Vec2* clip;  // polygon in quad space, or null
+    size_t clipCount;
 };
+
+// Even-odd test of a point against a polygon; a point on an edge may fall either way, so callers
+// keep polygon edges off pixel centres where it matters.
+bool insidePolygon(const Vec2* poly, size_t n, float x, float y) {
+    bool inside = false;
+    for (size_t i = 0, j = n - 1; i < n; j = i++) {
+        const Vec2& a = poly[i];
+        const Vec2& b = poly[j];
+        if ((a.y > y) != (b.y > y) && x < a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y)) inside = !inside;
+    }
+    return inside;
+}
 
 // One template per kind of quad keeps the per-pixel branches out of the loop.
 template <bool kTextured, bool kOver>
@@ -272,6 +459,7 @@ void rasterise(const QuadRaster& r, RenderTarget& target) {
             const float u = inv.a * cx + bu;
             const float v = inv.b * cx + bv;
             if (!(u >= 0 && u < r.w && v >= 0 && v < r.h)) continue;
+            if (r.clip && !insidePolygon(r.clip, r.clipCount, u, v)) continue;
             float s[4];
             if constexpr (kTextured) {
                 // Truncation is floor here: anything below 0 is clamped to tx0 / ty0 >= 0 anyway.
@@ -301,7 +489,27 @@ void DrawContext::drawQuad(const QuadDraw& q) {
     if (!(r.w > 0) || !(r.h > 0)) return;
     r.inv = q.toPixels.inverse();
     if (r.inv.a == 0 && r.inv.b == 0 && r.inv.c == 0 && r.inv.d == 0) return;
-    if (!pixelBounds(q.toPixels, Rect(0, 0, r.w, r.h), target_, r.x0, r.y0, r.x1, r.y1)) return;
+    Rect area(0, 0, r.w, r.h);
+    if (q.clip) {
+        if (q.clip->size() < 3) return;
+        // Only the polygon's box can be touched: a thin slice of a large picture stays cheap.
+        float minX = r.w, minY = r.h, maxX = 0, maxY = 0;
+        for (const Vec2& p : *q.clip) {
+            minX = std::min(minX, p.x);
+            minY = std::min(minY, p.y);
+            maxX = std::max(maxX, p.x);
+            maxY = std::max(maxY, p.y);
+        }
+        minX = std::max(minX, 0.0f);
+        minY = std::max(minY, 0.0f);
+        maxX = std::min(maxX, r.w);
+        maxY = std::min(maxY, r.h);
+        if (!(minX < maxX) || !(minY < maxY)) return;
+        area = Rect(minX, minY, maxX - minX, maxY - minY);
+        r.clip = q.clip->data();
+        r.clipCount = q.clip->size();
+    }
+    if (!pixelBounds(q.toPixels, area, target_, r.x0, r.y0, r.x1, r.y1)) return;
 
     const bool textured = q.pixels.rgba && q.pixels.width > 0 && q.pixels.height > 0;
     if (textured) {
@@ -319,10 +527,10 @@ void DrawContext::drawQuad(const QuadDraw& q) {
         r.ky = q.flippedY ? sy : -sy;
         r.oy = q.flippedY ? q.texRect.getMinY() : q.texRect.getMaxY();
     }
-    const float o = kByte.v[q.opacity];
-    r.tint[0] = kByte.v[q.color.r] * o;
-    r.tint[1] = kByte.v[q.color.g] * o;
-    r.tint[2] = kByte.v[q.color.b] * o;
+    const float o = kByte.v[q.opacity] * clamp01(q.tint.a);
+    r.tint[0] = kByte.v[q.color.r] * clamp01(q.tint.r) * o;
+    r.tint[1] = kByte.v[q.color.g] * clamp01(q.tint.g) * o;
+    r.tint[2] = kByte.v[q.color.b] * clamp01(q.tint.b) * o;
     r.tint[3] = o;
     r.blend = q.blend;
     const bool over = q.blend == BlendFunc::ALPHA_PREMULTIPLIED;
@@ -332,20 +540,27 @@ void DrawContext::drawQuad(const QuadDraw& q) {
         over ? rasterise<false, true>(r, target_) : rasterise<false, false>(r, target_);
 }
 
+PixelView DrawContext::pixelsOf(const Texture2D* texture) {
+    PixelView view;
+    if (!texture || texture->getPixelsWide() <= 0 || texture->getPixelsHigh() <= 0) return view;
+    if (texture->getPixelFormat() == Texture2D::PixelFormat::RGBA8888) {
+        view.rgba = texture->getUploadedData().data();
+    } else {
+        scratch_ = texture->uploadedAsRGBA8888();
+        view.rgba = scratch_.data();
+    }
+    view.width = texture->getPixelsWide();
+    view.height = texture->getPixelsHigh();
+    return view;
+}
+
 void DrawContext::drawTexture(const Texture2D* texture, const Rect& texRect, const Size& size, bool flippedX,
                               bool flippedY, const BlendFunc& blend, const Color3B& color, uint8_t opacity) {
     if (!texture || texture->getPixelsWide() <= 0 || texture->getPixelsHigh() <= 0) return;
     QuadDraw q;
     q.toPixels = transform_;
     q.size = size;
-    if (texture->getPixelFormat() == Texture2D::PixelFormat::RGBA8888) {
-        q.pixels.rgba = texture->getUploadedData().data();
-    } else {
-        scratch_ = texture->uploadedAsRGBA8888();
-        q.pixels.rgba = scratch_.data();
-    }
-    q.pixels.width = texture->getPixelsWide();
-    q.pixels.height = texture->getPixelsHigh();
+    q.pixels = pixelsOf(texture);
     q.texRect = texRect;
     q.flippedX = flippedX;
     q.flippedY = flippedY;

@@ -388,7 +388,7 @@ bool SkeletonState::isLive(const TrackEntry* entry) const {
     return false;
 }
 
-TrackEntry* SkeletonState::setAnimation(int track, const std::string& name, bool loop) {
+const AnimationData* SkeletonState::animationForTrack(int track, const std::string& name) {
     const AnimationData* anim = data_->findAnimation(name);
     if (!anim) {
         logLine("animation not found: " + name);
@@ -399,6 +399,12 @@ TrackEntry* SkeletonState::setAnimation(int track, const std::string& name, bool
         return nullptr;
     }
     if (track >= static_cast<int>(tracks_.size())) tracks_.resize(track + 1, nullptr);
+    return anim;
+}
+
+TrackEntry* SkeletonState::setAnimation(int track, const std::string& name, bool loop) {
+    const AnimationData* anim = animationForTrack(track, name);
+    if (!anim) return nullptr;
     TrackEntry* current = tracks_[track];
     if (current) discardQueue(current);
     TrackEntry* entry = newEntry(track, anim, loop, current);
@@ -409,16 +415,8 @@ TrackEntry* SkeletonState::setAnimation(int track, const std::string& name, bool
 }
 
 TrackEntry* SkeletonState::addAnimation(int track, const std::string& name, bool loop, float delay) {
-    const AnimationData* anim = data_->findAnimation(name);
-    if (!anim) {
-        logLine("animation not found: " + name);
-        return nullptr;
-    }
-    if (track < 0) {
-        logLine(formatString("bad track: %d", track));
-        return nullptr;
-    }
-    if (track >= static_cast<int>(tracks_.size())) tracks_.resize(track + 1, nullptr);
+    const AnimationData* anim = animationForTrack(track, name);
+    if (!anim) return nullptr;
     TrackEntry* last = tracks_[track];
     if (last)
         while (last->next) last = last->next;

@@ -166,6 +166,18 @@ TEST_F(ActionsTest, EasingsOvershootButEndExactly) {
     }
 }
 
+TEST_F(ActionsTest, AnEasedSequenceOvershootsToo) {
+    node->runAction(EaseBackOut::create(Sequence::create(DelayTime::create(0.2f), ScaleTo::create(0.8f, 2.0f))));
+    float peak = 0;
+    for (int i = 0; i < 60; ++i) {
+        h.frames(1);
+        peak = std::max(peak, node->getScaleX());
+    }
+    EXPECT_GT(peak, 2.05f);
+    EXPECT_EQ(node->getScaleX(), 2.0f);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+}
+
 TEST_F(ActionsTest, JumpFollowsItsArcAndLandsOnTarget) {
     node->setPosition(100, 100);
     node->runAction(JumpBy::create(1.0f, Vec2(100, 20), 50, 1));

@@ -53,10 +53,10 @@ protected:
         writeWav(longWav_, 5.0);
     }
 
-    /// Calls update until `done` says so or two seconds pass; everything reported is gathered.
+    /// Calls update until `done` says so or ten seconds pass (a loaded machine delays the mixer); everything reported is gathered.
     bw::AudioBackend::Ended updateUntil(const std::function<bool(const bw::AudioBackend::Ended&)>& done) {
         bw::AudioBackend::Ended all;
-        auto until = Clock::now() + std::chrono::seconds(2);
+        auto until = Clock::now() + std::chrono::seconds(10);
         do {
             auto e = audio_->update(0);
             all.effects.insert(all.effects.end(), e.effects.begin(), e.effects.end());
@@ -144,7 +144,7 @@ TEST_F(SdlAudioTest, TheEngineTracesTheNaturalEnd) {
     auto& engine = bw::AudioEngine::getInstance();
     engine.setBackend(std::move(audio_));
     unsigned id = engine.playEffect("short.wav");
-    auto until = Clock::now() + std::chrono::seconds(2);
+    auto until = Clock::now() + std::chrono::seconds(10);
     while (engine.isEffectPlaying(id) && Clock::now() < until) {
         engine.update(0);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -16,8 +16,10 @@
 // z other than 0 are then moved, keeping their tree order among equals: negative before the
 // rest, positive after it.
 //
-// Other node types plug in with registerNodeDrawer: a drawer is offered every node before the
-// built-in types (labels, sprites, colour layers) and draws it with the DrawContext's quads.
+// Built-in types: labels, sprites, colour layers, progress timers (the sprite's picture clipped to
+// the visible polygon), particle systems (one quad per live particle) and skeletons (one quad per
+// slot showing a region attachment). Other node types plug in with registerNodeDrawer: a drawer is
+// offered every node before the built-in types and draws it with the DrawContext's quads.
 //
 //     std::vector<uint8_t> rgba;
 //     int w = 0, h = 0;
@@ -83,6 +85,12 @@ struct QuadDraw {
     BlendFunc blend;        ///< source and destination factors
     Color3B color;          ///< multiplies the premultiplied red, green and blue
     uint8_t opacity = 255;  ///< opacity / 255 multiplies all four premultiplied channels
+    /// A straight colour (0..1) applied on top of `color` and `opacity`: red, green and blue
+    /// multiply, alpha fades; for colours kept as floats (particles, skeleton slots).
+    Color4F tint{1, 1, 1, 1};
+    /// When set, only pixels whose centre lies inside this polygon (in quad space, even-odd rule)
+    /// are drawn; fewer than three points draw nothing.
+    const std::vector<Vec2>* clip = nullptr;
 };
 
 /// What a drawer gets: the target and the transform of the node being drawn.
@@ -96,6 +104,9 @@ class DrawContext {
 
     /// Rasterises one quad: every pixel whose centre lies inside takes the nearest texel.
     void drawQuad(const QuadDraw& quad);
+    /// The texture's uploaded pixels as RGBA8888. A texture stored in another format is converted
+    /// into the context's scratch buffer, which the next conversion (or drawTexture) overwrites.
+    PixelView pixelsOf(const Texture2D* texture);
     /// Draws `texRect` of the texture's uploaded pixels over (0, 0)-(size) of the current node space.
     void drawTexture(const Texture2D* texture, const Rect& texRect, const Size& size, bool flippedX,
                      bool flippedY, const BlendFunc& blend, const Color3B& color, uint8_t opacity);

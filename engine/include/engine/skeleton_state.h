@@ -239,6 +239,9 @@ class SkeletonState {
     void applyEntry(TrackEntry* entry);
     void drain();
     bool isLive(const TrackEntry* entry) const;
+    /// The named animation when it exists and the track index is valid (the track list grows to
+    /// hold it); null and one log line otherwise.
+    const AnimationData* animationForTrack(int track, const std::string& name);
     const RegionAttachment* resolve(int slot, const std::string& name) const;
     void dispatch(const Pending& p);
 
