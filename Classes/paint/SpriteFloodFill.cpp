@@ -8,6 +8,7 @@
 #include <new>
 
 #include "app/Globals.h"
+#include "app/Toolkit.h"
 #include "engine/audio_engine.h"
 #include "engine/director.h"
 #include "engine/event_dispatcher.h"
@@ -57,17 +58,6 @@ const bw::Color4B kWhite(255, 255, 255, 255);
 // A move longer than this in canvas units only happens under a vanishing scale (a popup shrinking
 // to nothing), where nothing painted could be seen; stamping it would take millions of samples.
 constexpr float kMaxStrokeTravel = 65536.0f;
-
-// Design-to-window factors, 1 under the fixed design size.
-float posX() {
-    bw::Size w = bw::Director::getInstance()->getWinSize();
-    return w.width / (w.width < w.height ? 768.0f : 1024.0f);
-}
-
-float posY() {
-    bw::Size w = bw::Director::getInstance()->getWinSize();
-    return w.height / (w.width > w.height ? 768.0f : 1024.0f);
-}
 
 // A side in pixels from a float size: truncated, at most `limit`, 0 for anything not positive.
 int pixelSide(float side, int limit) {
@@ -292,7 +282,7 @@ void SpriteFloodFill::createTexture(bw::Sprite* pictureSprite, const std::string
     if (canvasTexture_) canvasTexture_->release();
     canvasTexture_ = nullptr;
 
-    const float sx = posX(), sy = posY();
+    const float sx = POSX, sy = POSY;
     backgroundSprite_ = bw::Sprite::create(backgroundFile);
     backgroundSprite_->setScale(sx, sy);
     backgroundSprite_->setPosition(0, 0);
@@ -360,7 +350,7 @@ void SpriteFloodFill::Change_Picture(const std::string& pictureFile, const std::
     // The last picture only served its load; the new one takes its place.
     if (pictureSprite_) removeChild(pictureSprite_);
     pictureSprite_ = bw::Sprite::create(pictureFile);
-    pictureSprite_->setScale(posX(), posY());
+    pictureSprite_->setScale(POSX, POSY);
     pictureSprite_->setPosition(0, 0);
     pictureSprite_->setAnchorPoint(bw::Vec2(0, 0));
     addChild(pictureSprite_);
@@ -621,7 +611,7 @@ void SpriteFloodFill::onTouchMoved(bw::Touch* touch, bw::Event*) {
         for (int i = 0; i < n; i += 6) {
             if (i % 10 == 0) stepRainbow(1);
             if (!drawSoundLatch_ &&
-                bw::Rect(touchPoint_.x, touchPoint_.y, 5 * posX(), 5 * posY()).intersectsRect(drawArea_)) {
+                bw::Rect(touchPoint_.x, touchPoint_.y, 5 * POSX, 5 * POSY).intersectsRect(drawArea_)) {
                 drawSoundId_ = playEffect("Draw with Color.mp3");
                 drawSoundLatch_ = true;
                 scheduleOnce([this](float) { ChotliSFXManage(); }, 2.0f, "SpriteFloodFill::ChotliSFXManage");
