@@ -1,0 +1,93 @@
+#pragma once
+// A texture whose pixels stay in memory after upload: single pixels are read and written on the
+// CPU, and apply() sends the whole buffer for drawing again in one upload.
+//
+// The buffer: rows one after another from row 0, each getPixelsWide() pixels; 16-bit formats are
+// native words with the first-named channel in the highest bits. Five formats are handled
+// (RGBA8888, RGBA4444, RGB5A1, RGB565, A8); for any other, reads give (0, 0, 0, 0), writes are
+// refused and apply() uploads nothing but an assertion line in the log.
+//
+// Ownership: the texture owns its buffer, which must come from malloc; it frees it when it is
+// destroyed or when setTexData replaces it. A caller that wants to keep the buffer takes it with
+// releaseTexData() first. Nobody else frees a buffer the texture holds.
+//
+// Writes change only the buffer: what drawing sees changes at the next apply().
+//
+//     void* px = std::calloc(w * h, 4);
+//     auto* tex = new MutableTexture();
+//     tex->initWithData(px, bw::Texture2D::PixelFormat::RGBA8888, w, h, bw::Size(w, h));  // adopts px
+//     tex->setPixelAt({3, 4}, {255, 0, 0, 255});
+//     tex->apply();                                  // one upload
+//     tex->release();                                // frees px
+#include <cstddef>
+
+#include "engine/geometry.h"
+#include "engine/texture.h"
+
+class MutableTexture : public bw::Texture2D {
+  public:
+    /// An empty texture: no buffer, 0 bytes per pixel.
+    MutableTexture();
+    /// Frees the buffer it owns.
+    ~MutableTexture() override;
+
+    /// Initialises the texture from `data` (pixelsWide x pixelsHigh pixels of `format`, from
+    /// malloc) and adopts the buffer without copying it. False when the engine refuses the
+    /// texture: then nothing of its own changes and the caller still owns `data`. A buffer held
+    /// before is freed when a new one is adopted.
+    bool initWithData(void* data, PixelFormat format, int pixelsWide, int pixelsHigh,
+                      const bw::Size& contentSize);
+
+    /// The pixel at the point (truncated), or (0, 0, 0, 0) without a buffer, outside the content
+    /// size, for a non-finite point or a format outside the five.
+    bw::Color4B pixelAt(const bw::Vec2& point) const;
+    /// Writes the pixel at the point into the buffer; false where pixelAt would read zeros.
+    bool setPixelAt(const bw::Vec2& point, const bw::Color4B& color);
+    /// Writes `color` to every pixel of the content size; no upload.
+    void fill(const bw::Color4B& color);
+    /// Sets this texture's pixel (x + offset.x, y + offset.y) to the source's pixel (x, y) for every
+    /// (x, y) of this texture's content size; positions outside this texture are dropped. No upload.
+    void copy(const MutableTexture* source, const bw::Vec2& offset);
+    /// A new texture owned by the caller (reference count 1), or null when it cannot be made:
+    /// a plain engine texture of the same pixels when `isMutable` is false, else a MutableTexture
+    /// with its own copy of the buffer.
+    bw::Texture2D* copyMutable(bool isMutable);
+    /// copyMutable(true).
+    MutableTexture* copy();
+
+    /// Uploads the whole buffer once (nothing without a buffer; an assertion line for a format
+    /// outside the five).
+    void apply();
+    /// Disabled: writes an assertion line to the log and keeps buffer and uploaded pixels.
+    void restore();
+
+    /// The buffer (still owned by the texture), or null.
+    virtual void* getTexData() const { return texData_; }
+    /// Adopts `data` (from malloc, holding the whole texture) as the buffer, freeing the old one.
+    virtual void setTexData(void* data);
+    /// Hands the buffer to the caller, who frees it; the texture holds none afterwards.
+    void* releaseTexData();
+
+    /// A new malloc copy of `length` bytes of `data` (null for none); the caller owns it.
+    void* keepData(const void* data, size_t length);
+    /// Does nothing: the buffer stays with the texture.
+    void releaseData(void* data);
+    /// Does nothing.
+    void Reset_Size();
+    /// Sets the bytes per pixel again from the format.
+    void Reset_PixelFormat();
+
+    PixelFormat getTexFormat() const { return texFormat_; }
+    /// 4, 2 or 1 for the five formats, 0 otherwise or before initialisation.
+    unsigned getBytesPerPixel() const { return bytesPerPixel_; }
+
+  private:
+    /// Bytes per pixel of the five formats; 0 for the others.
+    static unsigned bytesForFormat(PixelFormat format);
+    /// Byte offset of the pixel at the point, or false when it is not addressable.
+    bool pixelOffset(const bw::Vec2& point, size_t& offset) const;
+
+    void* texData_ = nullptr;
+    PixelFormat texFormat_ = PixelFormat::RGBA8888;
+    unsigned bytesPerPixel_ = 0;
+};

@@ -1,0 +1,708 @@
+#include "paint/SpriteFloodFill.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <new>
+
+#include "app/Globals.h"
+#include "app/Toolkit.h"
+#include "engine/audio_engine.h"
+#include "engine/director.h"
+#include "engine/event_dispatcher.h"
+#include "engine/event_listener.h"
+#include "engine/image.h"
+#include "engine/random.h"
+#include "engine/render_texture.h"
+#include "engine/sprite.h"
+#include "engine/touch.h"
+#include "engine/trace.h"
+#include "paint/MutableTexture.h"
+
+namespace {
+
+static_assert(sizeof(bw::Color4B) == 4, "colours are packed as four bytes");
+
+uint32_t pack(const bw::Color4B& c) {
+    const uint8_t bytes[4] = {c.r, c.g, c.b, c.a};
+    uint32_t v;
+    std::memcpy(&v, bytes, 4);
+    return v;
+}
+
+bw::Color4B unpack(uint32_t v) {
+    uint8_t bytes[4];
+    std::memcpy(bytes, &v, 4);
+    return bw::Color4B(bytes[0], bytes[1], bytes[2], bytes[3]);
+}
+
+// Red, green and blue of a packed colour (bytes r, g, b, a in memory order).
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+constexpr uint32_t kRgbMask = 0xFFFFFF00u;
+#else
+constexpr uint32_t kRgbMask = 0x00FFFFFFu;
+#endif
+
+bool isDark(const bw::Color4B& c) {
+    return c.r <= 9 && c.g <= 9 && c.b <= 9;
+}
+bool isOutline(const bw::Color4B& c) {
+    return c.r <= 15 && c.g <= 15 && c.b <= 15;
+}
+
+const bw::Color4B kBlack(0, 0, 0, 255);
+const bw::Color4B kWhite(255, 255, 255, 255);
+
+// A move longer than this in canvas units only happens under a vanishing scale (a popup shrinking
+// to nothing), where nothing painted could be seen; stamping it would take millions of samples.
+constexpr float kMaxStrokeTravel = 65536.0f;
+
+// A side in pixels from a float size: truncated, at most `limit`, 0 for anything not positive.
+int pixelSide(float side, int limit) {
+    if (!(side >= 1)) return 0;
+    if (side >= static_cast<float>(limit)) return limit;
+    return static_cast<int>(side);
+}
+
+unsigned playEffect(const char* file) {
+    return bw::AudioEngine::getInstance().playEffect(file, false, 1.0f, 0.0f, 1.0f);
+}
+
+const char* const kCheerVoices[9] = {
+    "You doing Great.mp3",     "You doing well.mp3",     "That's Nice.mp3",
+    "Excellent Work.mp3",      "Lovely Painting.mp3",    "Beautiful Colors.mp3",
+    "That is So Creative.mp3", "That was Marvelous.mp3", "Well done.mp3",
+};
+
+// A row of zero pixels standing in for the rows above and below the picture: zero never matches
+// a seed the fill accepts (seeds are never dark).
+const uint32_t kNoRow[SpriteFloodFill::kMapColumns] = {};
+
+bool matches(uint32_t pixel, uint32_t seed) {
+    return (pixel & kRgbMask) == seed;
+}
+
+// The fill's scans decide pixels in blocks of kBlock: a block where every pixel matches (or none
+// does) is passed at once with vector compares, so an open area costs little more than writing it.
+typedef uint32_t Lanes __attribute__((vector_size(16)));
+constexpr int kLanes = 4;
+constexpr int kBlock = 4 * kLanes;
+
+Lanes loadLanes(const uint32_t* p) {
+    Lanes v;
+    std::memcpy(&v, p, sizeof(v));
+    return v;
+}
+
+bool anyLane(Lanes v) {
+    uint64_t half[2];
+    std::memcpy(half, &v, sizeof(half));
+    return (half[0] | half[1]) != 0;
+}
+
+// Lanes of the kBlock pixels from p that do not match the seed (non-zero lanes).
+Lanes mismatches(const uint32_t* p, Lanes mask, Lanes seed) {
+    return ((loadLanes(p) & mask) ^ seed) | ((loadLanes(p + 4) & mask) ^ seed) |
+           ((loadLanes(p + 8) & mask) ^ seed) | ((loadLanes(p + 12) & mask) ^ seed);
+}
+
+// Lanes of the kBlock pixels from p that match the seed (all-ones lanes).
+Lanes hits(const uint32_t* p, Lanes mask, Lanes seed) {
+    return reinterpret_cast<Lanes>(((loadLanes(p) & mask) == seed) | ((loadLanes(p + 4) & mask) == seed) |
+                                   ((loadLanes(p + 8) & mask) == seed) |
+                                   ((loadLanes(p + 12) & mask) == seed));
+}
+
+Lanes splat(uint32_t v) {
+    return Lanes{v, v, v, v};
+}
+
+// First column at or after x (below end) whose pixel does not match the seed, or end.
+int runRight(const uint32_t* row, int x, int end, uint32_t seed) {
+    if (x >= end || !matches(row[x], seed)) return x;  // most spans in a detailed picture are short
+    ++x;
+    const Lanes mask = splat(kRgbMask), want = splat(seed);
+    while (x + kBlock <= end && !anyLane(mismatches(row + x, mask, want))) {
+        x += kBlock;
+        // Rows start on fresh pages, where the hardware's own prefetch does not follow.
+        if (x + 8 * kBlock < end) __builtin_prefetch(row + x + 8 * kBlock);
+    }
+    while (x < end && matches(row[x], seed)) ++x;
+    return x;
+}
+
+// Last column at or before x (from 0 on) whose pixel does not match the seed, or -1.
+int runLeft(const uint32_t* row, int x, uint32_t seed) {
+    if (x < 0 || !matches(row[x], seed)) return x;
+    --x;
+    const Lanes mask = splat(kRgbMask), want = splat(seed);
+    while (x - kBlock + 1 >= 0 && !anyLane(mismatches(row + x - kBlock + 1, mask, want))) x -= kBlock;
+    while (x >= 0 && matches(row[x], seed)) --x;
+    return x;
+}
+
+// Whether any of the kBlock pixels from x of either row matches the seed.
+bool anyMatch(const uint32_t* a, const uint32_t* b, int x, uint32_t seed) {
+    const Lanes mask = splat(kRgbMask), want = splat(seed);
+    return anyLane(hits(a + x, mask, want) | hits(b + x, mask, want));
+}
+
+}  // namespace
+
+SpriteFloodFill::SpriteFloodFill() {
+    // The maps start zeroed: zero pixels beyond the picture are what keeps a fill inside it.
+    std::memset(workMap_, 0, sizeof(workMap_));
+    std::memset(resetMap_, 0, sizeof(resetMap_));
+    std::fill(std::begin(rainbowTable_), std::end(rainbowTable_), bw::Color4B());
+    std::fill(std::begin(inkCount_), std::end(inkCount_), -1);
+    std::fill(std::begin(firstInk_), std::end(firstInk_), -1);
+}
+
+SpriteFloodFill* SpriteFloodFill::create() {
+    auto* canvas = new (std::nothrow) SpriteFloodFill();
+    if (!canvas) return nullptr;
+    return bw::autoreleased(canvas, canvas->init());
+}
+
+SpriteFloodFill::~SpriteFloodFill() {
+    freeStack(rangeStack_);
+    if (canvasTexture_) canvasTexture_->release();
+}
+
+bool SpriteFloodFill::init() {
+    if (!bw::Layer::init()) return false;
+    cheerLatch_ = true;
+    rainbowIndex_ = 1;
+
+    brushSprite_ = bw::Sprite::create("Pencil_Brush.png");
+    brushSprite_->setPosition(0, 0);
+    brushSprite_->setAnchorPoint(bw::Vec2(0, 0));
+    brushSprite_->setScale(0.8f);
+    addChild(brushSprite_, -1);
+
+    setMultiColor();
+    setBrushSize(2.0f);
+
+    auto* listener = bw::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(false);
+    listener->onTouchBegan = [this](bw::Touch* t, bw::Event* e) { return onTouchBegan(t, e); };
+    listener->onTouchMoved = [this](bw::Touch* t, bw::Event* e) { onTouchMoved(t, e); };
+    listener->onTouchEnded = [this](bw::Touch* t, bw::Event* e) { onTouchEnded(t, e); };
+    bw::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    return true;
+}
+
+void SpriteFloodFill::setMultiColor() {
+    for (int k = 0; k < 12; ++k)
+        for (int i = 1; i <= 100; ++i) {
+            const uint8_t up = static_cast<uint8_t>(2 * i + 25);
+            const uint8_t down = static_cast<uint8_t>(225 - 2 * i);
+            const uint8_t lo = 25, hi = 225;
+            bw::Color4B c;
+            switch (k) {
+                case 0:
+                    c = {up, lo, lo, 255};
+                    break;
+                case 1:
+                    c = {hi, up, lo, 255};
+                    break;
+                case 2:
+                    c = {hi, hi, up, 255};
+                    break;
+                case 3:
+                    c = {down, hi, hi, 255};
+                    break;
+                case 4:
+                    c = {lo, down, hi, 255};
+                    break;
+                case 5:
+                    c = {lo, lo, down, 255};
+                    break;
+                case 6:
+                    c = {up, up, lo, 255};
+                    break;
+                case 7:
+                    c = {hi, down, up, 255};
+                    break;
+                case 8:
+                    c = {down, up, hi, 255};
+                    break;
+                case 9:
+                    c = {lo, down, down, 255};
+                    break;
+                case 10:
+                    c = {lo, up, up, 255};
+                    break;
+                default:
+                    c = {lo, down, down, 255};
+                    break;
+            }
+            rainbowTable_[100 * k + i] = c;
+        }
+}
+
+bw::Image* SpriteFloodFill::renderOffscreen(bw::RenderTexture* target, bw::Node* node) {
+    if (!target || !node) return nullptr;
+    // The banner squeeze scales the running scene; the picture must be read at its own size.
+    bw::Scene* scene = bw::Director::getInstance()->getRunningScene();
+    const float scaleY = scene ? scene->getScaleY() : 1.0f;
+    if (scene) scene->setScaleY(1.0f);
+    // Cleared first, so a reused target never mixes the last picture into the new one.
+    target->beginWithClear(0, 0, 0, 0);
+    target->visitNode(node);
+    target->end();
+    if (scene) scene->setScaleY(scaleY);
+    return target->newImage();
+}
+
+void SpriteFloodFill::createTexture(bw::Sprite* pictureSprite, const std::string& backgroundFile,
+                                    const std::string& /*itemFile*/) {
+    const bw::Size picture = pictureSprite ? pictureSprite->getContentSize() : bw::Size();
+    pictureWidth_ = pixelSide(picture.width, kMapColumns);
+    pictureHeight_ = pixelSide(picture.height, kMapRows);
+    if (picture.width >= kMapColumns + 1 || picture.height >= kMapRows + 1)
+        bw::logf("canvas: picture of %g x %g cropped to %d x %d", picture.width, picture.height,
+                 pictureWidth_, pictureHeight_);
+    const size_t pixels = static_cast<size_t>(pictureWidth_) * static_cast<size_t>(pictureHeight_);
+    initStack(rangeStack_, pixels);
+
+    bw::logf("BGName===%s", backgroundFile.c_str());
+    if (pictureSprite) {
+        pictureSprite->setPosition(0, 0);
+        pictureSprite->setAnchorPoint(bw::Vec2(0, 0));
+        pictureSprite->setFlippedY(true);
+    }
+
+    // Set up once per canvas; a second call replaces what the first made.
+    if (backgroundSprite_) removeChild(backgroundSprite_);
+    if (canvasSprite_) removeChild(canvasSprite_);
+    canvasSprite_ = nullptr;
+    if (canvasTexture_) canvasTexture_->release();
+    canvasTexture_ = nullptr;
+
+    const float sx = POSX, sy = POSY;
+    backgroundSprite_ = bw::Sprite::create(backgroundFile);
+    backgroundSprite_->setScale(sx, sy);
+    backgroundSprite_->setPosition(0, 0);
+    backgroundSprite_->setAnchorPoint(bw::Vec2(0, 0));
+    addChild(backgroundSprite_);
+    backgroundSprite_->setFlippedX(true);
+    drawArea_ = backgroundSprite_->getBoundingBox();
+
+    bw::RenderTexture* target =
+        bw::RenderTexture::create(static_cast<int>(sx * 1024), static_cast<int>(sy * 768));
+    bw::Image* shot = renderOffscreen(target, backgroundSprite_);
+    bw::logf("Texture_Content_X : %d", pictureWidth_);
+    bw::logf("Texture_Content_Y : %d", pictureHeight_);
+
+    if (pixels > 0) {
+        auto* px = static_cast<uint32_t*>(std::calloc(pixels, 4));
+        if (px) {
+            for (int y = 0; y < pictureHeight_; ++y)
+                for (int x = 0; x < pictureWidth_; ++x)
+                    px[static_cast<size_t>(y) * pictureWidth_ + x] = shot ? pack(shot->getPixel(x, y)) : 0;
+            canvasTexture_ = new MutableTexture();
+            if (!canvasTexture_->initWithData(
+                    px, bw::Texture2D::PixelFormat::RGBA8888, pictureWidth_, pictureHeight_,
+                    bw::Size(static_cast<float>(pictureWidth_), static_cast<float>(pictureHeight_)))) {
+                std::free(px);
+                canvasTexture_->release();
+                canvasTexture_ = nullptr;
+            }
+        } else {
+            bw::logf("canvas: cannot allocate %d x %d pixels", pictureWidth_, pictureHeight_);
+        }
+    }
+    if (canvasTexture_) {
+        uint32_t* px = static_cast<uint32_t*>(canvasTexture_->getTexData());
+        for (int y = 0; y < pictureHeight_; ++y) {
+            uint32_t* row = px + static_cast<size_t>(y) * pictureWidth_;
+            for (int x = 0; x < pictureWidth_; ++x) {
+                workMap_[y][x] = row[x] & kRgbMask;
+                resetMap_[y][x] = workMap_[y][x];
+            }
+        }
+        canvasSprite_ = bw::Sprite::createWithTexture(canvasTexture_);
+        canvasSprite_->setScale(sx, sy);
+        canvasSprite_->setPosition(0, 0);
+        canvasSprite_->setAnchorPoint(bw::Vec2(0, 0));
+        addChild(canvasSprite_);
+        canvasSprite_->setBlendFunc(bw::BlendFunc::ALPHA_PREMULTIPLIED);
+        canvasSprite_->setFlippedY(true);
+        for (int y = 0; y < pictureHeight_; ++y)
+            std::memcpy(px + static_cast<size_t>(y) * pictureWidth_, workMap_[y],
+                        static_cast<size_t>(pictureWidth_) * 4);
+        canvasTexture_->apply();
+    }
+    if (target) target->setVisible(false);
+    if (shot) shot->release();
+    if (pictureSprite) pictureSprite->setVisible(false);
+    currentColor_ = bw::Color4B(255, 50, 50, 255);
+}
+
+void SpriteFloodFill::Change_Picture(const std::string& pictureFile, const std::string& itemFile,
+                                     const bw::Color4B& /*color*/) {
+    bw::logf("Texture=====%s", pictureFile.c_str());
+    bw::logf("TextureItem=====%s", itemFile.c_str());
+
+    // The last picture only served its load; the new one takes its place.
+    if (pictureSprite_) removeChild(pictureSprite_);
+    pictureSprite_ = bw::Sprite::create(pictureFile);
+    pictureSprite_->setScale(POSX, POSY);
+    pictureSprite_->setPosition(0, 0);
+    pictureSprite_->setAnchorPoint(bw::Vec2(0, 0));
+    addChild(pictureSprite_);
+    pictureSprite_->setFlippedY(true);
+    const bw::Size content = pictureSprite_->getContentSize();
+    itemSprite_ = bw::Sprite::create(itemFile);
+    itemSprite_->setPosition(content.width / 2, content.height / 2);
+    pictureSprite_->addChild(itemSprite_);
+    itemSprite_->setFlippedY(true);
+
+    if (canvasTexture_ && pictureTarget_ &&
+        (pictureTarget_->getPixelsWide() != pictureWidth_ ||
+         pictureTarget_->getPixelsHigh() != pictureHeight_)) {
+        removeChild(pictureTarget_);
+        pictureTarget_ = nullptr;
+        pictureTargetMade_ = false;
+    }
+    if (canvasTexture_ && !pictureTargetMade_) {
+        pictureTarget_ = bw::RenderTexture::create(pictureWidth_, pictureHeight_);
+        if (pictureTarget_) {
+            addChild(pictureTarget_);
+            pictureTargetMade_ = true;
+        }
+    }
+    bw::Image* shot = nullptr;
+    if (canvasTexture_ && pictureTarget_) {
+        bw::Rect box = pictureSprite_->getBoundingBox();
+        pictureTarget_->setPosition(box.getMidX(), box.getMidY());
+        pictureTarget_->setVisible(true);
+        shot = renderOffscreen(pictureTarget_, pictureSprite_);
+    }
+
+    if (shot && shot->getWidth() == pictureWidth_ && shot->getHeight() == pictureHeight_) {
+        const uint8_t* src = shot->getData();
+        uint32_t* canvas = static_cast<uint32_t*>(canvasTexture_->getTexData());
+        const int mode = Runningview;
+        const uint32_t black = pack(kBlack), white = pack(kWhite), clear = 0;
+        for (int y = 0; y < pictureHeight_; ++y) {
+            const uint8_t* in = src + static_cast<size_t>(y) * pictureWidth_ * 4;
+            uint32_t* out = canvas + static_cast<size_t>(y) * pictureWidth_;
+            uint32_t* work = workMap_[y];
+            for (int x = 0; x < pictureWidth_; ++x, in += 4) {
+                const bw::Color4B p(in[0], in[1], in[2], in[3]);
+                const uint32_t packed = pack(p);
+                switch (mode) {
+                    case 9:  // coloring book: the page's colours, its dark lines pure black
+                        work[x] = isDark(p) ? black : packed;
+                        out[x] = work[x];
+                        break;
+                    case 1:  // dinner plate: the plate's own colours
+                        work[x] = packed;
+                        out[x] = packed;
+                        break;
+                    case 7:  // cake: paint on a transparent layer; the maps keep the cake's colours
+                        work[x] = packed;
+                        out[x] = clear;
+                        break;
+                    case 5:  // ironing board: a white sheet
+                        work[x] = white;
+                        out[x] = white;
+                        break;
+                    default:  // the other boards: a black-and-white template
+                        work[x] = isDark(p) ? black : white;
+                        out[x] = work[x];
+                        break;
+                }
+            }
+            std::memcpy(resetMap_[y], work, static_cast<size_t>(pictureWidth_) * 4);
+        }
+        canvasTexture_->apply();
+    }
+    if (pictureTarget_) pictureTarget_->setVisible(false);
+    pictureSprite_->setVisible(false);
+    itemSprite_->setVisible(false);
+    if (shot) shot->release();
+}
+
+void SpriteFloodFill::setBrushSize(float scale) {
+    brushSprite_->setScale(scale);
+    Get_BrushData();
+}
+
+void SpriteFloodFill::Get_BrushData() {
+    const bw::Size size = brushSprite_->getBoundingBox().size;
+    if (brushTarget_) removeChild(brushTarget_);
+    brushTarget_ = nullptr;
+    lastBrushColumn_ = -1;
+    brushInkRows_ = 0;
+    std::fill(std::begin(inkCount_), std::end(inkCount_), -1);
+    std::fill(std::begin(firstInk_), std::end(firstInk_), -1);
+
+    const int wide = pixelSide(size.width, bw::Image::kMaxSide);
+    const int high = pixelSide(size.height, bw::Image::kMaxSide);
+    if (wide == 0 || high == 0) return;
+    brushTarget_ = bw::RenderTexture::create(wide, high);
+    if (!brushTarget_) return;
+    addChild(brushTarget_);
+    brushTarget_->setPosition(size.width / 2, size.height / 2);
+    brushSprite_->setVisible(true);
+    bw::Image* shot = renderOffscreen(brushTarget_, brushSprite_);
+    brushSprite_->setVisible(false);
+    brushTarget_->setVisible(false);
+    if (!shot) return;
+
+    if (size.width > kBrushColumns)
+        bw::logf("canvas: brush of %g columns keeps its first %d", size.width, kBrushColumns);
+    for (int x = 0; static_cast<float>(x) < size.width && x < kBrushColumns; ++x) {
+        ++lastBrushColumn_;
+        for (int y = 0; static_cast<float>(y) < size.height && y < high; ++y) {
+            const bw::Color4B p = shot->getPixel(x, y);
+            if (p.r > 25 || p.g > 25 || p.b > 25) {
+                ++inkCount_[x];
+                if (firstInk_[x] == -1) firstInk_[x] = y;
+            }
+        }
+        if (firstInk_[x] >= 0) brushInkRows_ = std::max(brushInkRows_, firstInk_[x] + inkCount_[x]);
+    }
+    // A column without ink still ends at -1: its count started at -1 and never moved.
+    shot->release();
+}
+
+void SpriteFloodFill::clearTexture() {
+    if (!canvasTexture_) return;
+    uint32_t* canvas = static_cast<uint32_t*>(canvasTexture_->getTexData());
+    const size_t rowBytes = static_cast<size_t>(pictureWidth_) * 4;
+    for (int y = 0; y < pictureHeight_; ++y) {
+        std::memcpy(canvas + static_cast<size_t>(y) * pictureWidth_, resetMap_[y], rowBytes);
+        std::memcpy(workMap_[y], resetMap_[y], rowBytes);
+    }
+    canvasTexture_->apply();
+}
+
+void SpriteFloodFill::sound_vocal() {
+    if (!cheerLatch_) return;
+    cheerLatch_ = false;
+    playEffect(kCheerVoices[bw::Random::next() % 9]);
+    scheduleOnce([this](float) { sound_mange(); }, 1.5f, "SpriteFloodFill::sound_mange");
+}
+
+// ---- Bucket fill ----
+
+void SpriteFloodFill::fillFromPoint(const bw::Vec2& point, const bw::Color4B& color) {
+    if (!canvasTexture_) return;
+    // The fill stays within the picture and within the canvas layer's own box.
+    const bw::Size box = getContentSize();
+    fillColumns_ = std::min(pictureWidth_, pixelSide(box.width, kMapColumns));
+    fillRows_ = std::min(pictureHeight_, pixelSide(box.height, kMapRows));
+
+    const bw::Vec2 p = toCanvas(point);
+    // Written so that NaN fails: a canvas under a zero scale converts points to NaN or infinity.
+    if (!(p.x >= 0) || !(p.y >= 0) || !(p.x < static_cast<float>(fillColumns_)) ||
+        !(p.y < static_cast<float>(fillRows_)))
+        return;
+    const int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
+    const bw::Color4B at = unpack(workMap_[y][x]);
+    if (at.r == 0 && at.g == 0 && at.b == 0) return;
+
+    fillColor_ = color;
+    if (color.r <= 15 && color.g <= 15 && color.b <= 15) fillColor_ = bw::Color4B(255, 0, 0, 255);
+    sound_vocal();
+    if (Runningview == 5 || Runningview == 8) playEffect("Color fill tap.mp3");
+    floodFillTexture(p, fillColor_);
+
+    // Pixels the fill has painted carry the fill colour, which differs from the seed's, so a
+    // pixel matching the seed is one not yet visited.
+    const uint32_t seed = seedRgb_;
+    while (!checkStack(rangeStack_)) {
+        const PixelRange range = popRange(rangeStack_);
+        const int row = range.row;
+        const uint32_t* previous = row > 0 ? workMap_[row - 1] : kNoRow;
+        const uint32_t* next = row < fillRows_ - 1 ? workMap_[row + 1] : kNoRow;
+        for (int c = range.left; c <= range.right;) {
+            // Columns go left to right, the previous row before the next at each; blocks where
+            // neither row matches are passed over whole.
+            if (c + kBlock <= range.right + 1 && !anyMatch(previous, next, c, seed)) {
+                c += kBlock;
+                continue;
+            }
+            if (matches(previous[c], seed)) linearFillFromX(c, row - 1, fillColor_);
+            if (matches(next[c], seed)) linearFillFromX(c, row + 1, fillColor_);
+            ++c;
+        }
+    }
+    canvasTexture_->apply();
+}
+
+void SpriteFloodFill::floodFillTexture(const bw::Vec2& point, const bw::Color4B& color) {
+    const int x = static_cast<int>(point.x), y = static_cast<int>(point.y);
+    seedColor_ = unpack(workMap_[y][x]);
+    if (isDark(seedColor_)) return;
+    if (checkPixel(seedColor_, color)) return;
+    if (Runningview == 9) playEffect("Color fill tap.mp3");
+    seedRgb_ = pack(seedColor_) & kRgbMask;
+    fillCanvas_ = static_cast<uint32_t*>(canvasTexture_->getTexData());
+    fillPacked_ = pack(bw::Color4B(color.r, color.g, color.b, 255));
+    prepareFill();
+    linearFillFromX(x, y, color);
+}
+
+void SpriteFloodFill::prepareFill() {
+    resetStack(rangeStack_);
+}
+
+void SpriteFloodFill::linearFillFromX(int x, int y, const bw::Color4B& /*color*/) {
+    // The pixel at x is painted whatever it holds (the caller has matched it); the span then
+    // runs both ways over pixels of the seed's colour (painted ones no longer match).
+    const uint32_t* work = workMap_[y];
+    const int left = x > 0 ? runLeft(work, x - 1, seedRgb_) + 1 : 0;
+    const int right = runRight(work, x + 1, fillColumns_, seedRgb_) - 1;
+    paintSpan(left, right, y);
+}
+
+void SpriteFloodFill::paintSpan(int left, int right, int y) {
+    uint32_t* work = &workMap_[y][left];
+    uint32_t* shown = fillCanvas_ + static_cast<size_t>(y) * pictureWidth_ + left;
+    const uint32_t colour = fillPacked_;
+    const int n = right - left + 1;
+    for (int i = 0; i < n; ++i) work[i] = colour;
+    for (int i = 0; i < n; ++i) shown[i] = colour;
+    // A refused push (no memory to grow) ends the fill's reach here; what is painted stays.
+    pushRange(rangeStack_, PixelRange{left, right, y});
+}
+
+// ---- Brush ----
+
+void SpriteFloodFill::stepRainbow(int steps) {
+    rainbowIndex_ += steps;
+    if (rainbowIndex_ > kRainbowLast) rainbowIndex_ = 1;
+}
+
+bw::Vec2 SpriteFloodFill::toCanvas(const bw::Vec2& world) const {
+    const bw::Affine t = getNodeToWorldTransform();
+    const float det = t.a * t.d - t.b * t.c;
+    if (det == 0 || !std::isfinite(det)) {
+        const float nan = std::numeric_limits<float>::quiet_NaN();
+        return bw::Vec2(nan, nan);
+    }
+    return t.inverse().apply(world);
+}
+
+bool SpriteFloodFill::onTouchBegan(bw::Touch* touch, bw::Event*) {
+    touchPoint_ = toCanvas(touch->getLocation());
+    return true;
+}
+
+void SpriteFloodFill::onTouchMoved(bw::Touch* touch, bw::Event*) {
+    touchPoint_ = toCanvas(touch->getLocation());
+    previousPoint_ = toCanvas(touch->getPreviousLocation());
+    if (Selected_Section != 2 || !drawingEnabled_) return;
+    lastPoint_ = touchPoint_;
+    const float d = previousPoint_.distance(lastPoint_);
+    // NaN fails both tests: a move under a zero scale stamps nothing.
+    if (d > 1.0f && d <= kMaxStrokeTravel) {
+        const int n = static_cast<int>(d);
+        const bw::Size brush = brushSprite_->getBoundingBox().size;
+        const bw::Vec2 half(brush.width / 2, brush.height / 2);
+        const bw::Vec2 delta = lastPoint_ - previousPoint_;
+        for (int i = 0; i < n; i += 6) {
+            if (i % 10 == 0) stepRainbow(1);
+            if (!drawSoundLatch_ &&
+                bw::Rect(touchPoint_.x, touchPoint_.y, 5 * POSX, 5 * POSY).intersectsRect(drawArea_)) {
+                drawSoundId_ = playEffect("Draw with Color.mp3");
+                drawSoundLatch_ = true;
+                scheduleOnce([this](float) { ChotliSFXManage(); }, 2.0f, "SpriteFloodFill::ChotliSFXManage");
+            }
+            const bw::Vec2 sample = previousPoint_ + delta * static_cast<float>(i) / d;
+            stampOrigin_ = sample - half;
+            stamp(StampTest::WorkMap, false);
+        }
+    }
+    if (canvasTexture_) canvasTexture_->apply();
+}
+
+void SpriteFloodFill::onTouchEnded(bw::Touch* touch, bw::Event*) {
+    touchPoint_ = toCanvas(touch->getLocation());
+    bw::AudioEngine::getInstance().stopEffect(drawSoundId_);
+    if (Selected_Section != 2 || !drawingEnabled_) return;
+    const bw::Size brush = brushSprite_->getBoundingBox().size;
+    stampOrigin_ = touchPoint_ - bw::Vec2(brush.width / 2, brush.height / 2);
+    stamp(StampTest::Canvas, true);
+    if (canvasTexture_) canvasTexture_->apply();
+    stepRainbow(3);
+}
+
+void SpriteFloodFill::stamp(StampTest test, bool cheer) {
+    if (!canvasTexture_ || lastBrushColumn_ < 0) return;
+    const float ox = stampOrigin_.x, oy = stampOrigin_.y;
+    const float w = static_cast<float>(pictureWidth_), h = static_cast<float>(pictureHeight_);
+    // A pixel lands at the truncation of origin + offset, so it is inside when that sum lies in
+    // (-1, side). A stamp wholly outside, or at a non-finite origin, is skipped here; past this
+    // test every sum is small enough to convert.
+    if (!(ox < w) || !(ox + static_cast<float>(lastBrushColumn_) > -1) || !(oy < h) ||
+        !(oy + static_cast<float>(brushInkRows_) > -1))
+        return;
+    // Where each brush column lands (-1: off the picture or without ink) and its last ink row.
+    int columnX[kBrushColumns], lastInk[kBrushColumns];
+    for (int j = 0; j <= lastBrushColumn_; ++j) {
+        const int X = static_cast<int>(ox + static_cast<float>(j));
+        columnX[j] = firstInk_[j] >= 0 && X >= 0 && X < pictureWidth_ ? X : -1;
+        lastInk[j] = firstInk_[j] + inkCount_[j];
+    }
+    uint32_t* canvas = static_cast<uint32_t*>(canvasTexture_->getTexData());
+    bw::Color4B rainbow = rainbowTable_[rainbowIndex_];
+    rainbow.a = 255;
+    const uint32_t rainbowPacked = pack(rainbow);
+    // Rows outer, so each row of the maps is walked in memory order; every pixel is decided on
+    // its own, so the order changes no result.
+    for (int k = 0; k <= brushInkRows_; ++k) {
+        const int Y = static_cast<int>(oy + static_cast<float>(k));
+        if (Y < 0 || Y >= pictureHeight_) continue;
+        uint32_t* workRow = workMap_[Y];
+        uint32_t* shownRow = canvas + static_cast<size_t>(Y) * pictureWidth_;
+        for (int j = 0; j <= lastBrushColumn_; ++j) {
+            const int X = columnX[j];
+            if (X < 0 || k < firstInk_[j] || k > lastInk[j]) continue;
+            uint32_t& work = workRow[X];
+            uint32_t& shown = shownRow[X];
+            if (isOutline(unpack(test == StampTest::WorkMap ? work : shown))) continue;
+            if (isMultiColorOn) {
+                work = shown = rainbowPacked;
+            } else if (!checkPixel(unpack(work), currentColor_)) {
+                if (currentColor_.a != 0) currentColor_.a = 255;
+                if (cheer) sound_vocal();
+                work = shown = pack(currentColor_);
+            }
+        }
+    }
+}
+
+// ---- State ----
+
+bw::Color4B SpriteFloodFill::getWorkColor(int x, int y) const {
+    if (x < 0 || y < 0 || x >= kMapColumns || y >= kMapRows) return bw::Color4B();
+    return unpack(workMap_[y][x]);
+}
+
+bw::Color4B SpriteFloodFill::getResetColor(int x, int y) const {
+    if (x < 0 || y < 0 || x >= kMapColumns || y >= kMapRows) return bw::Color4B();
+    return unpack(resetMap_[y][x]);
+}
+
+bw::Color4B SpriteFloodFill::getRainbowColor(int i) const {
+    if (i < 0 || i >= kRainbowEntries) return bw::Color4B();
+    return rainbowTable_[i];
+}
+
+int SpriteFloodFill::getFirstInk(int column) const {
+    if (column < 0 || column >= kBrushColumns) return -1;
+    return firstInk_[column];
+}
+
+int SpriteFloodFill::getInkCount(int column) const {
+    if (column < 0 || column >= kBrushColumns) return -1;
+    return inkCount_[column];
+}

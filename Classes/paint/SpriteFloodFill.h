@@ -1,0 +1,201 @@
+#pragma once
+// The painting canvas: one picture held as pixel maps in memory and shown through a
+// MutableTexture, filled with the bucket (fillFromPoint) and painted with the brush from the
+// canvas's own touch listener.
+//
+// Canvas space: map position (x, y) is the canvas layer's point (x, y), y up, the picture's
+// bottom-left pixel at (0, 0). The maps are fixed arrays inside the object (the object is large:
+// create it with create(), never on the stack), so loading a picture, filling and painting
+// allocate no map memory. A picture larger than the maps (kMapColumns x kMapRows) is cropped to
+// them when it is set up, and a brush wider than kBrushColumns keeps its first kBrushColumns
+// columns.
+//
+// Every batch of pixel writes (a picture load, a clear, one fill, one touch move or end) ends
+// with exactly one upload of the canvas texture.
+//
+//     SpriteFloodFill* canvas = SpriteFloodFill::create();
+//     canvas->createTexture(bw::Sprite::create("page.png"), "MainPaint_BG.png", "page.png");
+//     canvas->Change_Picture("MainPaint_BG.png", "page.png", {255, 0, 0, 255});
+//     canvas->setBrushSize(1.0f);
+//     layer->addChild(canvas, 5);
+//     canvas->fillFromPoint(touch->getLocation(), {0, 128, 255, 255});   // bucket
+//     canvas->setEnabledDrawing(true);                                   // brush, Selected_Section 2
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "engine/geometry.h"
+#include "engine/scene.h"
+#include "paint/RangeStack.h"
+
+namespace bw {
+class Event;
+class Image;
+class Node;
+class RenderTexture;
+class Sprite;
+class Touch;
+}  // namespace bw
+
+class MutableTexture;
+
+class SpriteFloodFill : public bw::Layer {
+  public:
+    /// Columns and rows of the pixel maps: the largest picture a canvas holds.
+    static constexpr int kMapColumns = 1250;
+    static constexpr int kMapRows = 770;
+    /// Columns of a sampled brush.
+    static constexpr int kBrushColumns = 200;
+    /// Entries of the rainbow table and the last entry the rainbow index reaches.
+    static constexpr int kRainbowEntries = 1250;
+    static constexpr int kRainbowLast = 1190;
+
+    /// A new autoreleased canvas, or null when it cannot be allocated or initialised.
+    static SpriteFloodFill* create();
+    ~SpriteFloodFill() override;
+    bool init() override;
+    std::string getClassName() const override { return "SpriteFloodFill"; }
+
+    // Set-up
+    /// Sizes the canvas from the picture sprite (which is then placed at the origin, flipped and
+    /// hidden), puts the background file's sprite under the canvas and makes the transparent
+    /// canvas texture. The item file has no effect. Once per canvas, before Change_Picture.
+    void createTexture(bw::Sprite* pictureSprite, const std::string& backgroundFile,
+                       const std::string& itemFile);
+    /// Loads the picture file, with the item file drawn over its centre, into the maps and the
+    /// canvas in the mode of Runningview. The colour has no effect.
+    void Change_Picture(const std::string& pictureFile, const std::string& itemFile,
+                        const bw::Color4B& color);
+    /// Scales the brush sprite and samples its shape again.
+    void setBrushSize(float scale);
+    /// Samples the brush shape at its current scale into the ink columns.
+    void Get_BrushData();
+    /// Fills the rainbow table (the initialiser does it).
+    void setMultiColor();
+
+    // Play
+    /// The colour of brush strokes and the bucket (all four channels).
+    void change_color(const bw::Color4B& color) { currentColor_ = color; }
+    /// Brush strokes are painted only while set (and Selected_Section is 2).
+    void setEnabledDrawing(bool enabled) { drawingEnabled_ = enabled; }
+    /// Restores the canvas and the work map to the picture as last loaded; one upload.
+    void clearTexture();
+    /// Bucket fill of the area at `point`, a world location (a touch location), with `color`.
+    void fillFromPoint(const bw::Vec2& point, const bw::Color4B& color);
+
+    /// The cheer voice: plays one of nine voices when the latch is set, then blocks for 1.5 s.
+    void sound_vocal();
+    /// Sets the cheer latch again.
+    void sound_mange() { cheerLatch_ = true; }
+    /// Lets the stroke sound start again.
+    void ChotliSFXManage() { drawSoundLatch_ = false; }
+
+    // The canvas's touch listener (registered by init; it claims every touch and swallows none).
+    /// Keeps the point; claims the touch.
+    virtual bool onTouchBegan(bw::Touch* touch, bw::Event* event);
+    /// Stamps the brush every 6 units along the move while the brush is on; one upload.
+    virtual void onTouchMoved(bw::Touch* touch, bw::Event* event);
+    /// Stops the stroke sound; stamps once at the point while the brush is on; one upload.
+    virtual void onTouchEnded(bw::Touch* touch, bw::Event* event);
+
+    // State, for the screens that hold the canvas and for tests
+    int getPictureWidth() const { return pictureWidth_; }
+    int getPictureHeight() const { return pictureHeight_; }
+    /// The shown pixels (null before createTexture); row y is canvas row y.
+    MutableTexture* getCanvasTexture() const { return canvasTexture_; }
+    /// The work map at (x, y); (0, 0, 0, 0) outside the maps.
+    bw::Color4B getWorkColor(int x, int y) const;
+    /// The reset map at (x, y); (0, 0, 0, 0) outside the maps.
+    bw::Color4B getResetColor(int x, int y) const;
+    const bw::Color4B& getCurrentColor() const { return currentColor_; }
+    bool isDrawingEnabled() const { return drawingEnabled_; }
+    bool isCheerLatchSet() const { return cheerLatch_; }
+    int getRainbowIndex() const { return rainbowIndex_; }
+    /// Rainbow entry i; (0, 0, 0, 0) outside the table.
+    bw::Color4B getRainbowColor(int i) const;
+    /// Index of the last sampled brush column (columns - 1), -1 when none.
+    int getLastBrushColumn() const { return lastBrushColumn_; }
+    /// First ink row of a brush column from the brush's top row, -1 without ink or column.
+    int getFirstInk(int column) const;
+    /// Ink pixels of a brush column minus 1, -1 without ink or column.
+    int getInkCount(int column) const;
+    /// The background sprite's box in canvas space.
+    const bw::Rect& getDrawArea() const { return drawArea_; }
+    /// Times the fill's span stack had to grow beyond its block (allocations during fills).
+    size_t getFillStackGrowths() const { return rangeStack_.growths; }
+
+  protected:
+    SpriteFloodFill();
+
+    // Fill steps
+    /// Starts a fill at a point of canvas space inside the picture.
+    void floodFillTexture(const bw::Vec2& point, const bw::Color4B& color);
+    /// Empties the stack for a new fill.
+    void prepareFill();
+    /// Paints the span of seed-coloured pixels through (x, y) and pushes it.
+    void linearFillFromX(int x, int y, const bw::Color4B& color);
+    /// Same red, green and blue (alpha ignored).
+    static bool checkPixel(const bw::Color4B& color, const bw::Color4B& seed) {
+        return color.r == seed.r && color.g == seed.g && color.b == seed.b;
+    }
+
+  private:
+    enum class StampTest { WorkMap, Canvas };
+    /// Draws `node` into `target` with the running scene's vertical scale at 1 and reads it back
+    /// upright; the caller releases the image. Null when there is no target.
+    bw::Image* renderOffscreen(bw::RenderTexture* target, bw::Node* node);
+    /// Stamps the sampled brush at stampOrigin_.
+    void stamp(StampTest test, bool cheer);
+    /// Canvas space of a world point; NaN when the canvas is shown at no size (a zero scale on
+    /// the way up), where every point would otherwise land on the origin.
+    bw::Vec2 toCanvas(const bw::Vec2& world) const;
+    void stepRainbow(int steps);
+    /// Paints the span [left, right] of row y and pushes it; the fill's inner step.
+    void paintSpan(int left, int right, int y);
+
+    // No map of visited pixels: a painted pixel takes the fill colour, which a fill never starts
+    // on, so "not yet visited" is the same as "still has the seed's colour".
+    bw::Color4B rainbowTable_[kRainbowEntries];
+    int rainbowIndex_ = 1;
+    unsigned drawSoundId_ = 0;
+    bw::Color4B fillColor_;
+    bw::Color4B seedColor_;
+    RangeStack rangeStack_;
+    bw::Rect drawArea_;
+    bool drawSoundLatch_ = false;
+    // Maps are stored row by row (index [y][x]) so that spans and stamps walk memory in order;
+    // colours are four bytes r, g, b, a in memory order, as in the canvas texture.
+    uint32_t workMap_[kMapRows][kMapColumns];
+    uint32_t resetMap_[kMapRows][kMapColumns];
+    bool cheerLatch_ = false;
+    int pictureWidth_ = 0;
+    int pictureHeight_ = 0;
+    bool pictureTargetMade_ = false;
+    MutableTexture* canvasTexture_ = nullptr;
+    bw::Color4B currentColor_;
+    bw::Sprite* backgroundSprite_ = nullptr;
+    bw::Sprite* canvasSprite_ = nullptr;
+    bw::Sprite* pictureSprite_ = nullptr;
+    bw::Sprite* itemSprite_ = nullptr;
+    bw::RenderTexture* pictureTarget_ = nullptr;
+    bw::RenderTexture* brushTarget_ = nullptr;
+    bw::Vec2 touchPoint_;
+    bw::Vec2 previousPoint_;
+    bw::Vec2 lastPoint_;
+    bw::Sprite* brushSprite_ = nullptr;
+    bw::Vec2 stampOrigin_;
+    bool drawingEnabled_ = false;
+    int lastBrushColumn_ = -1;
+    int inkCount_[kBrushColumns];
+    int firstInk_[kBrushColumns];
+    // The lowest ink row of any brush column (counted from the brush's top row): the stamp's rows
+    // run from 0 to it.
+    int brushInkRows_ = 0;
+    // Column and row limits of the running fill: the picture within the canvas layer's box.
+    int fillColumns_ = 0;
+    int fillRows_ = 0;
+    // The running fill's colour and seed, packed, and the canvas pixels it writes.
+    uint32_t fillPacked_ = 0;
+    uint32_t seedRgb_ = 0;
+    uint32_t* fillCanvas_ = nullptr;
+};
