@@ -101,6 +101,18 @@ TEST(NodeTest, ConversionsThroughASqueezedLayerAndAVerticallyScaledScene) {
     expectNear(n->convertToNodeSpace(Vec2(102.4f, 768 - 0.92f * 384)), Vec2(0, 384));
 }
 
+TEST(NodeTest, NothingUnderAZeroScaleAncestorIsEverHit) {
+    bwtest::Harness h;
+    Node* parent = Node::create();
+    Node* child = Node::create();
+    child->setContentSize(Size(100, 100));
+    parent->addChild(child);
+    parent->setScale(0);
+    Vec2 p = child->convertToNodeSpace(Vec2(0, 0));
+    EXPECT_FALSE(Rect(0, 0, 100, 100).containsPoint(p));
+    EXPECT_FALSE(std::isfinite(p.x));
+}
+
 TEST(NodeTest, CleanupStopsActionsTimersAndListenersOfTheSubtree) {
     bwtest::Harness h;
     Scene* s = Scene::create();

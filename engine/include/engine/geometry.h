@@ -3,6 +3,7 @@
 // (origin bottom left, y up).
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace bw {
 
@@ -100,7 +101,12 @@ struct Affine {
     }
     Affine inverse() const {
         float det = a * d - b * c;
-        if (det == 0) return Affine{0, 0, 0, 0, 0, 0};
+        // A collapsed transform (a scale of 0 on the way) has no inverse: every point maps to
+        // "nowhere" (NaN), so nothing under it is ever hit.
+        if (det == 0) {
+            const float n = std::numeric_limits<float>::quiet_NaN();
+            return Affine{n, n, n, n, n, n};
+        }
         Affine r;
         r.a = d / det;
         r.b = -b / det;
