@@ -1,0 +1,263 @@
+// The monkey over the whole game, from launch: a fixed set of seeds in every test run, and one long
+// run from the environment for scripts/monkey. Then the monkey's own guarantees: a seed replays
+// the same game, the event list reads back as written, and the watch sees a leak and a lock.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/TransitionRoundFade.h"
+#include "engine/engine.h"
+#include "harness.h"
+#include "monkey.h"
+
+namespace {
+
+/// Where a run's event list goes: BW_MONKEY_LOG when set, else build/monkey/seed-S.events.
+std::string logPathFor(uint32_t seed) {
+    if (const char* p = std::getenv("BW_MONKEY_LOG"); p && *p) return p;
+    const char* build = std::getenv("BW_BUILD_DIR");
+    std::string dir = std::string(build && *build ? build : "/tmp") + "/monkey";
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    return dir + "/seed-" + std::to_string(seed) + ".events";
+}
+
+// ---- the game -------------------------------------------------------------------------------------
+
+struct SeedCase {
+    uint32_t seed;
+    int events;
+};
+
+class MonkeyGame : public ::testing::TestWithParam<SeedCase> {};
+
+// A few minutes in all across both builds: each seed is a fresh launch played for its events.
+TEST_P(MonkeyGame, PlaysWithoutFault) {
+    bwtest::Harness h;
+    monkey::Options o;
+    o.seed = GetParam().seed;
+    o.events = GetParam().events;
+    o.logPath = logPathFor(o.seed);
+    monkey::Monkey m(o);
+    monkey::Report r = m.play();
+    EXPECT_FALSE(r.failed) << r.describe();
+    std::printf("%s\n", r.summary().c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, MonkeyGame,
+                         ::testing::Values(SeedCase{1, 400}, SeedCase{2, 400}, SeedCase{3, 400},
+                                           SeedCase{4, 400}, SeedCase{5, 400}, SeedCase{6, 400}),
+                         [](const ::testing::TestParamInfo<SeedCase>& info) {
+                             return "Seed" + std::to_string(info.param.seed);
+                         });
+
+// scripts/monkey: BW_MONKEY_SEED and BW_MONKEY_EVENTS for a long random run, or BW_MONKEY_REPLAY
+// with an event list to play again. Skipped when neither is set.
+TEST(MonkeyLongRun, FromTheEnvironment) {
+    const char* replay = std::getenv("BW_MONKEY_REPLAY");
+    const char* seed = std::getenv("BW_MONKEY_SEED");
+    if (!(replay && *replay) && !(seed && *seed)) GTEST_SKIP() << "set BW_MONKEY_SEED or BW_MONKEY_REPLAY";
+    bwtest::Harness h;
+    monkey::Options o;
+    monkey::Report r;
+    if (replay && *replay) {
+        std::vector<monkey::Event> events;
+        std::string error;
+        ASSERT_TRUE(monkey::readEvents(replay, events, error)) << error;
+        if (const char* p = std::getenv("BW_MONKEY_LOG"); p && *p) o.logPath = p;
+        r = monkey::Monkey(o).replay(events);
+    } else {
+        o.seed = static_cast<uint32_t>(std::strtoul(seed, nullptr, 10));
+        const char* events = std::getenv("BW_MONKEY_EVENTS");
+        o.events = events && *events ? std::atoi(events) : 10000;
+        o.logPath = logPathFor(o.seed);
+        r = monkey::Monkey(o).play();
+    }
+    EXPECT_FALSE(r.failed) << r.describe();
+    std::printf("%s\n", r.summary().c_str());
+}
+
+// ---- the monkey itself ----------------------------------------------------------------------------
+
+TEST(Monkey, ASeedPlaysTheSameGameAndItsListReplaysIt) {
+    std::vector<std::string> first, second, replayed;
+    {
+        bwtest::Harness h;
+        monkey::Options o;
+        o.seed = 11;
+        o.events = 120;
+        first = monkey::Monkey(o).play().lines;
+    }
+    {
+        bwtest::Harness h;
+        monkey::Options o;
+        o.seed = 11;
+        o.events = 120;
+        second = monkey::Monkey(o).play().lines;
+    }
+    EXPECT_EQ(first, second);
+    {
+        bwtest::Harness h;
+        std::vector<monkey::Event> events;
+        for (const auto& line : first) {
+            monkey::Event e;
+            std::string error;
+            ASSERT_TRUE(monkey::Event::parse(line, e, error)) << line << ": " << error;
+            events.push_back(e);
+        }
+        replayed = monkey::Monkey(monkey::Options()).replay(events).lines;
+    }
+    EXPECT_EQ(replayed, first);
+}
+
+TEST(Monkey, EventLinesReadBackAsWritten) {
+    const std::vector<std::string> good = {
+        "seed 7",
+        "wait 0.5000",
+        "tap 143.20 495.70 0.0000  # Sprite tag 3 in LevelScreen",
+        "drag 100.00 200.00 300.00 400.00 0.5000",
+        "pinch 1.00 2.00 3.00 4.00 5.00 6.00 7.00 8.00 0.2500",
+        "fingers 0.0333 0.1667 10.00 20.00 30.00 40.00 50.00 60.00",
+        "palm 512.00 384.00",
+        "key 6",
+        "background 2.5000",
+        "host ScaleMyView 91",
+        "host saveShareCallback",
+    };
+    for (const auto& line : good) {
+        monkey::Event e;
+        std::string error;
+        ASSERT_TRUE(monkey::Event::parse(line, e, error)) << line << ": " << error;
+        EXPECT_EQ(e.toLine(), line);
+    }
+    const std::vector<std::string> bad = {"fly 1 2", "tap 1 2", "drag 1 2 3 4 -1", "fingers 0 0 1 2 3",
+                                          "seed -1", "wait abc", "host", "fingers 0 0"};
+    for (const auto& line : bad) {
+        monkey::Event e;
+        std::string error;
+        EXPECT_FALSE(monkey::Event::parse(line, e, error)) << line;
+        EXPECT_FALSE(error.empty()) << line;
+    }
+    monkey::Event e;
+    std::string error;
+    EXPECT_FALSE(monkey::Event::parse("   # only a note", e, error));
+    EXPECT_TRUE(error.empty());
+}
+
+// A hub and an away screen that take turns by themselves: the hub leaves 3 s after it enters,
+// through the round fade; the away screen comes back to a new hub 1 s after it enters and, when
+// told to, keeps a node alive that nobody will ever release.
+std::vector<bw::Node*> g_leaked;
+bool g_leak = false;
+
+class TestHub : public bw::Layer {
+  public:
+    static bw::Scene* createScene();
+    std::string getClassName() const override { return "TestHub"; }
+    bool init() override;
+};
+
+class TestAway : public bw::Layer {
+  public:
+    static bw::Scene* createScene() {
+        auto* s = bw::Scene::create();
+        auto* l = new TestAway();
+        s->addChild(bw::autoreleased(l, l->init()));
+        return s;
+    }
+    std::string getClassName() const override { return "TestAway"; }
+    bool init() override {
+        bw::Layer::init();
+        auto* item = bw::Sprite::create("away.png");
+        addChild(item);
+        if (g_leak) {
+            bw::Node* kept = bw::Node::create();
+            kept->retain();
+            g_leaked.push_back(kept);
+        }
+        scheduleOnce([](float) { bw::Director::getInstance()->replaceScene(TestHub::createScene()); }, 1.0f,
+                     "back");
+        return true;
+    }
+};
+
+bw::Scene* TestHub::createScene() {
+    auto* s = bw::Scene::create();
+    auto* l = new TestHub();
+    s->addChild(bw::autoreleased(l, l->init()));
+    return s;
+}
+
+bool TestHub::init() {
+    bw::Layer::init();
+    addChild(bw::Sprite::create("hub.png"));
+    scheduleOnce(
+        [](float) {
+            bw::Director::getInstance()->replaceScene(TransitionRoundFade::create(1.0f, TestAway::createScene()));
+        },
+        3.0f, "leave");
+    return true;
+}
+
+class MonkeyWatch : public ::testing::Test {
+  protected:
+    void TearDown() override {
+        for (bw::Node* n : g_leaked) n->release();
+        g_leaked.clear();
+        g_leak = false;
+    }
+
+    monkey::Report play(std::function<void()> start, int events = 60) {
+        monkey::Options o;
+        o.seed = 3;
+        o.events = events;
+        o.hubClass = "TestHub";
+        o.visitKey = [] { return std::string("one"); };
+        o.start = std::move(start);
+        return monkey::Monkey(o).play();
+    }
+
+    bwtest::Harness h;
+};
+
+TEST_F(MonkeyWatch, HubVisitsCompareEqualUnlessALeftSceneLeaks) {
+    for (bool leak : {false, true}) {
+        SCOPED_TRACE(leak ? "leaking" : "clean");
+        bw::Director::getInstance()->reset();
+        g_leak = leak;
+        monkey::Report r = play([] { bw::Director::getInstance()->runWithScene(TestHub::createScene()); });
+        EXPECT_GE(r.hubChecks, 2);
+        EXPECT_EQ(r.failed, leak) << r.describe();
+        if (leak) {
+            std::printf("%s", r.describe(5).c_str());
+            EXPECT_NE(r.failure.find("does not end where"), std::string::npos) << r.failure;
+        }
+    }
+}
+
+TEST_F(MonkeyWatch, InputOffLongerThanTheLongestLockFails) {
+    for (float lock : {14.5f, 15.5f}) {
+        SCOPED_TRACE(lock);
+        bw::Director::getInstance()->reset();
+        monkey::Report r = play(
+            [lock] {
+                auto* s = bw::Scene::create();
+                auto* l = bw::Layer::create();
+                s->addChild(l);
+                bw::Director::getInstance()->runWithScene(s);
+                bw::Director::getInstance()->getEventDispatcher()->setEnabled(false);
+                l->scheduleOnce([](float) { bw::Director::getInstance()->getEventDispatcher()->setEnabled(true); },
+                                lock, "unlock");
+            },
+            40);
+        EXPECT_EQ(r.failed, lock > 15) << r.describe();
+        if (lock > 15) {
+            EXPECT_NE(r.failure.find("input has been off"), std::string::npos) << r.failure;
+        }
+    }
+}
+
+}  // namespace
