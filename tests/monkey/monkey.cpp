@@ -1,5 +1,6 @@
 #include "monkey.h"
 
+#include <dlfcn.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -110,8 +111,13 @@ void installDeathNote() {
     if (installed) return;
     installed = true;
     if (__sanitizer_set_death_callback) {
-        // The sanitizers own the fatal signals; their report comes first, the note after it.
+        // The sanitizers own the fatal signals; their report comes first, the note after it. A
+        // separate UndefinedBehaviorSanitizer library keeps its own callback.
         __sanitizer_set_death_callback(writeDeathNote);
+        if (void* ubsan = dlopen("libubsan.so.1", RTLD_NOW | RTLD_NOLOAD)) {
+            using SetCallback = void (*)(void (*)(void));
+            if (auto set = reinterpret_cast<SetCallback>(dlsym(ubsan, "__sanitizer_set_death_callback"))) set(writeDeathNote);
+        }
         return;
     }
     for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) signal(sig, onFatalSignal);
