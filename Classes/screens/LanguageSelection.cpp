@@ -83,7 +83,8 @@ bool LanguageSelection::init() {
 }
 
 bw::MenuItemImage* LanguageSelection::makeItem(const std::string& file, int tag) {
-    auto* item = bw::MenuItemImage::create(file, file, [this](bw::Ref* sender) { Button_TouchMethod(sender); });
+    auto* item =
+        bw::MenuItemImage::create(file, file, [this](bw::Ref* sender) { Button_TouchMethod(sender); });
     item->setTag(tag);
     return item;
 }
@@ -114,8 +115,8 @@ void LanguageSelection::layOutLandscape() {
     for (int i = 0; i < kLanguages; ++i) {
         languageItems_[i] = makeItem(getFormatedString("Language_%d.png", i), i);
         languageItems_[i]->setScale(0.6f * SCALE_XY);
-        languageMenus_[i] =
-            addMenu(languageItems_[i], bw::Vec2(kLandscapeGrid[i].x * scaleX_, kLandscapeGrid[i].y * scaleY_), 0);
+        languageMenus_[i] = addMenu(
+            languageItems_[i], bw::Vec2(kLandscapeGrid[i].x * scaleX_, kLandscapeGrid[i].y * scaleY_), 0);
     }
 }
 
@@ -135,8 +136,9 @@ void LanguageSelection::layOutPortrait() {
     for (int i = 0; i < kLanguages; ++i) {
         languageItems_[i] = makeItem(getFormatedString("Language_%d.png", i), i);
         languageItems_[i]->setScale(0.6f * (scaleX_ + scaleY_) / 2);
-        languageMenus_[i] = addMenu(
-            languageItems_[i], bw::Vec2(kPortraitGrid[i].x * scaleX_, kPortraitGrid[i].y * scaleY_ + kI5Height), 0);
+        languageMenus_[i] =
+            addMenu(languageItems_[i],
+                    bw::Vec2(kPortraitGrid[i].x * scaleX_, kPortraitGrid[i].y * scaleY_ + kI5Height), 0);
     }
 }
 

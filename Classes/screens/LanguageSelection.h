@@ -46,7 +46,9 @@ class LanguageSelection : public bw::Layer {
     void Button_TouchMethod(bw::Ref* item);
 
     /// Language button i (0 .. 10), the close and the background buttons.
-    bw::MenuItemImage* getLanguageItem(int i) const { return i >= 0 && i < kLanguages ? languageItems_[i] : nullptr; }
+    bw::MenuItemImage* getLanguageItem(int i) const {
+        return i >= 0 && i < kLanguages ? languageItems_[i] : nullptr;
+    }
     bw::MenuItemImage* getCloseItem() const { return closeItem_; }
     bw::MenuItemImage* getBackgroundItem() const { return backgroundItem_; }
 

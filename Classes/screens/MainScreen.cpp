@@ -64,7 +64,7 @@ struct Letter {
     float x, y, ax;
 };
 const Letter kTitle[MainScreen::kTitleLetters] = {
-    {286, 600, 0.3f}, {328, 623, 0},  {367, 633, 0.15f}, {426, 641, 0.5f}, {442, 645, 0},
+    {286, 600, 0.3f},  {328, 623, 0}, {367, 633, 0.15f}, {426, 641, 0.5f}, {442, 645, 0},
     {508, 647, 0.05f}, {548, 647, 0}, {571, 644, 0},     {609, 630, 0},    {654, 614, 0},
 };
 const Letter kSubtitle[MainScreen::kSubtitleLetters] = {
@@ -159,7 +159,8 @@ void MainScreen::buildRoom() {
     bw::Size win = bw::Director::getInstance()->getWinSize();
     for (const Prop& p : kRoom) {
         bw::Vec2 at = P(p.x, p.y);
-        if (p.look == Look::Behind) at = bw::Vec2(win.width / 2 + 1.2f * static_cast<float>(I5_Width), win.height / 2);
+        if (p.look == Look::Behind)
+            at = bw::Vec2(win.width / 2 + 1.2f * static_cast<float>(I5_Width), win.height / 2);
         if (p.look == Look::Background) at = bw::Vec2(win.width / 2, win.height / 2);
         bw::Sprite* sprite = createSprite(this, p.file, at, 0);
         if (p.look == Look::Background) background_ = sprite;
@@ -180,23 +181,23 @@ void MainScreen::buildButtons() {
     playButton_->setScale(0);
     playButton_->runAction(bw::Sequence::create(bw::DelayTime::create(0.3f),
                                                 bw::EaseBackOut::create(bw::ScaleTo::create(1.0f, 1.0f))));
-    playButton_->runAction(bw::RepeatForever::create(bw::Sequence::create(bw::DelayTime::create(1.0f), squash())));
+    playButton_->runAction(
+        bw::RepeatForever::create(bw::Sequence::create(bw::DelayTime::create(1.0f), squash())));
 
-    languageButton_ =
-        createSprite(this, "Setting_multi.png", bw::Vec2(POSX * 175 - static_cast<float>(I5_Width), POSY * 700));
+    languageButton_ = createSprite(this, "Setting_multi.png",
+                                   bw::Vec2(POSX * 175 - static_cast<float>(I5_Width), POSY * 700));
     // One draw per screen: every squash of this button waits the same time.
     double r = bw::Random::next();
     float wait = static_cast<float>(0.5 + 2.0 * r / 4294967295.0);
     languageButton_->runAction(
         bw::RepeatForever::create(bw::Sequence::create(bw::DelayTime::create(wait), squash())));
-    languageButton_->runAction(bw::Sequence::create(bw::DelayTime::create(0.15f),
-                                                    bw::EaseBackOut::create(bw::ScaleTo::create(1.0f, 1.0f))));
+    languageButton_->runAction(bw::Sequence::create(
+        bw::DelayTime::create(0.15f), bw::EaseBackOut::create(bw::ScaleTo::create(1.0f, 1.0f))));
 }
 
 void MainScreen::buildTitle() {
     const int language = titleLanguage();
-    if (language != kEnglishLanguageID &&
-        buildLocalizedTitle(getFormatedString("UI_Title_%d.png", language)))
+    if (language != kEnglishLanguageID && buildLocalizedTitle(getFormatedString("UI_Title_%d.png", language)))
         return;
     buildEnglishTitle();
 }
@@ -306,12 +307,15 @@ void MainScreen::Start_Vocal() {
 
 void MainScreen::EnabledKeyBack() {
     auto* listener = bw::EventListenerKeyboard::create();
-    listener->onKeyReleased = [this](bw::EventKeyboard::KeyCode code, bw::Event* e) { onKeyReleased(code, e); };
+    listener->onKeyReleased = [this](bw::EventKeyboard::KeyCode code, bw::Event* e) {
+        onKeyReleased(code, e);
+    };
     bw::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
 }
 
 void MainScreen::Navigation() {
-    bw::Director::getInstance()->replaceScene(TransitionRoundFade::create(1.0f, CharacterSelection::createScene()));
+    bw::Director::getInstance()->replaceScene(
+        TransitionRoundFade::create(1.0f, CharacterSelection::createScene()));
 }
 
 // ---- input --------------------------------------------------------------------------------------
@@ -338,8 +342,9 @@ bool MainScreen::onTouchBegan(bw::Touch* touch, bw::Event*) {
         playEffect("Other button.mp3");
         float sx = languageButton_->getScaleX();
         float sy = languageButton_->getScaleY();
-        languageButton_->runAction(bw::Sequence::create(bw::ScaleTo::create(0.5f, sx + 0.1f * POSX, sy + 0.1f * POSY),
-                                                        bw::ScaleTo::create(0.5f, sx, sy)));
+        languageButton_->runAction(
+            bw::Sequence::create(bw::ScaleTo::create(0.5f, sx + 0.1f * POSX, sy + 0.1f * POSY),
+                                 bw::ScaleTo::create(0.5f, sx, sy)));
         demoClass::Promotion_HideMoreButton();
         openLanguagePopup();
     }
@@ -368,9 +373,8 @@ bool MainScreen::titleTap(const bw::Vec2& point) {
         runLocalizedTitleActions();
         return true;
     }
-    bool hit = std::any_of(std::begin(backings_), std::end(backings_), [&](bw::Sprite* b) {
-        return b && b->getBoundingBox().containsPoint(point);
-    });
+    bool hit = std::any_of(std::begin(backings_), std::end(backings_),
+                           [&](bw::Sprite* b) { return b && b->getBoundingBox().containsPoint(point); });
     if (!hit) return false;
     startBusy(kTitleTapBusy);
     Start_Vocal();

@@ -9,6 +9,8 @@
 
 namespace mainscreen {
 
+// One row per character: files, start, entrance, mirror, shadow, idle sets, reaction.
+// clang-format off
 const CharacterInfo kCharacters[4] = {
     {"Main_Boy_1.json", "Main_Boy_1.atlas", 587, 433, 0, true, 0.5f, 0, 0, false, 14, 49, 1,
      {"Down", "Left", "Right", "Idle_EB", "Idle_EB"}, "Tap", "boy_tap.mp3"},
@@ -17,8 +19,10 @@ const CharacterInfo kCharacters[4] = {
     {"Girl.json", "Girl.atlas", -400, 126, 0.75f, false, 0, 175, 126, true, 10, 16, 1.5f,
      {"Idle_Down", "Idle_Left", "Idle_Right", "Idle_EB", "Idle_Left"}, "Tap_2", "girl_tap 2.mp3"},
     {"santa1.json", "santa1.atlas", 1500, 80, 0.75f, false, 0, 847, 80, false, 2, 73, 2,
-     {"Idle_EB", "First", "Happy_Continue_EB", "Happy", "Looking_Around"}, "Happy_Continue", "santa_happy.mp3"},
+     {"Idle_EB", "First", "Happy_Continue_EB", "Happy", "Looking_Around"},
+     "Happy_Continue", "santa_happy.mp3"},
 };
+// clang-format on
 
 }  // namespace mainscreen
 
@@ -39,8 +43,8 @@ void MainScreen::buildCharacters() {
         if (c.growsIn)
             s->runAction(bw::EaseBackOut::create(bw::ScaleTo::create(1.0f, c.endScale)));
         else
-            s->runAction(
-                bw::EaseExponentialOut::create(bw::MoveTo::create(1.0f, bw::Vec2(POSX * c.endX, POSY * c.endY))));
+            s->runAction(bw::EaseExponentialOut::create(
+                bw::MoveTo::create(1.0f, bw::Vec2(POSX * c.endX, POSY * c.endY))));
         shadows_[i] = createSprite(s, "ChooseCharacter_shadow.png", c.shadowX, c.shadowY, -1);
         shadows_[i]->setScale(c.shadowScale);
         characters_[i] = s;
@@ -61,7 +65,8 @@ void MainScreen::IdleAnimation() {
     }
     // The boy's set decides the cycle; a missing animation lasts 0 s.
     bw::SkeletonAnimation* boy = characters_[0];
-    float d = GetAnimationDuration(boy, mainscreen::kCharacters[0].idle[k]) + GetAnimationDuration(boy, "Idle");
+    float d =
+        GetAnimationDuration(boy, mainscreen::kCharacters[0].idle[k]) + GetAnimationDuration(boy, "Idle");
     scheduleOnce([this](float) { IdleAnimationCall(); }, d, kIdleCallKey);
 }
 

@@ -45,8 +45,7 @@ bool SettingPanel::init() {
     bw::MenuItemImage** slots[] = {&toggle_, &home_, &music_, &effects_, &screenshot_};
     for (int k = 4; k >= 0; --k) {
         const std::string file = getFormatedString("Setting_%d.png", k + 1);
-        auto* item =
-            bw::MenuItemImage::create(file, file, [this](bw::Ref* sender) { ButtonAction(sender); });
+        auto* item = bw::MenuItemImage::create(file, file, [this](bw::Ref* sender) { ButtonAction(sender); });
         item->setScale(POSX, POSY);
         item->setPosition(toggleSpot());
         item->setTag(kToggleTag - k);
@@ -260,7 +259,8 @@ bool SettingPanel::renderScreenshot() {
     bw::Node* owner = getParent();
     if (!owner) return false;
     bw::Size win = bw::Director::getInstance()->getWinSize();
-    bw::RenderTexture* rt = bw::RenderTexture::create(static_cast<int>(win.width), static_cast<int>(win.height));
+    bw::RenderTexture* rt =
+        bw::RenderTexture::create(static_cast<int>(win.width), static_cast<int>(win.height));
     if (!rt) return false;
     rt->setPosition(win.width / 2, win.height / 2);
 

@@ -19,10 +19,22 @@ const char* const kJson[] = {"Main_Boy_1", "MainCharacter", "Girl", "santa1"};
 // The four skeletons, each a box of `size` with every animation the screen plays.
 void writeCharacters(const std::string& dir, float size) {
     const std::vector<fe1::Anim> anims = {
-        {"Idle", 1.0f},       {"Down", 0.5f},      {"Left", 0.6f},          {"Right", 0.7f},
-        {"Idle_EB", 0.8f},    {"Idle_Down", 0.5f}, {"Idle_Left", 0.5f},     {"Idle_Right", 0.5f},
-        {"First", 0.5f},      {"Happy", 0.5f},     {"Happy_Continue_EB", 0.5f}, {"Looking_Around", 0.5f},
-        {"Tap", 0.5f},        {"Happy_2", 0.5f},   {"Tap_2", 0.5f},         {"Happy_Continue", 0.5f},
+        {"Idle", 1.0f},
+        {"Down", 0.5f},
+        {"Left", 0.6f},
+        {"Right", 0.7f},
+        {"Idle_EB", 0.8f},
+        {"Idle_Down", 0.5f},
+        {"Idle_Left", 0.5f},
+        {"Idle_Right", 0.5f},
+        {"First", 0.5f},
+        {"Happy", 0.5f},
+        {"Happy_Continue_EB", 0.5f},
+        {"Looking_Around", 0.5f},
+        {"Tap", 0.5f},
+        {"Happy_2", 0.5f},
+        {"Tap_2", 0.5f},
+        {"Happy_Continue", 0.5f},
     };
     for (const char* base : kJson) fe1::writeSkeleton(dir, base, size, anims);
 }

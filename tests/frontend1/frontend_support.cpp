@@ -80,7 +80,8 @@ bw::Vec2 worldPosition(const bw::Node* node) {
     return parent ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
 }
 
-void writePng(const std::string& dir, const std::string& name, int width, int height, const bw::Color4B& colour) {
+void writePng(const std::string& dir, const std::string& name, int width, int height,
+              const bw::Color4B& colour) {
     std::vector<uint8_t> px(static_cast<size_t>(width) * height * 4);
     for (size_t i = 0; i < px.size(); i += 4) {
         px[i] = colour.r;
@@ -93,7 +94,8 @@ void writePng(const std::string& dir, const std::string& name, int width, int he
     ASSERT_TRUE(image.saveToFile(dir + name, true));
 }
 
-void writeSkeleton(const std::string& dir, const std::string& base, float size, const std::vector<Anim>& anims) {
+void writeSkeleton(const std::string& dir, const std::string& base, float size,
+                   const std::vector<Anim>& anims) {
     std::string animations;
     for (const Anim& a : anims) {
         if (!animations.empty()) animations += ",";
@@ -104,13 +106,15 @@ void writeSkeleton(const std::string& dir, const std::string& base, float size, 
     std::string json = bw::formatString(
         "{\"skeleton\":{\"spine\":\"3.8.99\"},\"bones\":[{\"name\":\"root\"}],"
         "\"slots\":[{\"name\":\"body\",\"bone\":\"root\",\"attachment\":\"body\"}],"
-        "\"skins\":[{\"name\":\"default\",\"attachments\":{\"body\":{\"body\":{\"width\":%g,\"height\":%g}}}}],"
+        "\"skins\":[{\"name\":\"default\",\"attachments\":{\"body\":{\"body\":{\"width\":%g,\"height\":%g}}}}"
+        "],"
         "\"animations\":{%s}}",
         static_cast<double>(size), static_cast<double>(size), animations.c_str());
     ASSERT_TRUE(bw::FileUtils::writeFileAtomically(dir + base + ".json", json));
-    std::string atlas = base + ".png\nsize: 4,4\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\n"
-                               "body\n  rotate: false\n  xy: 0, 0\n  size: 4, 4\n  orig: 4, 4\n  offset: 0, 0\n"
-                               "  index: -1\n";
+    std::string atlas = base +
+                        ".png\nsize: 4,4\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\n"
+                        "body\n  rotate: false\n  xy: 0, 0\n  size: 4, 4\n  orig: 4, 4\n  offset: 0, 0\n"
+                        "  index: -1\n";
     ASSERT_TRUE(bw::FileUtils::writeFileAtomically(dir + base + ".atlas", atlas));
     writePng(dir, base + ".png", 4, 4, bw::Color4B(255, 255, 255, 255));
 }

@@ -48,7 +48,8 @@ class Game : public bwtest::Harness {
 bw::Vec2 worldPosition(const bw::Node* node);
 
 /// A width x height PNG of one opaque colour in `dir`.
-void writePng(const std::string& dir, const std::string& name, int width, int height, const bw::Color4B& colour);
+void writePng(const std::string& dir, const std::string& name, int width, int height,
+              const bw::Color4B& colour);
 
 /// One animation of a fixture skeleton: its name and length.
 struct Anim {
@@ -57,6 +58,7 @@ struct Anim {
 };
 /// "<base>.json" and "<base>.atlas" of a skeleton whose pose is one box of `size` x `size`
 /// centred on its origin, with the given animations.
-void writeSkeleton(const std::string& dir, const std::string& base, float size, const std::vector<Anim>& anims);
+void writeSkeleton(const std::string& dir, const std::string& base, float size,
+                   const std::vector<Anim>& anims);
 
 }  // namespace fe1

@@ -39,8 +39,7 @@ TEST(MainScreenTest, EntryTimelineAndTheBackKeyThatCountsFromOneSecond) {
     EXPECT_EQ(g.trace().count("music"), 0u);
 
     g.advance(0.5);
-    EXPECT_EQ(hostCallsSince(g, t0 + 0.5),
-              (std::vector<std::string>{"mainScreenTrue", "showMore"}));
+    EXPECT_EQ(hostCallsSince(g, t0 + 0.5), (std::vector<std::string>{"mainScreenTrue", "showMore"}));
     auto music = g.trace().find("music");
     ASSERT_EQ(music.size(), 1u);
     EXPECT_EQ(music[0]["file"], "MAIN SCREEN.mp3");
@@ -88,8 +87,8 @@ TEST(MainScreenTest, PlayButtonIgnoresTheBusyLockAndFadesToTheCharacterScreen) {
     EXPECT_NEAR(m->getPlayButton()->getRotation(), 720.0f, 1e-3);
     EXPECT_EQ(g.sceneNames().back(), "TransitionRoundFade");
     g.advance(1.0);
-    EXPECT_EQ(g.sceneNames(),
-              (std::vector<std::string>{"SplashActivity", "MainScreen", "TransitionRoundFade", "CharacterSelection"}));
+    EXPECT_EQ(g.sceneNames(), (std::vector<std::string>{"SplashActivity", "MainScreen", "TransitionRoundFade",
+                                                        "CharacterSelection"}));
     EXPECT_TRUE(g.inputEnabled());
 }
 
@@ -144,7 +143,8 @@ TEST(MainScreenTest, TitleFollowsTheLanguageAndFallsBackToTheEnglishLetters) {
         int languageId;
         bool pictureThere;
         bool localized;
-    } cases[] = {{54, true, true}, {54, false, false}, {13, true, false}, {99, true, false}, {-1, true, false}};
+    } cases[] = {
+        {54, true, true}, {54, false, false}, {13, true, false}, {99, true, false}, {-1, true, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "language " << c.languageId << " picture " << c.pictureThere);
         Game g;
