@@ -50,13 +50,13 @@ TEST(LaunchTest, RunsItsStepsInOrderThenTheSplashLeadsToTheMainScreen) {
 
     h.advance(0.2 - 1.0 / 60);
     EXPECT_EQ(h.trace().count("scene"), 1u);
+    // Nothing listens during the splash: a tap there changes nothing.
+    EXPECT_EQ(d->getEventDispatcher()->listenerCount(), 0u);
     h.advance(1.0 / 60);
     auto scenes = h.trace().find("scene");
     ASSERT_EQ(scenes.size(), 2u);
     EXPECT_EQ(scenes[1]["name"], "MainScreen");
     EXPECT_NEAR(scenes[1]["t"].get<double>(), 0.2, 1e-9);
-    // Nothing listens during the splash: a tap there changes nothing.
-    EXPECT_EQ(d->getEventDispatcher()->listenerCount(), 0u);
 }
 
 TEST(LaunchTest, WritesItsDefaultsWhateverThePreviousRunLeft) {
