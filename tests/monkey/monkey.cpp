@@ -30,6 +30,9 @@ constexpr double kFrame = bwhost::Player::kFrame;
 constexpr float kDesignW = 1024, kDesignH = 768;
 /// The palm's finger id, apart from the gestures' ids 0..4.
 constexpr int kPalmId = 5;
+/// A node covering this share of the screen or more is a backdrop, not a target: screen layers are
+/// squeezed to 0.8 of the width in the wide layout, backgrounds widened past it.
+constexpr float kBackdropShare = 0.6f;
 
 int toFrames(double seconds) {
     return static_cast<int>(std::lround(seconds / kFrame));
@@ -696,13 +699,15 @@ class Generator {
 
     static std::string describe(const bw::Node* n) {
         std::string s = n->getClassName();
+        if (auto* sprite = dynamic_cast<const bw::Sprite*>(n))
+            if (sprite->getTexture()) s += " " + sprite->getTexture()->getPath();
         if (n->getTag() != -1) s += " tag " + std::to_string(n->getTag());
         if (!n->getName().empty()) s += " '" + n->getName() + "'";
         return s;
     }
 
-    /// Visible nodes with some area on the screen, backgrounds and full-screen layers left out
-    /// (a touch on them is a touch anywhere).
+    /// Visible nodes with some area on the screen, backgrounds and screen layers left out (a touch
+    /// on them is a touch anywhere).
     void collectTargets() {
         targets_.clear();
         bw::Scene* scene = director()->getRunningScene();
@@ -710,6 +715,8 @@ class Generator {
         const std::string where = screenName(scene);
         const bw::Rect screen(0, 0, kDesignW, kDesignH);
         scene->visitInDrawOrder([&](bw::Node* n) {
+            // The scenes and the screen layers they hold cover the screen.
+            if (!n->getParent() || dynamic_cast<bw::Scene*>(n->getParent())) return;
             const bw::Size& s = n->getContentSize();
             if (s.width <= 0 || s.height <= 0 || n->getOpacity() == 0 || !shown(n)) return;
             const bw::Vec2 corners[4] = {n->convertToWorldSpace({0, 0}), n->convertToWorldSpace({s.width, 0}),
@@ -723,7 +730,7 @@ class Generator {
             x0 = std::max(x0, 0.0f), y0 = std::max(y0, 0.0f);
             x1 = std::min(x1, kDesignW), y1 = std::min(y1, kDesignH);
             if (x1 - x0 < 1 || y1 - y0 < 1) return;
-            if ((x1 - x0) * (y1 - y0) >= 0.9f * kDesignW * kDesignH) return;
+            if ((x1 - x0) * (y1 - y0) >= kBackdropShare * kDesignW * kDesignH) return;
             targets_.push_back({bw::Rect(x0, y0, x1 - x0, y1 - y0), n, describe(n) + " in " + where});
         });
     }
