@@ -86,6 +86,15 @@ std::string screenName(bw::Scene* s) {
     return s->getClassName();
 }
 
+/// A node as the notes and the leak census name it: its class, and its picture or skeleton file.
+std::string nodeKind(const bw::Node* n) {
+    std::string s = n->getClassName();
+    if (auto* sprite = dynamic_cast<const bw::Sprite*>(n))
+        if (sprite->getTexture()) s += " " + sprite->getTexture()->getPath();
+    if (auto* skeleton = dynamic_cast<const bw::SkeletonAnimation*>(n)) s += " " + skeleton->getFile();
+    return s;
+}
+
 std::string marksKey() {
     std::string key = "marks";
     for (int k = 0; k < 9; ++k) key += " " + std::to_string(CompletePhase[k]);
@@ -127,6 +136,36 @@ void installDeathNote() {
 }
 
 }  // namespace
+
+// ---- stand-in assets ------------------------------------------------------------------------------
+
+void writeStandInAssets(const std::string& dir) {
+    std::vector<uint8_t> white(4 * 4 * 4, 255);
+    bw::Image page;
+    page.initWithRawData(4, 4, white.data());
+    std::string animations;
+    for (const char* name : kStandInAnimations) {
+        if (!animations.empty()) animations += ",";
+        animations += bw::formatString(
+            "\"%s\":{\"bones\":{\"root\":{\"rotate\":[{\"time\":0,\"angle\":0},{\"time\":1,\"angle\":0}]}}}", name);
+    }
+    for (const char* base : kStandInSkeletons) {
+        // One box of 160 x 200 standing on the skeleton's origin.
+        const std::string json =
+            "{\"skeleton\":{\"spine\":\"3.8.99\"},\"bones\":[{\"name\":\"root\"}],"
+            "\"slots\":[{\"name\":\"body\",\"bone\":\"root\",\"attachment\":\"body\"}],"
+            "\"skins\":[{\"name\":\"default\",\"attachments\":{\"body\":{\"body\":{\"y\":100,\"width\":160,"
+            "\"height\":200}}}}],\"animations\":{" +
+            animations + "}}";
+        const std::string atlas = std::string(base) +
+                                  ".png\nsize: 4,4\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\n"
+                                  "body\n  rotate: false\n  xy: 0, 0\n  size: 4, 4\n  orig: 4, 4\n  offset: 0, 0\n"
+                                  "  index: -1\n";
+        bw::FileUtils::writeFileAtomically(dir + base + ".json", json);
+        bw::FileUtils::writeFileAtomically(dir + base + ".atlas", atlas);
+        page.saveToFile(dir + base + ".png", true);
+    }
+}
 
 // ---- Event ----------------------------------------------------------------------------------------
 
@@ -323,6 +362,11 @@ struct Run {
             return objects == o.objects && textures == o.textures && nodes == o.nodes && actions == o.actions &&
                    timers == o.timers && listeners == o.listeners;
         }
+        /// For the failure message only: nodes and their running actions by kind of node, and
+        /// the actions that run on nodes of the running scene.
+        std::map<std::string, std::pair<int, size_t>> census;
+        size_t actionsInScene = 0;
+
         std::string text() const {
             char buf[200];
             std::snprintf(buf, sizeof buf, "%lld live objects, %zu textures, %zu nodes, %zu actions, %zu timers, %zu listeners",
@@ -372,11 +416,38 @@ struct Run {
         Counts c;
         c.objects = bw::liveObjectCount();
         c.textures = bw::TextureCache::getInstance().textureCount();
-        if (bw::Scene* s = director()->getRunningScene()) s->visitInDrawOrder([&c](bw::Node*) { ++c.nodes; });
+        if (bw::Scene* s = director()->getRunningScene())
+            s->visitInDrawOrder([&c](bw::Node* n) {
+                ++c.nodes;
+                auto& entry = c.census[nodeKind(n)];
+                ++entry.first;
+                entry.second += n->getNumberOfRunningActions();
+                c.actionsInScene += n->getNumberOfRunningActions();
+            });
         c.actions = director()->getActionManager()->actionCount();
         c.timers = director()->getScheduler()->timerCount();
         c.listeners = director()->getEventDispatcher()->listenerCount();
         return c;
+    }
+
+    /// What differs between two counts beyond the totals: nodes (and their actions) by kind, and
+    /// actions that run on nothing in the scene.
+    static std::string censusDifference(const Counts& before, const Counts& now) {
+        std::string out;
+        char buf[240];
+        std::snprintf(buf, sizeof buf, "\n    actions on nodes of the scene: now %zu of %zu, before %zu of %zu",
+                      now.actionsInScene, now.actions, before.actionsInScene, before.actions);
+        out += buf;
+        std::map<std::string, std::pair<std::pair<int, size_t>, std::pair<int, size_t>>> both;
+        for (const auto& [k, v] : before.census) both[k].first = v;
+        for (const auto& [k, v] : now.census) both[k].second = v;
+        for (const auto& [k, v] : both) {
+            if (v.first == v.second) continue;
+            std::snprintf(buf, sizeof buf, "\n    %s: %d nodes with %zu actions, before %d with %zu", k.c_str(),
+                          v.second.first, v.second.second, v.first.first, v.first.second);
+            out += buf;
+        }
+        return out;
     }
 
     void checkHub(bw::Scene* running) {
@@ -391,7 +462,8 @@ struct Run {
             std::snprintf(buf, sizeof buf, "%s visit %d at t=%.2f does not end where visit %d at t=%.2f did (%s):",
                           options.hubClass.c_str(), report.hubVisits, director()->getTotalTime(),
                           it->second.visit, it->second.time, key.c_str());
-            fail(std::string(buf) + "\n    now    " + now.text() + "\n    before " + it->second.counts.text());
+            fail(std::string(buf) + "\n    now    " + now.text() + "\n    before " + it->second.counts.text() +
+                 censusDifference(it->second.counts, now));
         }
         baselines[key] = Baseline{now, report.hubVisits, director()->getTotalTime()};
     }
@@ -698,9 +770,7 @@ class Generator {
     }
 
     static std::string describe(const bw::Node* n) {
-        std::string s = n->getClassName();
-        if (auto* sprite = dynamic_cast<const bw::Sprite*>(n))
-            if (sprite->getTexture()) s += " " + sprite->getTexture()->getPath();
+        std::string s = nodeKind(n);
         if (n->getTag() != -1) s += " tag " + std::to_string(n->getTag());
         if (!n->getName().empty()) s += " '" + n->getName() + "'";
         return s;
@@ -716,12 +786,16 @@ class Generator {
         const bw::Rect screen(0, 0, kDesignW, kDesignH);
         scene->visitInDrawOrder([&](bw::Node* n) {
             // The scenes and the screen layers they hold cover the screen.
-            if (!n->getParent() || dynamic_cast<bw::Scene*>(n->getParent())) return;
-            const bw::Size& s = n->getContentSize();
-            if (s.width <= 0 || s.height <= 0 || n->getOpacity() == 0 || !shown(n)) return;
-            const bw::Vec2 corners[4] = {n->convertToWorldSpace({0, 0}), n->convertToWorldSpace({s.width, 0}),
-                                         n->convertToWorldSpace({0, s.height}),
-                                         n->convertToWorldSpace({s.width, s.height})};
+            bw::Node* parent = n->getParent();
+            if (!parent || dynamic_cast<bw::Scene*>(parent) || n->getOpacity() == 0 || !shown(n)) return;
+            // The box in the parent's space: the transformed content for most nodes, the posed
+            // skeleton for a skeleton node.
+            const bw::Rect box = n->getBoundingBox();
+            if (box.size.width <= 0 || box.size.height <= 0) return;
+            const bw::Vec2 corners[4] = {parent->convertToWorldSpace({box.getMinX(), box.getMinY()}),
+                                         parent->convertToWorldSpace({box.getMaxX(), box.getMinY()}),
+                                         parent->convertToWorldSpace({box.getMinX(), box.getMaxY()}),
+                                         parent->convertToWorldSpace({box.getMaxX(), box.getMaxY()})};
             float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
             for (const auto& c : corners) {
                 if (!std::isfinite(c.x) || !std::isfinite(c.y)) return;
@@ -769,6 +843,7 @@ void Monkey::start(uint32_t seed) {
         options_.start();
         return;
     }
+    writeStandInAssets(bw::FileUtils::instance().getWritablePath());
     app_ = createGameApplication();
     app_->applicationDidFinishLaunching();
 }

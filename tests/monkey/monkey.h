@@ -49,6 +49,20 @@
 
 namespace monkey {
 
+/// Skeletons the monkey writes before a launch: the four characters the child picks from and
+/// Santa. A missing skeleton is an empty one, which no touch can hit, so without them the character
+/// screen could never be passed; each stand-in is one box of 160 x 200 on its origin, with every
+/// animation of kStandInAnimations 1 s long. Every other asset is missing and stands in as the
+/// engine's placeholders (64 x 64 pictures, silence).
+inline constexpr const char* kStandInSkeletons[] = {"Boy_1", "Boy_2", "Girl_1", "Girl_2", "santa"};
+/// The animations the front end and the shared greeting and popup play on those skeletons.
+inline constexpr const char* kStandInAnimations[] = {
+    "Idle",  "Idle_EB",     "Down",  "Happy",      "Happy_EB",          "Left",           "Right_Happy",
+    "Laugh", "Sad_Step_1",  "First", "Sad_step_1", "Happy_Continue_EB", "Looking_Around", "Happy_Continue"};
+/// Writes the stand-in skeletons (JSON, atlas and a 4 x 4 page) into `dir`, which asset lookups
+/// search (the writable folder).
+void writeStandInAssets(const std::string& dir);
+
 /// One thing the child does.
 struct Event {
     enum class Kind { Seed, Wait, Tap, Drag, Pinch, Fingers, Palm, Key, Background, Host };
@@ -74,8 +88,9 @@ struct Options {
     int events = 500;
     /// The event list is written here as it is played, flushed after every event; empty: nowhere.
     std::string logPath;
-    /// Makes the game run before the first event; empty: launch the game through its entry hook
-    /// (the splash then leads on by itself).
+    /// Makes the game run before the first event; empty: write the stand-in assets into the
+    /// writable folder and launch the game through its entry hook (the splash then leads on by
+    /// itself).
     std::function<void()> start;
     /// Class name of the hub screen whose visits are compared.
     std::string hubClass = "LevelScreen";
