@@ -336,8 +336,9 @@ struct Run {
 
     // -- the watch: what is checked after every frame --------------------------------------------
     //
-    // Input lock: the event dispatcher's switch, counted in frames the director actually runs
-    // (a paused director, in the background, stands still for the game too).
+    // Lockout: the event dispatcher's switch off, or on with no listener registered at all (no
+    // touch or key can reach the game), counted in frames the director actually runs (a paused
+    // director, in the background, stands still for the game too).
     //
     // Hub visits: a visit starts on the frame the hub layer is first found running (inside the
     // transition that brings it, or as the running scene) and ends when it is gone. When the layer
@@ -479,18 +480,21 @@ struct Run {
             ++report.screens[screenName(running)];
         }
 
-        if (!d->getEventDispatcher()->isEnabled() && !d->isPaused()) {
+        // Locked out: input off, or on with nothing registered to hear a touch or a key.
+        const bool off = !d->getEventDispatcher()->isEnabled();
+        const bool deaf = !off && d->getEventDispatcher()->listenerCount() == 0;
+        if ((off || deaf) && !d->isPaused()) {
             if (lockSeconds == 0) lockSince = d->getTotalTime() - kFrame;
             lockSeconds += kFrame;
             report.longestLock = std::max(report.longestLock, lockSeconds);
             if (lockSeconds > options.maxLockSeconds + 1e-6) {
-                char buf[200];
-                std::snprintf(buf, sizeof buf,
-                              "input has been off for more than %.1f s of game time (since t=%.2f, now t=%.2f, on %s)",
+                char buf[240];
+                std::snprintf(buf, sizeof buf, "%s for more than %.1f s of game time (since t=%.2f, now t=%.2f, on %s)",
+                              off ? "input has been off" : "nothing has listened for a touch or a key",
                               options.maxLockSeconds, lockSince, d->getTotalTime(), screenName(running).c_str());
                 fail(buf);
             }
-        } else if (d->getEventDispatcher()->isEnabled()) {
+        } else if (!off && !deaf) {
             lockSeconds = 0;
         }
 

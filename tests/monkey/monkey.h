@@ -10,8 +10,9 @@
 // so a seed always plays the same game.
 //
 // Properties checked while it plays (the first one broken ends the run):
-// - input is never off for more than 15 s of game time at a stretch (frames stepped while the
-//   application is in the background do not count: the game's clock stands still then);
+// - input is never off for more than 15 s of game time at a stretch, nor on with no listener
+//   registered to hear it (frames stepped while the application is in the background do not
+//   count: the game's clock stands still then);
 // - every return to the level screen ends where the previous one did: once the layer has run for
 //   2 s undisturbed (the monkey holds still for that), the live objects, textures, nodes, actions,
 //   timers and listeners are counted and compared with the previous such visit; see Watch in
@@ -97,7 +98,7 @@ struct Options {
     /// What legitimately shapes a hub visit: visits are compared only with the previous one of equal
     /// key. Empty: the game's completion marks (a marked icon shows another picture and a sparkle).
     std::function<std::string()> visitKey;
-    /// Longest stretch of game time with input off.
+    /// Longest stretch of game time with input off or nothing listening.
     double maxLockSeconds = 15.0;
     /// Frames the hub layer runs, undisturbed, before its visit is counted.
     int settleFrames = 120;

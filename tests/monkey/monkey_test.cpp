@@ -153,6 +153,13 @@ TEST(Monkey, EventLinesReadBackAsWritten) {
 std::vector<bw::Node*> g_leaked;
 bool g_leak = false;
 
+/// A touch listener on the layer, so that the child is not locked out by a deaf screen.
+void listen(bw::Node* layer) {
+    auto* listener = bw::EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [](bw::Touch*, bw::Event*) { return true; };
+    bw::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, layer);
+}
+
 class TestHub : public bw::Layer {
   public:
     static bw::Scene* createScene();
@@ -171,8 +178,8 @@ class TestAway : public bw::Layer {
     std::string getClassName() const override { return "TestAway"; }
     bool init() override {
         bw::Layer::init();
-        auto* item = bw::Sprite::create("away.png");
-        addChild(item);
+        addChild(bw::Sprite::create("away.png"));
+        listen(this);
         if (g_leak) {
             bw::Node* kept = bw::Node::create();
             kept->retain();
@@ -194,6 +201,7 @@ bw::Scene* TestHub::createScene() {
 bool TestHub::init() {
     bw::Layer::init();
     addChild(bw::Sprite::create("hub.png"));
+    listen(this);
     scheduleOnce(
         [](float) {
             bw::Director::getInstance()->replaceScene(TransitionRoundFade::create(1.0f, TestAway::createScene()));
@@ -238,25 +246,36 @@ TEST_F(MonkeyWatch, HubVisitsCompareEqualUnlessALeftSceneLeaks) {
     }
 }
 
-TEST_F(MonkeyWatch, InputOffLongerThanTheLongestLockFails) {
-    for (float lock : {14.5f, 15.5f}) {
-        SCOPED_TRACE(lock);
+TEST_F(MonkeyWatch, LockedOutLongerThanTheLongestLockFails) {
+    struct Case {
+        const char* name;
+        float lockSeconds;  ///< input off from the start for this long
+        bool listens;       ///< the screen registers a touch listener
+        const char* failure;  ///< empty: the run passes
+    };
+    const Case cases[] = {
+        {"lock of 14.5 s", 14.5f, true, ""},
+        {"lock of 15.5 s", 15.5f, true, "input has been off for more than 15.0 s"},
+        {"nothing listens", 0, false, "nothing has listened for a touch or a key for more than 15.0 s"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         bw::Director::getInstance()->reset();
         monkey::Report r = play(
-            [lock] {
+            [&c] {
                 auto* s = bw::Scene::create();
                 auto* l = bw::Layer::create();
                 s->addChild(l);
+                if (c.listens) listen(l);
                 bw::Director::getInstance()->runWithScene(s);
+                if (c.lockSeconds <= 0) return;
                 bw::Director::getInstance()->getEventDispatcher()->setEnabled(false);
                 l->scheduleOnce([](float) { bw::Director::getInstance()->getEventDispatcher()->setEnabled(true); },
-                                lock, "unlock");
+                                c.lockSeconds, "unlock");
             },
             40);
-        EXPECT_EQ(r.failed, lock > 15) << r.describe();
-        if (lock > 15) {
-            EXPECT_NE(r.failure.find("input has been off"), std::string::npos) << r.failure;
-        }
+        EXPECT_EQ(r.failed, *c.failure != 0) << r.describe();
+        EXPECT_NE(r.failure.find(c.failure), std::string::npos) << r.failure;
     }
 }
 
