@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fstream>
 #include <random>
+#include <set>
 #include <sstream>
 
 #include "app/AppEntry.h"
@@ -333,6 +334,7 @@ struct Run {
     Report report;
     std::FILE* log = nullptr;
     bool palmDown = false;
+    std::vector<double> palmAt;
 
     // -- the watch: what is checked after every frame --------------------------------------------
     //
@@ -340,16 +342,21 @@ struct Run {
     // touch or key can reach the game), counted in frames the director actually runs (a paused
     // director, in the background, stands still for the game too).
     //
-    // Hub visits: a visit starts on the frame the hub layer is first found running (inside the
-    // transition that brings it, or as the running scene) and ends when it is gone. When the layer
-    // has run `settleFrames` frames, the transition is over, no finger is down and nothing of the
-    // child's reached the game during the visit (touches and keys while input is off are dropped by
-    // the engine and do not count), the visit is counted:
+    // Hub visits: every hub layer is followed from the frame it is first found running anywhere
+    // in the running tree (inside the transition that brings it, inside a transition that another
+    // one replaced, or as the running scene) until it is gone, so its age is the time it has run.
+    // A visit is the stretch during which one hub layer is the current one: the one reached from
+    // the running scene through the incoming scenes of transitions. When the current layer is
+    // exactly `settleFrames` frames old, the transition is over, no finger is down and nothing of
+    // the child's reached the game during its life (touches and keys while input is off are
+    // dropped by the engine and do not count), the visit is counted:
     //  - the texture cache first drops the textures that nothing but the cache holds: the cache
     //    legitimately keeps every picture loaded once (skeleton atlas pages are loaded through it
     //    when drawn) until a screen empties it, and some ways back here empty it while others do
     //    not. What remains is what something still holds;
-    //  - then the live Ref objects (nodes, actions, textures, listeners, touches...), the textures,
+    //  - then the live Ref objects (nodes, actions, textures, listeners, touches...); the textures
+    //    (those the cache holds and those the scene's sprites draw, once each: a screen that empties
+    //    the cache while a level screen already holds its pictures leaves them out of the cache);
     //    the nodes of the running scene, the running actions, the timers and the listeners.
     // Skeleton data (the skeleton-data cache) is shared data, not Ref objects, and the audio
     // engine's cached lengths are plain values: neither is counted. Every count must equal the one
@@ -384,10 +391,16 @@ struct Run {
     double lockSeconds = 0;
     double lockSince = 0;
     bw::Scene* lastScene = nullptr;
-    bw::Node* hub = nullptr;
-    int hubAge = 0;
-    bool hubDirty = false;
-    bool hubDone = false;
+    /// A hub layer found running: the frame it was first found, whether the child reached the game
+    /// during its life, whether its visit was counted (or passed by).
+    struct Hub {
+        uint64_t since = 0;
+        bool dirty = false;
+        bool done = false;
+    };
+    std::map<const bw::Node*, Hub> hubs;
+    const bw::Node* hub = nullptr;  ///< the current one
+    uint64_t frame = 0;
     std::map<std::string, Baseline> baselines;
 
     bool failed() const { return report.failed; }
@@ -397,34 +410,60 @@ struct Run {
         report.failure = why;
     }
 
-    bw::Node* findHub(bw::Scene* running) const {
+    /// The hub layers running in `scene`, through the incoming and outgoing scenes of transitions.
+    void collectHubs(bw::Scene* scene, std::vector<const bw::Node*>& out) const {
+        if (!scene) return;
+        if (auto* t = dynamic_cast<bw::TransitionScene*>(scene)) {
+            collectHubs(t->getInScene(), out);
+            collectHubs(t->getOutScene(), out);
+            return;
+        }
+        for (bw::Node* child : scene->getChildren())
+            if (child->getClassName() == options.hubClass && child->isRunning()) out.push_back(child);
+    }
+
+    /// The current hub: reached from the running scene through incoming scenes.
+    const bw::Node* currentHub(bw::Scene* running) const {
         bw::Scene* s = running;
-        if (auto* t = dynamic_cast<bw::TransitionScene*>(running)) s = t->getInScene();
+        while (auto* t = dynamic_cast<bw::TransitionScene*>(s)) s = t->getInScene();
         if (!s) return nullptr;
         for (bw::Node* child : s->getChildren())
             if (child->getClassName() == options.hubClass && child->isRunning()) return child;
         return nullptr;
     }
 
-    /// Anything of the child's that reaches the game: a touch or a key only while input is on.
+    int hubAge() const { return hub ? static_cast<int>(frame - hubs.at(hub).since) : 0; }
+
+    /// Anything of the child's that can change the hub's state: a touch that begins or a key
+    /// while input is on (the engine drops them while it is off), a trip to the background, a
+    /// host callback. Moves and ends are left out: a one-by-one listener (the level screen's)
+    /// hears only the touches it claimed when they began, and a touch that began during the visit
+    /// has counted already.
     void noteInput(bool dropWhileLocked) {
         if (dropWhileLocked && !director()->getEventDispatcher()->isEnabled()) return;
-        if (hub) hubDirty = true;
+        for (auto& [layer, h] : hubs) h.dirty = true;
     }
 
     Counts count() {
         bw::TextureCache::getInstance().removeUnusedTextures();
         Counts c;
         c.objects = bw::liveObjectCount();
-        c.textures = bw::TextureCache::getInstance().textureCount();
+        auto& cache = bw::TextureCache::getInstance();
+        std::set<const bw::Texture2D*> drawn;
         if (bw::Scene* s = director()->getRunningScene())
-            s->visitInDrawOrder([&c](bw::Node* n) {
+            s->visitInDrawOrder([&c, &drawn](bw::Node* n) {
+                if (auto* sprite = dynamic_cast<bw::Sprite*>(n))
+                    if (sprite->getTexture()) drawn.insert(sprite->getTexture());
                 ++c.nodes;
                 auto& entry = c.census[nodeKind(n)];
                 ++entry.first;
                 entry.second += n->getNumberOfRunningActions();
                 c.actionsInScene += n->getNumberOfRunningActions();
             });
+        size_t drawnAndCached = 0;
+        for (const bw::Texture2D* t : drawn)
+            if (cache.getTextureForKey(t->getPath()) == t) ++drawnAndCached;
+        c.textures = cache.textureCount() + drawn.size() - drawnAndCached;
         c.actions = director()->getActionManager()->actionCount();
         c.timers = director()->getScheduler()->timerCount();
         c.listeners = director()->getEventDispatcher()->listenerCount();
@@ -452,8 +491,9 @@ struct Run {
     }
 
     void checkHub(bw::Scene* running) {
-        hubDone = true;
-        if (hubDirty || dynamic_cast<bw::TransitionScene*>(running) || director()->activeTouchCount() > 0) return;
+        Hub& h = hubs.at(hub);
+        h.done = true;
+        if (h.dirty || dynamic_cast<bw::TransitionScene*>(running) || director()->activeTouchCount() > 0) return;
         std::string key = options.visitKey ? options.visitKey() : marksKey();
         Counts now = count();
         ++report.hubChecks;
@@ -498,23 +538,33 @@ struct Run {
             lockSeconds = 0;
         }
 
-        bw::Node* found = findHub(running);
-        if (found != hub) {
-            hub = found;
-            hubAge = 0;
-            hubDirty = false;
-            hubDone = false;
+        ++frame;
+        std::vector<const bw::Node*> found;
+        collectHubs(running, found);
+        for (auto it = hubs.begin(); it != hubs.end();)
+            it = std::find(found.begin(), found.end(), it->first) == found.end() ? hubs.erase(it) : std::next(it);
+        for (const bw::Node* layer : found) hubs.emplace(layer, Hub{frame, false, false});
+        const bw::Node* current = currentHub(running);
+        if (current != hub) {
+            hub = current;
             if (hub) ++report.hubVisits;
-        } else if (hub) {
-            ++hubAge;
         }
-        if (hub && !hubDone && hubAge >= options.settleFrames) checkHub(running);
+        if (hub && !hubs.at(hub).done && hubAge() >= options.settleFrames) {
+            // Older than the moment of counting when it became the current one: passed by.
+            if (hubAge() == options.settleFrames)
+                checkHub(running);
+            else
+                hubs.at(hub).done = true;
+        }
     }
 
     /// Frames to hold still so that the hub visit in progress gets counted; 0 when there is none.
+    /// A resting palm must be lifted first: a finger down holds a touch object.
     int framesToSettle() const {
-        if (!hub || hubDone || hubDirty || palmDown) return 0;
-        return options.settleFrames - hubAge;
+        if (!hub) return 0;
+        const Hub& h = hubs.at(hub);
+        if (h.done || h.dirty) return 0;
+        return options.settleFrames - hubAge();
     }
 
     // -- the player --------------------------------------------------------------------------------
@@ -535,12 +585,10 @@ struct Run {
         director()->handleTouchesBegin(id, v.x, v.y);
     }
     void move(int id, double x, double y) {
-        noteInput(true);
         bw::Vec2 v = view(x, y);
         director()->handleTouchesMove(id, v.x, v.y);
     }
     void up(int id, double x, double y) {
-        noteInput(true);
         bw::Vec2 v = view(x, y);
         director()->handleTouchesEnd(id, v.x, v.y);
     }
@@ -575,7 +623,6 @@ struct Run {
                 for (int i = 1; i <= steps && !failed(); ++i) {
                     frames(1);
                     double f = static_cast<double>(i) / steps;
-                    noteInput(true);
                     director()->handleTouchesMove({0, 1}, {view(lerp(n[0], n[2], f), lerp(n[1], n[3], f)),
                                                            view(lerp(n[4], n[6], f), lerp(n[5], n[7], f))});
                 }
@@ -597,10 +644,12 @@ struct Run {
                 break;
             }
             case Event::Kind::Palm:
-                if (palmDown)
+                if (palmDown) {
                     up(kPalmId, n[0], n[1]);
-                else
+                } else {
                     down(kPalmId, n[0], n[1]);
+                    palmAt = n;
+                }
                 palmDown = !palmDown;
                 break;
             case Event::Kind::Key:
@@ -869,6 +918,14 @@ Report Monkey::play() {
 
     Generator gen(options_.seed);
     auto settle = [&] {
+        if (!run.framesToSettle()) return;
+        if (run.palmDown) {
+            Event lift;
+            lift.kind = Event::Kind::Palm;
+            lift.numbers = run.palmAt;
+            lift.note = "up: " + options_.hubClass + " settles";
+            run.play(lift, false);
+        }
         if (int n = run.framesToSettle()) {
             Event hold;
             hold.kind = Event::Kind::Wait;
