@@ -15,10 +15,14 @@
 namespace fuzzsupport {
 
 /// Stops the engine echoing log lines: the fuzzer's own output is all we want to read.
-inline void quiet() { bw::setLogEcho(false); }
+inline void quiet() {
+    bw::setLogEcho(false);
+}
 
 /// The trace keeps every event in memory; dropping them per input keeps memory flat.
-inline void clearTrace() { bw::Trace::instance().clear(); }
+inline void clearTrace() {
+    bw::Trace::instance().clear();
+}
 
 /// A scratch folder of this process, removed at exit, made the engine's writable folder. In
 /// memory (/dev/shm) where there is one, since targets that write files do so for every input.

@@ -1,11 +1,12 @@
 // PNG bytes: decoding gives a picture or a reason, never a crash; a decoded picture has the bytes
 // its size says, and survives encoding and decoding again unchanged.
+#include "engine/image.h"
+
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "engine/image.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -17,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bw::Image img;
     std::string error;
     if (!img.initWithImageData(data, size, &error)) {
-        fuzzsupport::check(!error.empty() && img.isEmpty(), "a refusal has a reason and leaves the image empty");
+        fuzzsupport::check(!error.empty() && img.isEmpty(),
+                           "a refusal has a reason and leaves the image empty");
         return 0;
     }
     const int w = img.getWidth(), h = img.getHeight();

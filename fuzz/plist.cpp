@@ -1,9 +1,10 @@
 // Property-list text: the reader returns a value or null and never crashes, and the value it
 // returns can be walked with every accessor.
+#include "engine/plist.h"
+
 #include <cstdint>
 #include <string>
 
-#include "engine/plist.h"
 #include "fuzz_support.h"
 
 namespace {

@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (c.name == "host") fuzzsupport::check(c.words.size() == 2, "host has a name and an argument");
         if (c.name == "shot") {
             fuzzsupport::check(c.words.size() == 1, "shot has a file name");
-            fuzzsupport::check(c.words[0].find('/') == std::string::npos, "shot stays in the writable folder");
+            fuzzsupport::check(c.words[0].find('/') == std::string::npos,
+                               "shot stays in the writable folder");
         }
     }
     return 0;

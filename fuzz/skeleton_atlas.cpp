@@ -1,10 +1,11 @@
 // Atlas text: the reader gives an atlas or null with a reason, never a crash, and a skeleton built
 // on whatever atlas loads places its attachments from the region numbers without faulting.
+#include "engine/skeleton_atlas.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
 
-#include "engine/skeleton_atlas.h"
 #include "engine/skeleton_data.h"
 #include "fuzz_support.h"
 

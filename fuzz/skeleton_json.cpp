@@ -54,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const bw::AnimationData& a : sk->animations) {
         for (const auto& tl : a.boneTimelines) {
             float x = 0, y = 0;
-            for (float t : {-1.0f, 0.0f, 0.25f, a.duration / 2, a.duration, a.duration + 1}) tl.sample(t, &x, &y);
+            for (float t : {-1.0f, 0.0f, 0.25f, a.duration / 2, a.duration, a.duration + 1})
+                tl.sample(t, &x, &y);
         }
         for (const auto& tl : a.colorTimelines) {
             bw::Color4F c;

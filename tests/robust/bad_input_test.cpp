@@ -78,15 +78,20 @@ void banner(AppHarness& h, const std::string& text) {
 }
 
 Case bannerCase(const char* name, const char* text) {
-    return {name, nullptr, [text](AppHarness& h) { banner(h, text); },
-            {std::string("ScaleMyView: ignoring banner text \"") + text + "\""}, [](AppHarness& h) {
+    return {name,
+            nullptr,
+            [text](AppHarness& h) { banner(h, text); },
+            {std::string("ScaleMyView: ignoring banner text \"") + text + "\""},
+            [](AppHarness& h) {
                 EXPECT_FLOAT_EQ(h.scene()->getScaleY(), 1.0f);
                 EXPECT_FLOAT_EQ(bw::UserDefault::getInstance().getFloatForKey("Scale_Ratio"), 1.0f);
             }};
 }
 
 Case languageCase(const char* name, const char* code) {
-    return {name, [code](AppHarness&, const std::string&) { bwhost::setDeviceLanguage(code); }, nullptr,
+    return {name,
+            [code](AppHarness&, const std::string&) { bwhost::setDeviceLanguage(code); },
+            nullptr,
             {std::string("device language \"") + code + "\" is not in the language table, using English"},
             [](AppHarness& h) {
                 EXPECT_EQ(LanguageID, 13);
@@ -117,7 +122,8 @@ const Case kCases[] = {
          bwhost::applyOptions(o);
      },
      nullptr,
-     {"asset folder not found: ", "missing image: Default.png", "cannot read property list: MultiLanguage.plist"},
+     {"asset folder not found: ", "missing image: Default.png",
+      "cannot read property list: MultiLanguage.plist"},
      nullptr},
     {"CorruptStore",
      [](AppHarness& h, const std::string&) {
@@ -141,7 +147,8 @@ const Case kCases[] = {
      nullptr},
     {"CorruptLanguageTable",
      [](AppHarness&, const std::string& assets) {
-         write(assets, "MultiLanguage.plist", "<plist><dict><key>Good Work...</key><integer>x</integer></dict></plist>");
+         write(assets, "MultiLanguage.plist",
+               "<plist><dict><key>Good Work...</key><integer>x</integer></dict></plist>");
      },
      nullptr,
      {"cannot read property list: MultiLanguage.plist"},
@@ -177,7 +184,8 @@ const Case kCases[] = {
          write(assets, "hero.atlas", kAtlas);
      },
      [](AppHarness& h) {
-         bw::SkeletonAnimation* hero = createSkeletonAnimation(h.scene(), "hero.json", "hero.atlas", 1, {512, 100}, 5);
+         bw::SkeletonAnimation* hero =
+             createSkeletonAnimation(h.scene(), "hero.json", "hero.atlas", 1, {512, 100}, 5);
          ASSERT_FALSE(hero->getState().getData().isEmpty());
          EXPECT_NE(hero->setAnimation(0, "Idle", true), nullptr);
          EXPECT_NEAR(hero->getAnimationDuration("Idle"), 2.0f, 1e-6);
@@ -197,7 +205,8 @@ const Case kCases[] = {
     {"SkeletonWithoutItsAtlas",
      [](AppHarness&, const std::string& assets) { write(assets, "hero.json", kUnsupportedSkeleton); },
      [](AppHarness& h) {
-         bw::SkeletonAnimation* hero = createSkeletonAnimation(h.scene(), "hero.json", "hero.atlas", 1, {512, 100}, 5);
+         bw::SkeletonAnimation* hero =
+             createSkeletonAnimation(h.scene(), "hero.json", "hero.atlas", 1, {512, 100}, 5);
          EXPECT_TRUE(hero->getState().getData().isEmpty());
          hero->setAnimation(0, "Idle", true);
          h.advance(0.5);
@@ -212,7 +221,8 @@ const Case kCases[] = {
     languageCase("LanguageCodeOfOneLetter", "e"),
     languageCase("LanguageCodeInCapitals", "EN"),
     languageCase("LanguageCodeInMixedCase", "Fr"),
-    {"HostCallbacksInABurstFromAnotherThread", nullptr,
+    {"HostCallbacksInABurstFromAnotherThread",
+     nullptr,
      [](AppHarness& h) {
          // The host fires while the engine steps frames; every call runs on the engine's thread,
          // once, in order.
@@ -280,6 +290,8 @@ TEST_P(BadInputTest, IsLoggedAndTheGameGoesOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BadInputTest, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

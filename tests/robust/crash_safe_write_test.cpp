@@ -107,7 +107,8 @@ KillStats killWhileWriting(const std::string& path, const std::function<void(lon
             return stats;
         }
         if (now < last) {
-            ADD_FAILURE() << "kill " << stats.iterations << " brought back version " << now << " after " << last;
+            ADD_FAILURE() << "kill " << stats.iterations << " brought back version " << now << " after "
+                          << last;
             return stats;
         }
         last = now;

@@ -44,12 +44,14 @@ TEST(ReaderFaultsTest, DeeplyNestedUnsupportedTimelineLoadsWithoutOverflow) {
     const int depth = 300000;
     std::string nested = std::string(depth, '[') + std::string(depth, ']');
     std::string json = R"({"bones": [{"name": "root"}], "animations": {"a": {)"
-                       R"("wobble": [{"time": 1.25}, )" + nested + R"(]}}})";
+                       R"("wobble": [{"time": 1.25}, )" +
+                       nested + R"(]}}})";
     std::string error;
     auto sk = bw::SkeletonData::loadFromStrings(json, kAtlas, 1, &error);
     ASSERT_EQ(error, "");
     EXPECT_FLOAT_EQ(sk->getAnimationDuration("a"), 1.25f);
-    EXPECT_EQ(h.trace().count("log", {{"text", "skeleton: wobble timelines are not supported, skipped"}}), 1u);
+    EXPECT_EQ(h.trace().count("log", {{"text", "skeleton: wobble timelines are not supported, skipped"}}),
+              1u);
 }
 
 }  // namespace

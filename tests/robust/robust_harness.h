@@ -33,7 +33,8 @@ class GameHarness : public bwtest::Harness {
     /// The `arg` of each host call to `method`, in order.
     std::vector<std::string> hostArgs(const std::string& method) const {
         std::vector<std::string> out;
-        for (const auto& e : trace().find("host", {{"method", method}})) out.push_back(e["arg"].get<std::string>());
+        for (const auto& e : trace().find("host", {{"method", method}}))
+            out.push_back(e["arg"].get<std::string>());
         return out;
     }
 
