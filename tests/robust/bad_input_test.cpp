@@ -66,6 +66,8 @@ struct Case {
     std::vector<std::string> logs;
     /// Anything else the case promises.
     std::function<void(AppHarness&)> check;
+    /// What the splash, the first screen, shows of "Default.png" right after the launch.
+    std::function<void(bw::Texture2D* splash)> atSplash;
 };
 
 void write(const std::string& dir, const std::string& name, const std::string& bytes) {
@@ -106,11 +108,8 @@ bw::Texture2D* splashTexture(AppHarness& h) {
     return sprite ? sprite->getTexture() : nullptr;
 }
 
-// The splash is the first screen and shows "Default.png": these cases look at it before it goes.
-void expectPlaceholderSplash(AppHarness& h) {
-    bw::Texture2D* tex = splashTexture(h);
-    ASSERT_NE(tex, nullptr);
-    EXPECT_TRUE(tex->isPlaceholder());
+void expectPlaceholder(bw::Texture2D* splash) {
+    EXPECT_TRUE(splash->isPlaceholder());
 }
 
 const Case kCases[] = {
@@ -165,19 +164,27 @@ const Case kCases[] = {
      [](AppHarness&, const std::string& assets) { write(assets, "Default.png", "GIF89a, not a PNG at all"); },
      nullptr,
      {"missing image: Default.png"},
-     nullptr},
+     nullptr,
+     expectPlaceholder},
     {"ImageOfZeroByZero",
      [](AppHarness&, const std::string& assets) { write(assets, "Default.png", robusttest::pngBytes(0, 0)); },
      nullptr,
      {"missing image: Default.png"},
-     nullptr},
+     nullptr,
+     expectPlaceholder},
     {"ImageOf8192By8192",
      [](AppHarness&, const std::string& assets) {
          write(assets, "Default.png", robusttest::pngBytes(8192, 8192));
      },
      nullptr,
      {},
-     nullptr},
+     nullptr,
+     [](bw::Texture2D* splash) {
+         // A large picture is no fault: it is shown as it is.
+         EXPECT_FALSE(splash->isPlaceholder());
+         EXPECT_EQ(splash->getPixelsWide(), 8192);
+         EXPECT_EQ(splash->getPixelsHigh(), 8192);
+     }},
     {"SkeletonWithUnknownFeatures",
      [](AppHarness&, const std::string& assets) {
          write(assets, "hero.json", kUnsupportedSkeleton);
@@ -227,6 +234,11 @@ const Case kCases[] = {
          // The host fires while the engine steps frames; every call runs on the engine's thread,
          // once, in order.
          constexpr int kRounds = 200;
+         const std::thread::id engine = std::this_thread::get_id();
+         std::atomic<int> offThread{0};
+         h.trace().setObserver([&](const bw::TraceFields&) {
+             if (std::this_thread::get_id() != engine) ++offThread;
+         });
          std::atomic<bool> done{false};
          std::thread host([&done] {
              for (int i = 0; i < kRounds; ++i) {
@@ -241,6 +253,8 @@ const Case kCases[] = {
          while (!done) h.frames(1);
          host.join();
          h.frames(1);
+         h.trace().setObserver(nullptr);
+         EXPECT_EQ(offThread, 0) << "something was traced on the host's thread";
          EXPECT_EQ(h.logCount("Sharing Done"), size_t{kRounds});
          EXPECT_EQ(h.logCount("91 View Scale"), size_t{kRounds / 2});
          EXPECT_EQ(h.logCount("50 View Scale"), size_t{kRounds / 2});
@@ -268,13 +282,7 @@ TEST_P(BadInputTest, IsLoggedAndTheGameGoesOn) {
     h.launch();
     bw::Texture2D* splash = splashTexture(h);
     ASSERT_NE(splash, nullptr) << "the splash shows its picture";
-    if (std::string(c.name) == "ImageOf8192By8192") {
-        EXPECT_FALSE(splash->isPlaceholder());
-        EXPECT_EQ(splash->getPixelsWide(), 8192);
-        EXPECT_EQ(splash->getPixelsHigh(), 8192);
-    }
-    if (std::string(c.name) == "PngThatIsNotAPng" || std::string(c.name) == "ImageOfZeroByZero")
-        expectPlaceholderSplash(h);
+    if (c.atSplash) c.atSplash(splash);
     h.advance(0.25);
     ASSERT_EQ(h.trace().find("scene").back()["name"], "MainScreen");
 
