@@ -71,37 +71,67 @@ struct KillStats {
     int midWrite = 0;  // kills that left the temporary file behind
 };
 
-// Forks `writer` (which loops from version `next` on and never returns) again and again, kills it
-// after a seeded random delay and hands the file's version to `readBack` (-1: not a whole
-// version). Versions must never go back: a rename either happened or it did not.
-KillStats killWhileWriting(const std::string& path, const std::function<void(long next)>& writer,
-                           const std::function<long()>& readBack) {
-    std::mt19937 rng(20240611);
-    std::uniform_int_distribution<int> delayUs(0, 4000);
+// How a test writes: `prepare` runs once in each child before its loop (loading what a write
+// needs), `write(i)` writes version i, `readBack` gives the version on disk (-1: not one whole
+// version).
+struct Writer {
+    std::function<void()> prepare;
+    std::function<void(long i)> write;
+    std::function<long()> readBack;
+};
+
+// Forks a child that writes versions from the last one read on, again and again, and kills it
+// with SIGKILL after a seeded random delay counted from the start of its loop, so the start-up of
+// a child (slow under the sanitizers) does not eat the window. The delays span a few writes, as
+// timed here first. Versions must never go back: a rename either happened or it did not.
+KillStats killWhileWriting(const std::string& path, const Writer& w) {
     KillStats stats;
-    long last = readBack();
-    EXPECT_GE(last, 0) << "the first version must be on disk before the first kill";
+    auto t0 = Clock::now();
+    for (int i = 0; i < 3; ++i) w.write(0);
+    auto oneWrite = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - t0) / 3;
+    long last = w.readBack();
+    EXPECT_EQ(last, 0) << "the first version must be on disk before the first kill";
+
+    std::mt19937 rng(20240611);
+    std::uniform_int_distribution<long> delayUs(0, 4 * oneWrite.count() + 200);
     auto start = Clock::now();
     while (stats.iterations < kIterations && Clock::now() - start < kTimeBudget) {
+        int ready[2];
+        if (::pipe(ready) != 0) {
+            ADD_FAILURE() << "pipe failed";
+            return stats;
+        }
         pid_t pid = ::fork();
         if (pid == 0) {
             // The child: never returns into the test; the alarm ends it should the parent vanish.
             ::alarm(20);
-            writer(last + 1);
-            ::_exit(0);
+            ::close(ready[0]);
+            if (w.prepare) w.prepare();
+            char go = 1;
+            if (::write(ready[1], &go, 1) != 1) ::_exit(1);
+            for (long i = last + 1;; ++i) w.write(i);
         }
+        ::close(ready[1]);
         if (pid < 0) {
+            ::close(ready[0]);
             ADD_FAILURE() << "fork failed";
             return stats;
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
+        char go = 0;
+        bool started = ::read(ready[0], &go, 1) == 1;
+        ::close(ready[0]);
+        if (started) std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
         ::kill(pid, SIGKILL);
         int status = 0;
         ::waitpid(pid, &status, 0);
+        if (!started) {
+            ADD_FAILURE() << "a writer died before its loop";
+            return stats;
+        }
         ++stats.iterations;
         if (fileExists(path + ".tmp")) ++stats.midWrite;
 
-        long now = readBack();
+        long now = w.readBack();
         if (now < 0) {
             ADD_FAILURE() << "kill " << stats.iterations << " left a file that is not one whole version";
             return stats;
@@ -117,6 +147,7 @@ KillStats killWhileWriting(const std::string& path, const std::function<void(lon
     EXPECT_GT(stats.midWrite, 0) << "no kill landed inside a write: the test proved nothing";
     ::testing::Test::RecordProperty("kills", stats.iterations);
     ::testing::Test::RecordProperty("kills_mid_write", stats.midWrite);
+    ::testing::Test::RecordProperty("write_us", static_cast<int>(oneWrite.count()));
     return stats;
 }
 
@@ -124,48 +155,42 @@ TEST(CrashSafeWriteTest, AKilledStoreWriterLeavesTheOldOrTheNewStore) {
     bwtest::Harness h;
     auto& store = bw::UserDefault::getInstance();
     store.setStringForKey("keep", "me");
-    store.setStringForKey("v", storeVersion(0));
-    const std::string path = store.filePath();
-
-    auto writer = [&](long next) {
+    Writer w;
+    w.prepare = [&] {
         store.reset();
-        for (long i = next;; ++i) {
-            store.setStringForKey("v", storeVersion(i));
-            // Each set traces the value; the child must not grow without end.
-            bw::Trace::instance().clear();
-        }
+        (void)store.getStringForKey("keep");  // the load happens here, not in the first write
     };
-    auto readBack = [&]() -> long {
+    w.write = [&](long i) {
+        store.setStringForKey("v", storeVersion(i));
+        // Each set traces the value; a child must not grow without end.
+        bw::Trace::instance().clear();
+    };
+    w.readBack = [&]() -> long {
         h.trace().clear();
         store.reset();
         if (store.getStringForKey("keep") != "me") return -1;
         if (h.trace().count("log") != 0) return -1;  // "store file is corrupt"
         return parseStoreVersion(store.getStringForKey("v"));
     };
-    killWhileWriting(path, writer, readBack);
+    killWhileWriting(store.filePath(), w);
 }
 
 TEST(CrashSafeWriteTest, AKilledPictureWriterLeavesTheOldOrTheNewPicture) {
     bwtest::Harness h;
     const std::string path = h.writableDir() + "CaptureImg.png";
-    bw::Image first;
-    pictureVersion(0, first);
-    ASSERT_TRUE(first.saveToFile(path, true));
-
-    auto writer = [&](long next) {
+    Writer w;
+    w.write = [&](long i) {
         bw::Image img;
-        for (long i = next;; ++i) {
-            pictureVersion(i, img);
-            img.saveToFile(path, true);
-        }
+        pictureVersion(i, img);
+        img.saveToFile(path, true);
     };
-    auto readBack = [&]() -> long {
+    w.readBack = [&]() -> long {
         bw::Image img;
         std::string error;
         if (!img.initWithImageFile(path, &error)) return -1;
         return parsePictureVersion(img);
     };
-    killWhileWriting(path, writer, readBack);
+    killWhileWriting(path, w);
 }
 
 }  // namespace
