@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -173,6 +174,12 @@ void applyOptions(const RunnerOptions& o) {
     else fu.setWritablePath(fu.getWritablePath());
     bw::Director::getInstance()->setFrameSize(bw::Size(static_cast<float>(o.width), static_cast<float>(o.height)));
     if (!o.language.empty()) setDeviceLanguage(o.language);
+    // Every asset is looked up on the search path; a folder that is not there makes each image,
+    // sound and table missing, so say so once, up front, and not only asset by asset.
+    for (const std::string& dir : fu.getSearchPaths()) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(dir, ec)) bw::logLine("asset folder not found: " + dir);
+    }
 }
 
 int runCommands(const std::vector<ScriptCommand>& commands, bw::Application& app) {
@@ -241,7 +248,6 @@ int runHeadless(const RunnerOptions& o, const ApplicationFactory& makeApp) {
                   << usage();
         return 2;
     }
-    applyOptions(o);
     std::FILE* trace = nullptr;
     if (!o.trace.empty()) {
         trace = std::fopen(o.trace.c_str(), "w");
@@ -251,6 +257,8 @@ int runHeadless(const RunnerOptions& o, const ApplicationFactory& makeApp) {
         }
         bw::Trace::instance().setFileSink(trace);
     }
+    // After the trace is open, so what the options report (a missing asset folder) is in it.
+    applyOptions(o);
     int rc = 1;
     if (auto app = makeApp()) rc = runCommands(commands, *app);
     bw::Trace::instance().setFileSink(nullptr);
