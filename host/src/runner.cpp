@@ -143,6 +143,9 @@ bool parseScript(std::istream& in, std::vector<ScriptCommand>& out, std::string&
                 return fail("seed must be a whole number from 0 to 4294967295");
             if ((c.name == "wait" && c.numbers[0] < 0) || (c.name == "drag" && c.numbers[4] < 0))
                 return fail("time must not be negative");
+            // A day of game time is more than any script needs; beyond it a run would never end.
+            if ((c.name == "wait" && c.numbers[0] > 86400) || (c.name == "drag" && c.numbers[4] > 86400))
+                return fail("time must be at most 86400 s");
         } else if (c.name == "key") {
             if (args.size() != 1) return fail("key takes 'back' or a key code");
             double v = 6;

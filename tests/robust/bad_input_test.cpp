@@ -67,7 +67,7 @@ struct Case {
     /// Anything else the case promises.
     std::function<void(AppHarness&)> check;
     /// What the splash, the first screen, shows of "Default.png" right after the launch.
-    std::function<void(bw::Texture2D* splash)> atSplash;
+    std::function<void(bw::Texture2D* splash)> atSplash = nullptr;
 };
 
 void write(const std::string& dir, const std::string& name, const std::string& bytes) {

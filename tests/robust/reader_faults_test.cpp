@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/skeleton_data.h"
+#include "engine/skeleton_state.h"
 #include "harness.h"
 
 namespace {
@@ -52,6 +53,23 @@ TEST(ReaderFaultsTest, DeeplyNestedUnsupportedTimelineLoadsWithoutOverflow) {
     EXPECT_FLOAT_EQ(sk->getAnimationDuration("a"), 1.25f);
     EXPECT_EQ(h.trace().count("log", {{"text", "skeleton: wobble timelines are not supported, skipped"}}),
               1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ReaderFaultsTest, ALoopFarShorterThanAFrameReportsBoundedLoopEnds) {
+    bwtest::Harness h;
+    auto data = bw::SkeletonData::loadFromStrings(
+        R"({"bones":[{"name":"root"}],"animations":{"a":{"bones":{"root":{"rotate":[{"time":1e-30,"angle":1}]}}}}})",
+        "page.png\nsize: 1,1\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\n", 1);
+    bw::SkeletonState state(data);
+    int completes = 0;
+    state.setCompleteListener([&](bw::TrackEntry*) { ++completes; });
+    ASSERT_NE(state.setAnimation(0, "a", true), nullptr);
+    for (int i = 0; i < 3; ++i) state.update(1.0f / 60);
+    EXPECT_EQ(completes, 3);  // one loop end reported per update
 }
 
 }  // namespace
