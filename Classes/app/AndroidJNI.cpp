@@ -1,25 +1,12 @@
 #include "app/AndroidJNI.h"
 
+#include "app/BannerText.h"
 #include "app/Globals.h"
 #include "app/demoClass.h"
 #include "engine/message_box.h"
 #include "engine/trace.h"
 #include "engine/user_default.h"
 #include "host/native_callbacks.h"
-
-namespace {
-// A whole decimal number of at most two digits, without sign or blanks.
-bool parseBannerNumber(const std::string& text, int& out) {
-    if (text.empty() || text.size() > 2) return false;
-    int n = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-        n = n * 10 + (c - '0');
-    }
-    out = n;
-    return true;
-}
-}  // namespace
 
 void AndroidJNI::registerNativeCallbacks() {
     using bwhost::NativeCallbacks;
@@ -34,7 +21,7 @@ void AndroidJNI::registerNativeCallbacks() {
 void AndroidJNI::ScaleMyView(const std::string& text) {
     int n = 0;
     // Anything but 0..99 would squeeze the scene to nothing or past full height: keep the squeeze.
-    if (!parseBannerNumber(text, n)) {
+    if (!parseBannerText(text, n)) {
         bw::logLine("ScaleMyView: ignoring banner text \"" + text +
                     "\" (expected a whole number from 0 to 99)");
         return;

@@ -1,6 +1,7 @@
 #include "app/MultiLanguage.h"
 
 #include "app/Globals.h"
+#include "engine/trace.h"
 #include "engine/user_default.h"
 #include "host/host_bridge.h"
 
@@ -20,7 +21,13 @@ int languageIdForCode(const std::string& code) {
 }
 
 int deviceLanguageID() {
-    return languageIdForCode(bwhost::deviceLanguage());
+    std::string code = bwhost::deviceLanguage();
+    int id = languageIdForCode(code);
+    // Codes match exactly, so "EN" or "e" falls back to English too: the line shows a host that
+    // reports its language in a form the table does not hold.
+    if (id == kEnglishLanguageID && code != LanguageCodeTable[kEnglishLanguageID])
+        bw::logLine("device language \"" + code + "\" is not in the language table, using English");
+    return id;
 }
 
 int chosenLanguageID() {

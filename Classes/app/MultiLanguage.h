@@ -18,7 +18,8 @@ extern const char* const LanguageCodeTable[kLanguageCount];
 
 /// The id of a two-letter code, compared whole and case-sensitively; English when absent.
 int languageIdForCode(const std::string& code);
-/// The id of the device language the host reports.
+/// The id of the device language the host reports; a code not in the table logs one line and
+/// gives English.
 int deviceLanguageID();
 /// The id to use now: the stored pick when there is one, else the device language. A stored id
 /// outside the table counts as English.

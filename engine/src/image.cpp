@@ -76,6 +76,12 @@ bool decodePng(DecodeState* s) {
         return false;
     }
     png_set_read_fn(png, s, readFromMemory);
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+    // Fuzz builds only: mutated inputs would almost never pass the checksums, and the fuzzer would
+    // never get past them into the decoding.
+    png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
     png_set_user_limits(png, Image::kMaxSide, Image::kMaxSide);
     png_read_info(png, info);
 

@@ -260,6 +260,18 @@ Texture2D* atlasPageTexture(const Atlas& atlas, int index) {
 // attachment's four corners (skeleton space, which the node's transform places like any node).
 // A region or page that is missing draws the checker over the corners instead.
 void drawSkeleton(SkeletonAnimation* node, DrawContext& ctx) {
+    if (node->isPlaceholder()) {
+        // Missing files: the checker over the box that taps hit, so a person sees what is missing.
+        Rect box = SkeletonAnimation::placeholderBox();
+        Texture2D* checker = TextureCache::getInstance().getTextureForKey(node->getFile());
+        if (!checker) checker = TextureCache::getInstance().addImage(nullptr, node->getFile());
+        Affine saved = ctx.transform();
+        ctx.setTransform(saved * Affine::translation(box.getMinX(), box.getMinY()));
+        ctx.drawTexture(checker, Rect(Vec2(), checker->getContentSize()), box.size, false, false,
+                        BlendFunc::ALPHA_PREMULTIPLIED, node->getColor(), node->getOpacity());
+        ctx.setTransform(saved);
+        return;
+    }
     SkeletonState& state = node->getState();
     const SkeletonData& data = state.getData();
     for (const Slot* slot : state.getDrawOrder()) {

@@ -39,6 +39,7 @@ TrackEntry* SkeletonAnimation::addAnimation(int track, const std::string& name, 
 }
 
 Rect SkeletonAnimation::getBoundingBox() const {
+    if (isPlaceholder()) return getNodeToParentTransform().applyRect(placeholderBox());
     Rect box = state_->getBoundingBox();
     if (box.size.width <= 0 && box.size.height <= 0) return Rect(getPosition(), Size());
     return getNodeToParentTransform().applyRect(box);

@@ -1,6 +1,7 @@
 #include "engine/skeleton_data.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -30,6 +31,18 @@ float num(const Json& obj, const char* key, float def) {
     if (it == obj.end() || it->is_null()) return def;
     if (!it->is_number()) throw BadData(std::string("not a number: ") + key);
     return it->get<float>();
+}
+
+/// A whole-number field: a real is truncated toward zero and held to the int range, since casting
+/// an out-of-range real to int is undefined.
+int whole(const Json& obj, const char* key, int def) {
+    auto it = obj.find(key);
+    if (it == obj.end() || it->is_null()) return def;
+    if (!it->is_number()) throw BadData(std::string("not a number: ") + key);
+    double d = it->get<double>();
+    if (d >= static_cast<double>(INT_MAX)) return INT_MAX;
+    if (d <= static_cast<double>(INT_MIN)) return INT_MIN;
+    return static_cast<int>(d);
 }
 
 std::string str(const Json& obj, const char* key, const std::string& def) {
@@ -115,20 +128,25 @@ Curve readCurve(const Json& key) {
     return curve;
 }
 
-/// The largest "time" of any keyframe object below `node`: unsupported timelines still count
-/// towards an animation's duration, as they would lengthen it when played.
-float maxKeyTime(const Json& node) {
+/// Deeper than any timeline nests its keys (deform keys sit five levels down); a broken or hostile
+/// file nested deeper would otherwise overflow the stack of the recursive walk below.
+constexpr int kMaxKeyDepth = 32;
+
+/// The largest "time" of any keyframe object below `node`, down to kMaxKeyDepth levels: unsupported
+/// timelines still count towards an animation's duration, as they would lengthen it when played.
+float maxKeyTime(const Json& node, int depth = 0) {
     float best = 0;
+    if (depth > kMaxKeyDepth) return best;
     if (node.is_array()) {
         for (const Json& item : node) {
             if (item.is_object()) {
                 auto t = item.find("time");
                 if (t != item.end() && t->is_number()) best = std::max(best, t->get<float>());
             }
-            best = std::max(best, maxKeyTime(item));
+            best = std::max(best, maxKeyTime(item, depth + 1));
         }
     } else if (node.is_object()) {
-        for (const auto& item : node.items()) best = std::max(best, maxKeyTime(item.value()));
+        for (const auto& item : node.items()) best = std::max(best, maxKeyTime(item.value(), depth + 1));
     }
     return best;
 }
@@ -317,7 +335,7 @@ class Reader {
             if (!e.is_object()) throw BadData("bad event: " + item.key());
             SkeletonEventData ev;
             ev.name = item.key();
-            ev.intValue = static_cast<int>(num(e, "int", 0));
+            ev.intValue = whole(e, "int", 0);
             ev.floatValue = num(e, "float", 0);
             ev.stringValue = str(e, "string", "");
             d_.events.push_back(ev);
@@ -421,7 +439,7 @@ class Reader {
             EventKey key;
             key.time = keyTime(k);
             key.event = ev;
-            key.intValue = static_cast<int>(num(k, "int", static_cast<float>(def.intValue)));
+            key.intValue = whole(k, "int", def.intValue);
             key.floatValue = num(k, "float", def.floatValue);
             key.stringValue = str(k, "string", def.stringValue);
             anim.events.push_back(key);

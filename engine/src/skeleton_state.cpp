@@ -494,6 +494,15 @@ void SkeletonState::queueTimedEvents(TrackEntry* entry, double from, double to) 
         if (entry->loop || (from < duration && to >= duration))
             pending_.push_back({Pending::Kind::Complete, entry, {}});
     } else {
+        // A loop far shorter than a frame would pass countless cycles in one update (so many that
+        // the cycle count no longer even counts in a double): report its keys and one loop end.
+        const double kMaxCycles = 64;
+        if (to - std::max(from, 0.0) > kMaxCycles * duration) {
+            for (const EventKey& key : anim->events) queueEvent(key);
+            pending_.push_back({Pending::Kind::Complete, entry, {}});
+            entry->trackLast = to;
+            return;
+        }
         for (double cycle = from < 0 ? 0 : std::floor(from / duration);; cycle += 1) {
             double base = cycle * duration;
             if (base > to) break;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -142,6 +143,9 @@ bool parseScript(std::istream& in, std::vector<ScriptCommand>& out, std::string&
                 return fail("seed must be a whole number from 0 to 4294967295");
             if ((c.name == "wait" && c.numbers[0] < 0) || (c.name == "drag" && c.numbers[4] < 0))
                 return fail("time must not be negative");
+            // A day of game time is more than any script needs; beyond it a run would never end.
+            if ((c.name == "wait" && c.numbers[0] > 86400) || (c.name == "drag" && c.numbers[4] > 86400))
+                return fail("time must be at most 86400 s");
         } else if (c.name == "key") {
             if (args.size() != 1) return fail("key takes 'back' or a key code");
             double v = 6;
@@ -173,6 +177,12 @@ void applyOptions(const RunnerOptions& o) {
     else fu.setWritablePath(fu.getWritablePath());
     bw::Director::getInstance()->setFrameSize(bw::Size(static_cast<float>(o.width), static_cast<float>(o.height)));
     if (!o.language.empty()) setDeviceLanguage(o.language);
+    // Every asset is looked up on the search path; a folder that is not there makes each image,
+    // sound and table missing, so say so once, up front, and not only asset by asset.
+    for (const std::string& dir : fu.getSearchPaths()) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(dir, ec)) bw::logLine("asset folder not found: " + dir);
+    }
 }
 
 int runCommands(const std::vector<ScriptCommand>& commands, bw::Application& app) {
@@ -241,7 +251,6 @@ int runHeadless(const RunnerOptions& o, const ApplicationFactory& makeApp) {
                   << usage();
         return 2;
     }
-    applyOptions(o);
     std::FILE* trace = nullptr;
     if (!o.trace.empty()) {
         trace = std::fopen(o.trace.c_str(), "w");
@@ -251,6 +260,8 @@ int runHeadless(const RunnerOptions& o, const ApplicationFactory& makeApp) {
         }
         bw::Trace::instance().setFileSink(trace);
     }
+    // After the trace is open, so what the options report (a missing asset folder) is in it.
+    applyOptions(o);
     int rc = 1;
     if (auto app = makeApp()) rc = runCommands(commands, *app);
     bw::Trace::instance().setFileSink(nullptr);

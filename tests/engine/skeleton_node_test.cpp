@@ -47,12 +47,16 @@ TEST(SkeletonNodeTest, PoseAdvancesOnlyOnStageAndTracksAreTraced) {
     EXPECT_NEAR(hero->getAnimationDuration("walk"), 2.0f, 1e-6);
 }
 
-TEST(SkeletonNodeTest, MissingFilesGiveAnEmptySkeletonThatNeverHits) {
+TEST(SkeletonNodeTest, MissingFilesGiveAnEmptySkeletonStandingAsAPlaceholder) {
     bwtest::Harness h;
     auto* ghost = SkeletonAnimation::createWithJsonFile("nobody.json", "nobody.atlas");
     EXPECT_EQ(ghost->setAnimation(0, "Idle", true), nullptr);
     EXPECT_TRUE(ghost->getAnimationNames().empty());
-    EXPECT_FALSE(ghost->getBoundingBox().containsPoint(ghost->getPosition()));
+    // Without its art it stands as a placeholder box on its origin, so it can still be tapped.
+    ghost->setPosition(200, 100);
+    EXPECT_TRUE(ghost->isPlaceholder());
+    EXPECT_TRUE(ghost->getBoundingBox().containsPoint(Vec2(200, 130)));
+    EXPECT_FALSE(ghost->getBoundingBox().containsPoint(Vec2(200, 90)));
     EXPECT_EQ(h.trace().count("log", {{"text", "Error reading atlas file."}}), 1u);
 }
 

@@ -75,7 +75,13 @@ TEST(ScriptedRunTest, LaunchToTheCharacterScreenThroughALanguagePick) {
                                         "sound brindlewick.mp3",
                                         // play
                                         "sound PARTICLE 1.mp3",
+                                        // the character screen, built as the fade starts
+                                        "host sendScreen brindlewick : CharacterSelection",
+                                        "host mainScreenFalse ",
+                                        "host hideMore ",
                                         "scene TransitionRoundFade",
+                                        "host showMore ",
+                                        "sound ",
                                         "scene CharacterSelection",
                                     }));
     EXPECT_EQ(LanguageID, 19);

@@ -22,6 +22,7 @@ TEST(RunnerScriptTest, BadLinesStopWithTheirLineNumber) {
         {"tap 10\n", "line 1: tap takes 2 number(s)"},
         {"wait -1\n", "line 1: time must not be negative"},
         {"wait nan\n", "line 1: bad number 'nan'"},
+        {"wait 1e308\n", "line 1: time must be at most 86400 s"},
         {"seed 1.5\n", "line 1: seed must be a whole number from 0 to 4294967295"},
         {"key up\n", "line 1: bad key 'up'"},
         {"shot ../escape.png\n", "line 1: shot takes a bare file name ending in .png"},

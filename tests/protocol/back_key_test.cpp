@@ -59,7 +59,8 @@ TEST_P(BackKeyTest, IgnoredEarlyAndUnderAPopupThenLeavesForTheLevelScreen) {
     EXPECT_EQ(bw::Director::getInstance()->getNextScene()->getClassName(), "TransitionRoundFade");
     EXPECT_FALSE(layer->isScheduled(SceneProtocol::kUnlockKey));
     EXPECT_FALSE(bw::AudioEngine::getInstance().isEffectPlaying(looping));
-    EXPECT_EQ(h.trace().count("host", {{"method", "hideMore"}}), hides + 1);
+    // The chore's own, then the one of the level screen it builds.
+    EXPECT_EQ(h.trace().count("host", {{"method", "hideMore"}}), hides + 2);
     h.advance(1.2);
     EXPECT_EQ(h.trace().find("scene").back()["name"], "LevelScreen");
     EXPECT_TRUE(h.inputEnabled());

@@ -59,8 +59,16 @@ public:
     std::vector<std::string> getAnimationNames() const { return state_->getData().getAnimationNames(); }
     float getAnimationDuration(const std::string& name) const { return state_->getData().getAnimationDuration(name); }
 
-    /// Box of the current pose in the parent's space (taps on characters).
+    /// Box of the current pose in the parent's space (taps on characters). A skeleton whose files
+    /// were missing is a placeholder box of kPlaceholderWidth x kPlaceholderHeight standing on its
+    /// origin (about a character's size), so a screen without its art can still be played through.
     Rect getBoundingBox() const override;
+    static constexpr float kPlaceholderWidth = 128;
+    static constexpr float kPlaceholderHeight = 256;
+    /// True when the skeleton has no data (its files were missing or broken).
+    bool isPlaceholder() const { return state_->getData().isEmpty(); }
+    /// The placeholder box in skeleton space.
+    static Rect placeholderBox() { return Rect(-kPlaceholderWidth / 2, 0, kPlaceholderWidth, kPlaceholderHeight); }
     SkeletonState& getState() { return *state_; }
     const std::string& getFile() const { return file_; }
 

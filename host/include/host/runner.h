@@ -42,7 +42,8 @@ struct ScriptCommand {
 /// Parses a whole script. False with "line N: ..." in `error` at the first bad line.
 bool parseScript(std::istream& in, std::vector<ScriptCommand>& out, std::string& error);
 
-/// Applies the options that set up the engine's folders, window size and device language.
+/// Applies the options that set up the engine's folders, window size and device language, and
+/// logs "asset folder not found: DIR" for each search folder that is not there.
 void applyOptions(const RunnerOptions& options);
 
 /// Launches `app` and plays the commands on the test clock. Returns the exit code.
@@ -50,8 +51,9 @@ int runCommands(const std::vector<ScriptCommand>& commands, bw::Application& app
 
 using ApplicationFactory = std::function<std::unique_ptr<bw::Application>()>;
 
-/// The whole headless run: script read and checked, options applied, trace file opened, then the
-/// application created (so its first log line is traced too) and the script played.
+/// The whole headless run: script read and checked, trace file opened, options applied, then the
+/// application created (so the options' and its first log lines are traced too) and the script
+/// played.
 int runHeadless(const RunnerOptions& options, const ApplicationFactory& makeApp);
 
 }  // namespace bwhost

@@ -1,0 +1,44 @@
+// Runner scripts: the parser accepts or refuses every text without a crash, names the line of a
+// refusal, and hands the player only commands with the arguments they take.
+#include <cstdint>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "fuzz_support.h"
+#include "host/runner.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzzsupport::quiet();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const std::map<std::string, size_t> numbers = {
+        {"seed", 1}, {"wait", 1}, {"tap", 2},        {"down", 2},       {"move", 2}, {"up", 2},
+        {"drag", 5}, {"key", 1},  {"background", 0}, {"foreground", 0}, {"host", 0}, {"shot", 0},
+    };
+    std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
+    std::vector<bwhost::ScriptCommand> commands;
+    std::string error;
+    if (!bwhost::parseScript(in, commands, error)) {
+        fuzzsupport::check(error.rfind("line ", 0) == 0, "a refusal names its line");
+        return 0;
+    }
+    int lastLine = 0;
+    for (const auto& c : commands) {
+        auto it = numbers.find(c.name);
+        fuzzsupport::check(it != numbers.end(), "only known commands");
+        fuzzsupport::check(c.numbers.size() == it->second, "the numbers a command takes");
+        fuzzsupport::check(c.line > lastLine, "commands in line order");
+        lastLine = c.line;
+        if (c.name == "host") fuzzsupport::check(c.words.size() == 2, "host has a name and an argument");
+        if (c.name == "shot") {
+            fuzzsupport::check(c.words.size() == 1, "shot has a file name");
+            fuzzsupport::check(c.words[0].find('/') == std::string::npos,
+                               "shot stays in the writable folder");
+        }
+    }
+    return 0;
+}
