@@ -344,12 +344,14 @@ struct Run {
     //
     // Hub visits: every hub layer is followed from the frame it is first found running anywhere
     // in the running tree (inside the transition that brings it, inside a transition that another
-    // one replaced, or as the running scene) until it is gone, so its age is the time it has run.
-    // A visit is the stretch during which one hub layer is the current one: the one reached from
-    // the running scene through the incoming scenes of transitions. When the current layer is
-    // exactly `settleFrames` frames old, the transition is over, no finger is down and nothing of
-    // the child's reached the game during its life (touches and keys while input is off are
-    // dropped by the engine and do not count), the visit is counted:
+    // one replaced, or as the running scene) until it is gone. Its age counts the frames in which
+    // the director ran: a scene may enter while the application is in the background, and its
+    // actions and timers wait there. A visit is the stretch during which one hub layer is the
+    // current one, the one reached from the running scene through the incoming scenes of
+    // transitions. When the current layer is exactly `settleFrames` frames old, the transition is
+    // over, no finger is down and nothing of the child's reached the game during the layer's life
+    // (touches and keys while input is off are dropped by the engine and do not count), the visit
+    // is counted:
     //  - the texture cache first drops the textures that nothing but the cache holds: the cache
     //    legitimately keeps every picture loaded once (skeleton atlas pages are loaded through it
     //    when drawn) until a screen empties it, and some ways back here empty it while others do
@@ -400,6 +402,8 @@ struct Run {
     };
     std::map<const bw::Node*, Hub> hubs;
     const bw::Node* hub = nullptr;  ///< the current one
+    /// Frames the director ran (actions and timers stepped): a layer's age counts only these,
+    /// since a scene can enter while the application is in the background and stand still there.
     uint64_t frame = 0;
     std::map<std::string, Baseline> baselines;
 
@@ -538,7 +542,7 @@ struct Run {
             lockSeconds = 0;
         }
 
-        ++frame;
+        if (!d->isPaused()) ++frame;
         std::vector<const bw::Node*> found;
         collectHubs(running, found);
         for (auto it = hubs.begin(); it != hubs.end();)

@@ -51,10 +51,11 @@
 namespace monkey {
 
 /// Skeletons the monkey writes before a launch: the four characters the child picks from and
-/// Santa. A missing skeleton is an empty one, which no touch can hit, so without them the character
-/// screen could never be passed; each stand-in is one box of 160 x 200 on its origin, with every
-/// animation of kStandInAnimations 1 s long. Every other asset is missing and stands in as the
-/// engine's placeholders (64 x 64 pictures, silence).
+/// Santa. A missing skeleton stands as a placeholder box without animations, so every queue, idle
+/// loop and greeting that waits for an animation's length would run at once, every frame; each
+/// stand-in is one box of 160 x 200 on its origin with every animation of kStandInAnimations 1 s
+/// long, so the shared timelines run as they do with art. Every other asset is missing and stands
+/// in as the engine's placeholders (64 x 64 pictures, boxes for skeletons, silence).
 inline constexpr const char* kStandInSkeletons[] = {"Boy_1", "Boy_2", "Girl_1", "Girl_2", "santa"};
 /// The animations the front end and the shared greeting and popup play on those skeletons.
 inline constexpr const char* kStandInAnimations[] = {

@@ -3,8 +3,11 @@
 // the same game, the event list reads back as written, and the watch sees a leak and a lock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -32,9 +35,14 @@ struct SeedCase {
     int events;
 };
 
+void PrintTo(const SeedCase& c, std::ostream* os) {
+    *os << "seed " << c.seed << ", " << c.events << " events";
+}
+
 class MonkeyGame : public ::testing::TestWithParam<SeedCase> {};
 
-// A few minutes in all across both builds: each seed is a fresh launch played for its events.
+// Each seed is a fresh launch played for its events, about 25 minutes of game time; the whole set
+// takes about 10 s of the optimised build and 40 s of the sanitized one.
 TEST_P(MonkeyGame, PlaysWithoutFault) {
     bwtest::Harness h;
     monkey::Options o;
@@ -48,8 +56,9 @@ TEST_P(MonkeyGame, PlaysWithoutFault) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, MonkeyGame,
-                         ::testing::Values(SeedCase{1, 400}, SeedCase{2, 400}, SeedCase{3, 400},
-                                           SeedCase{4, 400}, SeedCase{5, 400}, SeedCase{6, 400}),
+                         ::testing::Values(SeedCase{1, 1500}, SeedCase{2, 1500}, SeedCase{3, 1500},
+                                           SeedCase{4, 1500}, SeedCase{5, 1500}, SeedCase{6, 1500},
+                                           SeedCase{7, 1500}, SeedCase{8, 1500}),
                          [](const ::testing::TestParamInfo<SeedCase>& info) {
                              return "Seed" + std::to_string(info.param.seed);
                          });
@@ -79,6 +88,44 @@ TEST(MonkeyLongRun, FromTheEnvironment) {
     EXPECT_FALSE(r.failed) << r.describe();
     std::printf("%s\n", r.summary().c_str());
 }
+
+// Event lists that once found a fault (tests/monkey/found): each now plays without one, and still
+// reaches the screens its notes name ("... in LevelScreen"), so that a list gone off its targets
+// does not pass for nothing.
+std::vector<std::string> foundLists() {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(BW_FIXTURES_DIR) + "/../monkey/found", ec))
+        if (entry.path().extension() == ".events") out.push_back(entry.path().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+class MonkeyFound : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(MonkeyFound, PlaysClean) {
+    std::vector<monkey::Event> events;
+    std::string error;
+    ASSERT_TRUE(monkey::readEvents(GetParam(), events, error)) << error;
+    bwtest::Harness h;
+    monkey::Report r = monkey::Monkey(monkey::Options()).replay(events);
+    EXPECT_FALSE(r.failed) << r.describe();
+    for (const monkey::Event& e : events) {
+        size_t in = e.note.rfind(" in ");
+        if (in == std::string::npos) continue;
+        std::string screen = e.note.substr(in + 4);
+        screen = screen.substr(0, screen.find_first_of(" ,"));
+        EXPECT_TRUE(r.screens.count(screen)) << "the list no longer reaches " << screen << ": " << r.summary();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, MonkeyFound, ::testing::ValuesIn(foundLists()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             std::string name = std::filesystem::path(info.param).stem().string();
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
 
 // ---- the monkey itself ----------------------------------------------------------------------------
 
