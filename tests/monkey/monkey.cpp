@@ -46,16 +46,26 @@ double toSeconds(int frames) {
 
 const char* kindName(Event::Kind k) {
     switch (k) {
-        case Event::Kind::Seed: return "seed";
-        case Event::Kind::Wait: return "wait";
-        case Event::Kind::Tap: return "tap";
-        case Event::Kind::Drag: return "drag";
-        case Event::Kind::Pinch: return "pinch";
-        case Event::Kind::Fingers: return "fingers";
-        case Event::Kind::Palm: return "palm";
-        case Event::Kind::Key: return "key";
-        case Event::Kind::Background: return "background";
-        case Event::Kind::Host: return "host";
+        case Event::Kind::Seed:
+            return "seed";
+        case Event::Kind::Wait:
+            return "wait";
+        case Event::Kind::Tap:
+            return "tap";
+        case Event::Kind::Drag:
+            return "drag";
+        case Event::Kind::Pinch:
+            return "pinch";
+        case Event::Kind::Fingers:
+            return "fingers";
+        case Event::Kind::Palm:
+            return "palm";
+        case Event::Kind::Key:
+            return "key";
+        case Event::Kind::Background:
+            return "background";
+        case Event::Kind::Host:
+            return "host";
     }
     return "?";
 }
@@ -64,12 +74,16 @@ const char* kindName(Event::Kind k) {
 bool isTime(Event::Kind k, size_t index, size_t count) {
     switch (k) {
         case Event::Kind::Wait:
-        case Event::Kind::Background: return true;
+        case Event::Kind::Background:
+            return true;
         case Event::Kind::Tap:
         case Event::Kind::Drag:
-        case Event::Kind::Pinch: return index == count - 1;
-        case Event::Kind::Fingers: return index < 2;
-        default: return false;
+        case Event::Kind::Pinch:
+            return index == count - 1;
+        case Event::Kind::Fingers:
+            return index < 2;
+        default:
+            return false;
     }
 }
 
@@ -129,7 +143,8 @@ void installDeathNote() {
         __sanitizer_set_death_callback(writeDeathNote);
         if (void* ubsan = dlopen("libubsan.so.1", RTLD_NOW | RTLD_NOLOAD)) {
             using SetCallback = void (*)(void (*)(void));
-            if (auto set = reinterpret_cast<SetCallback>(dlsym(ubsan, "__sanitizer_set_death_callback"))) set(writeDeathNote);
+            if (auto set = reinterpret_cast<SetCallback>(dlsym(ubsan, "__sanitizer_set_death_callback")))
+                set(writeDeathNote);
         }
         return;
     }
@@ -148,7 +163,8 @@ void writeStandInAssets(const std::string& dir) {
     for (const char* name : kStandInAnimations) {
         if (!animations.empty()) animations += ",";
         animations += bw::formatString(
-            "\"%s\":{\"bones\":{\"root\":{\"rotate\":[{\"time\":0,\"angle\":0},{\"time\":1,\"angle\":0}]}}}", name);
+            "\"%s\":{\"bones\":{\"root\":{\"rotate\":[{\"time\":0,\"angle\":0},{\"time\":1,\"angle\":0}]}}}",
+            name);
     }
     for (const char* base : kStandInSkeletons) {
         // One box of 160 x 200 standing on the skeleton's origin.
@@ -158,10 +174,11 @@ void writeStandInAssets(const std::string& dir) {
             "\"skins\":[{\"name\":\"default\",\"attachments\":{\"body\":{\"body\":{\"y\":100,\"width\":160,"
             "\"height\":200}}}}],\"animations\":{" +
             animations + "}}";
-        const std::string atlas = std::string(base) +
-                                  ".png\nsize: 4,4\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\n"
-                                  "body\n  rotate: false\n  xy: 0, 0\n  size: 4, 4\n  orig: 4, 4\n  offset: 0, 0\n"
-                                  "  index: -1\n";
+        const std::string atlas =
+            std::string(base) +
+            ".png\nsize: 4,4\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\n"
+            "body\n  rotate: false\n  xy: 0, 0\n  size: 4, 4\n  orig: 4, 4\n  offset: 0, 0\n"
+            "  index: -1\n";
         bw::FileUtils::writeFileAtomically(dir + base + ".json", json);
         bw::FileUtils::writeFileAtomically(dir + base + ".atlas", atlas);
         page.saveToFile(dir + base + ".png", true);
@@ -209,8 +226,8 @@ bool Event::parse(const std::string& text, Event& out, std::string& error) {
     for (std::string a; in >> a;) args.push_back(a);
     auto numbers = [&](size_t min, size_t max, bool pairs) {
         if (args.size() < min || args.size() > max || (pairs && (args.size() - min) % 2 != 0)) {
-            error = word + " takes " + (min == max ? std::to_string(min) : "at least " + std::to_string(min)) +
-                    " numbers";
+            error = word + " takes " +
+                    (min == max ? std::to_string(min) : "at least " + std::to_string(min)) + " numbers";
             return false;
         }
         for (const auto& a : args) {
@@ -231,9 +248,10 @@ bool Event::parse(const std::string& text, Event& out, std::string& error) {
     };
     using K = Kind;
     static const std::map<std::string, K> kinds = {
-        {"seed", K::Seed},   {"wait", K::Wait}, {"tap", K::Tap},   {"drag", K::Drag},
-        {"pinch", K::Pinch}, {"fingers", K::Fingers}, {"palm", K::Palm}, {"key", K::Key},
-        {"background", K::Background}, {"host", K::Host}};
+        {"seed", K::Seed}, {"wait", K::Wait},   {"tap", K::Tap},
+        {"drag", K::Drag}, {"pinch", K::Pinch}, {"fingers", K::Fingers},
+        {"palm", K::Palm}, {"key", K::Key},     {"background", K::Background},
+        {"host", K::Host}};
     auto it = kinds.find(word);
     if (it == kinds.end()) {
         error = "unknown event '" + word + "'";
@@ -243,20 +261,26 @@ bool Event::parse(const std::string& text, Event& out, std::string& error) {
     switch (out.kind) {
         case K::Seed:
             if (!numbers(1, 1, false)) return false;
-            if (out.numbers[0] < 0 || out.numbers[0] > 4294967295.0 || out.numbers[0] != std::floor(out.numbers[0])) {
+            if (out.numbers[0] < 0 || out.numbers[0] > 4294967295.0 ||
+                out.numbers[0] != std::floor(out.numbers[0])) {
                 error = "seed must be a whole number from 0 to 4294967295";
                 return false;
             }
             return true;
         case K::Wait:
-        case K::Background: return numbers(1, 1, false);
-        case K::Tap: return numbers(3, 3, false);
-        case K::Drag: return numbers(5, 5, false);
-        case K::Pinch: return numbers(9, 9, false);
+        case K::Background:
+            return numbers(1, 1, false);
+        case K::Tap:
+            return numbers(3, 3, false);
+        case K::Drag:
+            return numbers(5, 5, false);
+        case K::Pinch:
+            return numbers(9, 9, false);
         case K::Fingers:
             if (!numbers(4, 12, true)) return false;
             return true;
-        case K::Palm: return numbers(2, 2, false);
+        case K::Palm:
+            return numbers(2, 2, false);
         case K::Key:
             if (!numbers(1, 1, false)) return false;
             out.key = static_cast<int>(out.numbers[0]);
@@ -302,10 +326,10 @@ std::string Report::summary() const {
     std::ostringstream s;
     char buf[160];
     std::snprintf(buf, sizeof buf,
-                  "seed %u: %d events, %.0f s of game time, %d level-screen visits (%d compared), "
+                  "seed %u%s: %d events, %.0f s of game time, %d level-screen visits (%d compared), "
                   "longest lock %.2f s, at most %lld live objects; screens:",
-                  seed, eventsPlayed, gameSeconds, hubVisits, hubChecks, longestLock,
-                  static_cast<long long>(peakLiveObjects));
+                  seed, replayed ? " (replayed)" : "", eventsPlayed, gameSeconds, hubVisits, hubChecks,
+                  longestLock, static_cast<long long>(peakLiveObjects));
     s << buf;
     for (const auto& [name, n] : screens) s << " " << name << " " << n;
     return s.str();
@@ -315,8 +339,9 @@ std::string Report::describe(size_t tailLines) const {
     std::ostringstream s;
     s << "monkey seed " << seed << " failed after " << eventsPlayed << " events (" << lines.size()
       << " lines played):\n  " << failure << "\n";
-    s << "play it again: scripts/monkey --seed " << seed << " --events " << eventsPlayed;
-    if (!logPath.empty()) s << "   or   scripts/monkey --replay " << logPath;
+    if (!replayed)
+        s << "play it again: scripts/monkey --seed " << seed << " --events " << eventsPlayed << "   or";
+    if (!logPath.empty()) s << (replayed ? "play it again:" : "") << "   scripts/monkey --replay " << logPath;
     s << "\n";
     size_t from = lines.size() > tailLines ? lines.size() - tailLines : 0;
     s << "last " << (lines.size() - from) << " lines of the event list:\n";
@@ -369,8 +394,8 @@ struct Run {
         int64_t objects = 0;
         size_t textures = 0, nodes = 0, actions = 0, timers = 0, listeners = 0;
         bool operator==(const Counts& o) const {
-            return objects == o.objects && textures == o.textures && nodes == o.nodes && actions == o.actions &&
-                   timers == o.timers && listeners == o.listeners;
+            return objects == o.objects && textures == o.textures && nodes == o.nodes &&
+                   actions == o.actions && timers == o.timers && listeners == o.listeners;
         }
         /// For the failure message only: nodes and their running actions by kind of node, and
         /// the actions that run on nodes of the running scene.
@@ -379,8 +404,10 @@ struct Run {
 
         std::string text() const {
             char buf[200];
-            std::snprintf(buf, sizeof buf, "%lld live objects, %zu textures, %zu nodes, %zu actions, %zu timers, %zu listeners",
-                          static_cast<long long>(objects), textures, nodes, actions, timers, listeners);
+            std::snprintf(
+                buf, sizeof buf,
+                "%lld live objects, %zu textures, %zu nodes, %zu actions, %zu timers, %zu listeners",
+                static_cast<long long>(objects), textures, nodes, actions, timers, listeners);
             return buf;
         }
     };
@@ -479,7 +506,8 @@ struct Run {
     static std::string censusDifference(const Counts& before, const Counts& now) {
         std::string out;
         char buf[240];
-        std::snprintf(buf, sizeof buf, "\n    actions on nodes of the scene: now %zu of %zu, before %zu of %zu",
+        std::snprintf(buf, sizeof buf,
+                      "\n    actions on nodes of the scene: now %zu of %zu, before %zu of %zu",
                       now.actionsInScene, now.actions, before.actionsInScene, before.actions);
         out += buf;
         std::map<std::string, std::pair<std::pair<int, size_t>, std::pair<int, size_t>>> both;
@@ -487,8 +515,8 @@ struct Run {
         for (const auto& [k, v] : now.census) both[k].second = v;
         for (const auto& [k, v] : both) {
             if (v.first == v.second) continue;
-            std::snprintf(buf, sizeof buf, "\n    %s: %d nodes with %zu actions, before %d with %zu", k.c_str(),
-                          v.second.first, v.second.second, v.first.first, v.first.second);
+            std::snprintf(buf, sizeof buf, "\n    %s: %d nodes with %zu actions, before %d with %zu",
+                          k.c_str(), v.second.first, v.second.second, v.first.first, v.first.second);
             out += buf;
         }
         return out;
@@ -497,18 +525,20 @@ struct Run {
     void checkHub(bw::Scene* running) {
         Hub& h = hubs.at(hub);
         h.done = true;
-        if (h.dirty || dynamic_cast<bw::TransitionScene*>(running) || director()->activeTouchCount() > 0) return;
+        if (h.dirty || dynamic_cast<bw::TransitionScene*>(running) || director()->activeTouchCount() > 0)
+            return;
         std::string key = options.visitKey ? options.visitKey() : marksKey();
         Counts now = count();
         ++report.hubChecks;
         auto it = baselines.find(key);
         if (it != baselines.end() && !(it->second.counts == now)) {
             char buf[160];
-            std::snprintf(buf, sizeof buf, "%s visit %d at t=%.2f does not end where visit %d at t=%.2f did (%s):",
+            std::snprintf(buf, sizeof buf,
+                          "%s visit %d at t=%.2f does not end where visit %d at t=%.2f did (%s):",
                           options.hubClass.c_str(), report.hubVisits, director()->getTotalTime(),
                           it->second.visit, it->second.time, key.c_str());
-            fail(std::string(buf) + "\n    now    " + now.text() + "\n    before " + it->second.counts.text() +
-                 censusDifference(it->second.counts, now));
+            fail(std::string(buf) + "\n    now    " + now.text() + "\n    before " +
+                 it->second.counts.text() + censusDifference(it->second.counts, now));
         }
         baselines[key] = Baseline{now, report.hubVisits, director()->getTotalTime()};
     }
@@ -533,9 +563,10 @@ struct Run {
             report.longestLock = std::max(report.longestLock, lockSeconds);
             if (lockSeconds > options.maxLockSeconds + 1e-6) {
                 char buf[240];
-                std::snprintf(buf, sizeof buf, "%s for more than %.1f s of game time (since t=%.2f, now t=%.2f, on %s)",
-                              off ? "input has been off" : "nothing has listened for a touch or a key",
-                              options.maxLockSeconds, lockSince, d->getTotalTime(), screenName(running).c_str());
+                std::snprintf(
+                    buf, sizeof buf, "%s for more than %.1f s of game time (since t=%.2f, now t=%.2f, on %s)",
+                    off ? "input has been off" : "nothing has listened for a touch or a key",
+                    options.maxLockSeconds, lockSince, d->getTotalTime(), screenName(running).c_str());
                 fail(buf);
             }
         } else if (!off && !deaf) {
@@ -546,7 +577,8 @@ struct Run {
         std::vector<const bw::Node*> found;
         collectHubs(running, found);
         for (auto it = hubs.begin(); it != hubs.end();)
-            it = std::find(found.begin(), found.end(), it->first) == found.end() ? hubs.erase(it) : std::next(it);
+            it = std::find(found.begin(), found.end(), it->first) == found.end() ? hubs.erase(it)
+                                                                                 : std::next(it);
         for (const bw::Node* layer : found) hubs.emplace(layer, Hub{frame, false, false});
         const bw::Node* current = currentHub(running);
         if (current != hub) {
@@ -601,8 +633,11 @@ struct Run {
         const auto& n = e.numbers;
         auto lerp = [](double a, double b, double f) { return a + (b - a) * f; };
         switch (e.kind) {
-            case Event::Kind::Seed: break;
-            case Event::Kind::Wait: frames(toFrames(n[0])); break;
+            case Event::Kind::Seed:
+                break;
+            case Event::Kind::Wait:
+                frames(toFrames(n[0]));
+                break;
             case Event::Kind::Tap: {
                 down(0, n[0], n[1]);
                 frames(toFrames(n[2]));
@@ -763,7 +798,9 @@ class Generator {
                 e.note = palmDown ? "up" : "down" + std::string(a.note.empty() ? "" : " on " + a.note);
                 break;
             }
-            case 5: e.kind = Event::Kind::Key; break;
+            case 5:
+                e.kind = Event::Kind::Key;
+                break;
             case 6:
                 e.kind = Event::Kind::Background;
                 e.numbers = {toSeconds(integer(0, 300))};
@@ -777,9 +814,15 @@ class Generator {
                         e.name = bwhost::kScaleMyView;
                         e.arg = std::to_string(integer(0, 99));
                         break;
-                    case 1: e.name = bwhost::kIsAdColonyAdAvailable; break;
-                    case 2: e.name = bwhost::kAdColonyVideoShown; break;
-                    default: e.name = bwhost::kSaveShareCallback; break;
+                    case 1:
+                        e.name = bwhost::kIsAdColonyAdAvailable;
+                        break;
+                    case 2:
+                        e.name = bwhost::kAdColonyVideoShown;
+                        break;
+                    default:
+                        e.name = bwhost::kSaveShareCallback;
+                        break;
                 }
                 break;
             }
@@ -856,7 +899,8 @@ class Generator {
             float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
             for (const auto& c : corners) {
                 if (!std::isfinite(c.x) || !std::isfinite(c.y)) return;
-                x0 = std::min(x0, c.x), x1 = std::max(x1, c.x), y0 = std::min(y0, c.y), y1 = std::max(y1, c.y);
+                x0 = std::min(x0, c.x), x1 = std::max(x1, c.x), y0 = std::min(y0, c.y),
+                y1 = std::max(y1, c.y);
             }
             x0 = std::max(x0, 0.0f), y0 = std::max(y0, 0.0f);
             x1 = std::min(x1, kDesignW), y1 = std::min(y1, kDesignH);
@@ -958,6 +1002,7 @@ Report Monkey::play() {
 Report Monkey::replay(const std::vector<Event>& events) {
     Run run(options_);
     run.report.logPath = options_.logPath;
+    run.report.replayed = true;
     installDeathNote();
     if (!options_.logPath.empty()) run.log = std::fopen(options_.logPath.c_str(), "w");
     bool started = false;

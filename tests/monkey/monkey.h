@@ -59,8 +59,8 @@ namespace monkey {
 inline constexpr const char* kStandInSkeletons[] = {"Boy_1", "Boy_2", "Girl_1", "Girl_2", "santa"};
 /// The animations the front end and the shared greeting and popup play on those skeletons.
 inline constexpr const char* kStandInAnimations[] = {
-    "Idle",  "Idle_EB",     "Down",  "Happy",      "Happy_EB",          "Left",           "Right_Happy",
-    "Laugh", "Sad_Step_1",  "First", "Sad_step_1", "Happy_Continue_EB", "Looking_Around", "Happy_Continue"};
+    "Idle",  "Idle_EB",    "Down",  "Happy",      "Happy_EB",          "Left",           "Right_Happy",
+    "Laugh", "Sad_Step_1", "First", "Sad_step_1", "Happy_Continue_EB", "Looking_Around", "Happy_Continue"};
 /// Writes the stand-in skeletons (JSON, atlas and a 4 x 4 page) into `dir`, which asset lookups
 /// search (the writable folder).
 void writeStandInAssets(const std::string& dir);
@@ -109,6 +109,9 @@ struct Report {
     uint32_t seed = 0;
     /// Where the event list was written (empty: nowhere).
     std::string logPath;
+    /// Played from a list (replay) rather than drawn from the seed; its events are the list's lines
+    /// other than the seed and the waits.
+    bool replayed = false;
     bool failed = false;
     std::string failure;
     /// The child's events played, and the event list as played (holds and waits included).

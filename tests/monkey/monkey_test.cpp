@@ -1,6 +1,8 @@
 // The monkey over the whole game, from launch: a fixed set of seeds in every test run, and one long
 // run from the environment for scripts/monkey. Then the monkey's own guarantees: a seed replays
 // the same game, the event list reads back as written, and the watch sees a leak and a lock.
+#include "monkey.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,7 +16,6 @@
 #include "app/TransitionRoundFade.h"
 #include "engine/engine.h"
 #include "harness.h"
-#include "monkey.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ TEST_P(MonkeyGame, PlaysWithoutFault) {
     monkey::Monkey m(o);
     monkey::Report r = m.play();
     EXPECT_FALSE(r.failed) << r.describe();
-    std::printf("%s\n", r.summary().c_str());
+    if (!r.failed) std::printf("%s\n", r.summary().c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, MonkeyGame,
@@ -86,7 +87,7 @@ TEST(MonkeyLongRun, FromTheEnvironment) {
         r = monkey::Monkey(o).play();
     }
     EXPECT_FALSE(r.failed) << r.describe();
-    std::printf("%s\n", r.summary().c_str());
+    if (!r.failed) std::printf("%s\n", r.summary().c_str());
 }
 
 // Event lists that once found a fault (tests/monkey/found): each now plays without one, and still
@@ -95,7 +96,8 @@ TEST(MonkeyLongRun, FromTheEnvironment) {
 std::vector<std::string> foundLists() {
     std::vector<std::string> out;
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(std::string(BW_FIXTURES_DIR) + "/../monkey/found", ec))
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(BW_FIXTURES_DIR) + "/../monkey/found", ec))
         if (entry.path().extension() == ".events") out.push_back(entry.path().string());
     std::sort(out.begin(), out.end());
     return out;
@@ -115,7 +117,8 @@ TEST_P(MonkeyFound, PlaysClean) {
         if (in == std::string::npos) continue;
         std::string screen = e.note.substr(in + 4);
         screen = screen.substr(0, screen.find_first_of(" ,"));
-        EXPECT_TRUE(r.screens.count(screen)) << "the list no longer reaches " << screen << ": " << r.summary();
+        EXPECT_TRUE(r.screens.count(screen))
+            << "the list no longer reaches " << screen << ": " << r.summary();
     }
 }
 
@@ -180,8 +183,9 @@ TEST(Monkey, EventLinesReadBackAsWritten) {
         ASSERT_TRUE(monkey::Event::parse(line, e, error)) << line << ": " << error;
         EXPECT_EQ(e.toLine(), line);
     }
-    const std::vector<std::string> bad = {"fly 1 2", "tap 1 2", "drag 1 2 3 4 -1", "fingers 0 0 1 2 3",
-                                          "seed -1", "wait abc", "host", "fingers 0 0"};
+    const std::vector<std::string> bad = {
+        "fly 1 2",  "tap 1 2", "drag 1 2 3 4 -1", "fingers 0 0 1 2 3", "seed -1",
+        "wait abc", "host",    "fingers 0 0"};
     for (const auto& line : bad) {
         monkey::Event e;
         std::string error;
@@ -204,7 +208,8 @@ bool g_leak = false;
 void listen(bw::Node* layer) {
     auto* listener = bw::EventListenerTouchOneByOne::create();
     listener->onTouchBegan = [](bw::Touch*, bw::Event*) { return true; };
-    bw::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, layer);
+    bw::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
+                                                                                              layer);
 }
 
 class TestHub : public bw::Layer {
@@ -251,7 +256,8 @@ bool TestHub::init() {
     listen(this);
     scheduleOnce(
         [](float) {
-            bw::Director::getInstance()->replaceScene(TransitionRoundFade::create(1.0f, TestAway::createScene()));
+            bw::Director::getInstance()->replaceScene(
+                TransitionRoundFade::create(1.0f, TestAway::createScene()));
         },
         3.0f, "leave");
     return true;
@@ -296,8 +302,8 @@ TEST_F(MonkeyWatch, HubVisitsCompareEqualUnlessALeftSceneLeaks) {
 TEST_F(MonkeyWatch, LockedOutLongerThanTheLongestLockFails) {
     struct Case {
         const char* name;
-        float lockSeconds;  ///< input off from the start for this long
-        bool listens;       ///< the screen registers a touch listener
+        float lockSeconds;    ///< input off from the start for this long
+        bool listens;         ///< the screen registers a touch listener
         const char* failure;  ///< empty: the run passes
     };
     const Case cases[] = {
@@ -317,8 +323,9 @@ TEST_F(MonkeyWatch, LockedOutLongerThanTheLongestLockFails) {
                 bw::Director::getInstance()->runWithScene(s);
                 if (c.lockSeconds <= 0) return;
                 bw::Director::getInstance()->getEventDispatcher()->setEnabled(false);
-                l->scheduleOnce([](float) { bw::Director::getInstance()->getEventDispatcher()->setEnabled(true); },
-                                c.lockSeconds, "unlock");
+                l->scheduleOnce(
+                    [](float) { bw::Director::getInstance()->getEventDispatcher()->setEnabled(true); },
+                    c.lockSeconds, "unlock");
             },
             40);
         EXPECT_EQ(r.failed, *c.failure != 0) << r.describe();
