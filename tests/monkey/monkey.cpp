@@ -324,7 +324,7 @@ bool readEvents(const std::string& path, std::vector<Event>& out, std::string& e
 
 std::string Report::summary() const {
     std::ostringstream s;
-    char buf[160];
+    char buf[256];
     std::snprintf(buf, sizeof buf,
                   "seed %u%s: %d events, %.0f s of game time, %d level-screen visits (%d compared), "
                   "longest lock %.2f s, at most %lld live objects; screens:",

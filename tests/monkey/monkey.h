@@ -15,24 +15,26 @@
 //   count: the game's clock stands still then);
 // - every return to the level screen ends where the previous one did: once the layer has run for
 //   2 s undisturbed (the monkey holds still for that), the live objects, textures, nodes, actions,
-//   timers and listeners are counted and compared with the previous such visit; see Watch in
-//   monkey.cpp for what counts and what is legitimately cached.
+//   timers and listeners are counted and compared with the previous such visit; the watch in
+//   monkey.cpp says what counts and what is legitimately cached.
 // Crashes and sanitizer reports end the process; the event list written so far (Options::logPath,
 // flushed after every event) then reproduces it.
 //
-// The event list is text, one event per line, `#` starting a note; points are design units (1024 x
-// 768, origin bottom left), times seconds in whole frames of 1/60 s:
+// The event list is text, one event per line, `#` starting a note (what a touch aimed at); points
+// are design units (1024 x 768, origin bottom left), times seconds in whole frames of 1/60 s:
 //
-//     seed 7
-//     tap 143.20 495.70 0.0000            # Sprite tag 3 in LevelScreen: down, hold, up
-//     drag 100.00 200.00 300.00 400.00 0.5000
+//     seed 7                              the seed of both random sources; first line
+//     tap X Y HOLD                        down, HOLD s, up (HOLD 0: within one frame)
+//     drag X0 Y0 X1 Y1 SECONDS            down, one move a frame, up
 //     pinch AX0 AY0 AX1 AY1 BX0 BY0 BX1 BY1 SECONDS   two fingers moved together
-//     fingers GAP HOLD X Y X Y ...        fingers down GAP s apart, each up HOLD s after its down
+//     fingers GAP HOLD X Y X Y ...        up to five fingers down GAP s apart, each up HOLD s later
 //     palm X Y                            a resting finger goes down (or, when down, comes up)
-//     key 6                               back key pressed and released
-//     background 2.5000                   to the background, 2.5 s there, back to the foreground
-//     host ScaleMyView 91                 a native callback from the host
-//     wait 0.5000
+//     key 6                               a key pressed and released (6: back)
+//     background SECONDS                  to the background, SECONDS there, back to the foreground
+//     host ScaleMyView 91                 a native callback from the host, with its argument
+//     wait SECONDS
+//
+//     tap 143.20 495.70 0.0000  # Sprite LevelScreen_View_1.png in LevelScreen
 //
 //     monkey::Options o;
 //     o.seed = 7;
