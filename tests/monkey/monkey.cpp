@@ -1,0 +1,983 @@
+#include "monkey.h"
+
+#include <dlfcn.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <random>
+#include <set>
+#include <sstream>
+
+#include "app/AppEntry.h"
+#include "app/Globals.h"
+#include "engine/engine.h"
+#include "host/native_callbacks.h"
+#include "host/player.h"
+
+// Present only in sanitized builds: the sanitizers call it after their report, before the process
+// ends.
+extern "C" void __sanitizer_set_death_callback(void (*callback)(void)) __attribute__((weak));
+
+namespace monkey {
+
+namespace {
+
+constexpr double kFrame = bwhost::Player::kFrame;
+constexpr float kDesignW = 1024, kDesignH = 768;
+/// The palm's finger id, apart from the gestures' ids 0..4.
+constexpr int kPalmId = 5;
+/// A node covering this share of the screen or more is a backdrop, not a target: screen layers are
+/// squeezed to 0.8 of the width in the wide layout, backgrounds widened past it.
+constexpr float kBackdropShare = 0.6f;
+
+int toFrames(double seconds) {
+    return static_cast<int>(std::lround(seconds / kFrame));
+}
+double toSeconds(int frames) {
+    return frames * kFrame;
+}
+
+// ---- the event list as text ---------------------------------------------------------------------
+
+const char* kindName(Event::Kind k) {
+    switch (k) {
+        case Event::Kind::Seed: return "seed";
+        case Event::Kind::Wait: return "wait";
+        case Event::Kind::Tap: return "tap";
+        case Event::Kind::Drag: return "drag";
+        case Event::Kind::Pinch: return "pinch";
+        case Event::Kind::Fingers: return "fingers";
+        case Event::Kind::Palm: return "palm";
+        case Event::Kind::Key: return "key";
+        case Event::Kind::Background: return "background";
+        case Event::Kind::Host: return "host";
+    }
+    return "?";
+}
+
+// Which numbers of a line are times (printed to whole frames) rather than points.
+bool isTime(Event::Kind k, size_t index, size_t count) {
+    switch (k) {
+        case Event::Kind::Wait:
+        case Event::Kind::Background: return true;
+        case Event::Kind::Tap:
+        case Event::Kind::Drag:
+        case Event::Kind::Pinch: return index == count - 1;
+        case Event::Kind::Fingers: return index < 2;
+        default: return false;
+    }
+}
+
+// ---- what the player and the watch share -------------------------------------------------------
+
+bw::Director* director() {
+    return bw::Director::getInstance();
+}
+
+/// The scene's name as the trace gives it: a transition by its class, a screen by its layer.
+std::string screenName(bw::Scene* s) {
+    if (!s) return "none";
+    if (dynamic_cast<bw::TransitionScene*>(s)) return s->getClassName();
+    if (!s->getChildren().empty()) return s->getChildren().front()->getClassName();
+    return s->getClassName();
+}
+
+/// A node as the notes and the leak census name it: its class, and its picture or skeleton file.
+std::string nodeKind(const bw::Node* n) {
+    std::string s = n->getClassName();
+    if (auto* sprite = dynamic_cast<const bw::Sprite*>(n))
+        if (sprite->getTexture()) s += " " + sprite->getTexture()->getPath();
+    if (auto* skeleton = dynamic_cast<const bw::SkeletonAnimation*>(n)) s += " " + skeleton->getFile();
+    return s;
+}
+
+std::string marksKey() {
+    std::string key = "marks";
+    for (int k = 0; k < 9; ++k) key += " " + std::to_string(CompletePhase[k]);
+    return key;
+}
+
+// ---- a note for the sanitizers' and the signals' last words ------------------------------------
+
+char g_deathNote[1024] = "";
+
+void writeDeathNote() {
+    if (g_deathNote[0]) {
+        ssize_t ignored = write(2, g_deathNote, std::strlen(g_deathNote));
+        (void)ignored;
+    }
+}
+
+void onFatalSignal(int sig) {
+    writeDeathNote();
+    signal(sig, SIG_DFL);
+    raise(sig);
+}
+
+void installDeathNote() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    if (__sanitizer_set_death_callback) {
+        // The sanitizers own the fatal signals; their report comes first, the note after it. A
+        // separate UndefinedBehaviorSanitizer library keeps its own callback.
+        __sanitizer_set_death_callback(writeDeathNote);
+        if (void* ubsan = dlopen("libubsan.so.1", RTLD_NOW | RTLD_NOLOAD)) {
+            using SetCallback = void (*)(void (*)(void));
+            if (auto set = reinterpret_cast<SetCallback>(dlsym(ubsan, "__sanitizer_set_death_callback"))) set(writeDeathNote);
+        }
+        return;
+    }
+    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) signal(sig, onFatalSignal);
+}
+
+}  // namespace
+
+// ---- stand-in assets ------------------------------------------------------------------------------
+
+void writeStandInAssets(const std::string& dir) {
+    std::vector<uint8_t> white(4 * 4 * 4, 255);
+    bw::Image page;
+    page.initWithRawData(4, 4, white.data());
+    std::string animations;
+    for (const char* name : kStandInAnimations) {
+        if (!animations.empty()) animations += ",";
+        animations += bw::formatString(
+            "\"%s\":{\"bones\":{\"root\":{\"rotate\":[{\"time\":0,\"angle\":0},{\"time\":1,\"angle\":0}]}}}", name);
+    }
+    for (const char* base : kStandInSkeletons) {
+        // One box of 160 x 200 standing on the skeleton's origin.
+        const std::string json =
+            "{\"skeleton\":{\"spine\":\"3.8.99\"},\"bones\":[{\"name\":\"root\"}],"
+            "\"slots\":[{\"name\":\"body\",\"bone\":\"root\",\"attachment\":\"body\"}],"
+            "\"skins\":[{\"name\":\"default\",\"attachments\":{\"body\":{\"body\":{\"y\":100,\"width\":160,"
+            "\"height\":200}}}}],\"animations\":{" +
+            animations + "}}";
+        const std::string atlas = std::string(base) +
+                                  ".png\nsize: 4,4\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\n"
+                                  "body\n  rotate: false\n  xy: 0, 0\n  size: 4, 4\n  orig: 4, 4\n  offset: 0, 0\n"
+                                  "  index: -1\n";
+        bw::FileUtils::writeFileAtomically(dir + base + ".json", json);
+        bw::FileUtils::writeFileAtomically(dir + base + ".atlas", atlas);
+        page.saveToFile(dir + base + ".png", true);
+    }
+}
+
+// ---- Event ----------------------------------------------------------------------------------------
+
+std::string Event::toLine() const {
+    std::string line = kindName(kind);
+    char buf[64];
+    if (kind == Kind::Seed) {
+        line += " " + std::to_string(static_cast<uint32_t>(numbers.empty() ? 0 : numbers[0]));
+    } else if (kind == Kind::Key) {
+        line += " " + std::to_string(key);
+    } else if (kind == Kind::Host) {
+        line += " " + name;
+        if (!arg.empty()) line += " " + arg;
+    } else {
+        for (size_t i = 0; i < numbers.size(); ++i) {
+            if (isTime(kind, i, numbers.size()))
+                std::snprintf(buf, sizeof buf, " %.4f", toSeconds(toFrames(numbers[i])));
+            else
+                std::snprintf(buf, sizeof buf, " %.2f", numbers[i]);
+            line += buf;
+        }
+    }
+    if (!note.empty()) line += "  # " + note;
+    return line;
+}
+
+bool Event::parse(const std::string& text, Event& out, std::string& error) {
+    error.clear();
+    std::string body = text.substr(0, text.find('#'));
+    std::istringstream in(body);
+    std::string word;
+    if (!(in >> word)) return false;
+    out = Event();
+    size_t hash = text.find('#');
+    if (hash != std::string::npos) {
+        out.note = text.substr(hash + 1);
+        out.note.erase(0, out.note.find_first_not_of(' '));
+    }
+    std::vector<std::string> args;
+    for (std::string a; in >> a;) args.push_back(a);
+    auto numbers = [&](size_t min, size_t max, bool pairs) {
+        if (args.size() < min || args.size() > max || (pairs && (args.size() - min) % 2 != 0)) {
+            error = word + " takes " + (min == max ? std::to_string(min) : "at least " + std::to_string(min)) +
+                    " numbers";
+            return false;
+        }
+        for (const auto& a : args) {
+            char* end = nullptr;
+            double v = std::strtod(a.c_str(), &end);
+            if (end == a.c_str() || *end != 0 || !std::isfinite(v)) {
+                error = "bad number '" + a + "'";
+                return false;
+            }
+            out.numbers.push_back(v);
+        }
+        for (size_t i = 0; i < out.numbers.size(); ++i)
+            if (isTime(out.kind, i, out.numbers.size()) && out.numbers[i] < 0) {
+                error = "time must not be negative";
+                return false;
+            }
+        return true;
+    };
+    using K = Kind;
+    static const std::map<std::string, K> kinds = {
+        {"seed", K::Seed},   {"wait", K::Wait}, {"tap", K::Tap},   {"drag", K::Drag},
+        {"pinch", K::Pinch}, {"fingers", K::Fingers}, {"palm", K::Palm}, {"key", K::Key},
+        {"background", K::Background}, {"host", K::Host}};
+    auto it = kinds.find(word);
+    if (it == kinds.end()) {
+        error = "unknown event '" + word + "'";
+        return false;
+    }
+    out.kind = it->second;
+    switch (out.kind) {
+        case K::Seed:
+            if (!numbers(1, 1, false)) return false;
+            if (out.numbers[0] < 0 || out.numbers[0] > 4294967295.0 || out.numbers[0] != std::floor(out.numbers[0])) {
+                error = "seed must be a whole number from 0 to 4294967295";
+                return false;
+            }
+            return true;
+        case K::Wait:
+        case K::Background: return numbers(1, 1, false);
+        case K::Tap: return numbers(3, 3, false);
+        case K::Drag: return numbers(5, 5, false);
+        case K::Pinch: return numbers(9, 9, false);
+        case K::Fingers:
+            if (!numbers(4, 12, true)) return false;
+            return true;
+        case K::Palm: return numbers(2, 2, false);
+        case K::Key:
+            if (!numbers(1, 1, false)) return false;
+            out.key = static_cast<int>(out.numbers[0]);
+            out.numbers.clear();
+            return true;
+        case K::Host:
+            if (args.empty() || args.size() > 2) {
+                error = "host takes a callback name and at most one argument";
+                return false;
+            }
+            out.name = args[0];
+            out.arg = args.size() > 1 ? args[1] : "";
+            return true;
+    }
+    return false;
+}
+
+bool readEvents(const std::string& path, std::vector<Event>& out, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = "cannot read " + path;
+        return false;
+    }
+    out.clear();
+    int lineNo = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++lineNo;
+        Event e;
+        std::string why;
+        if (Event::parse(line, e, why)) {
+            out.push_back(e);
+        } else if (!why.empty()) {
+            error = "line " + std::to_string(lineNo) + ": " + why;
+            return false;
+        }
+    }
+    return true;
+}
+
+// ---- Report ---------------------------------------------------------------------------------------
+
+std::string Report::summary() const {
+    std::ostringstream s;
+    char buf[160];
+    std::snprintf(buf, sizeof buf,
+                  "seed %u: %d events, %.0f s of game time, %d level-screen visits (%d compared), "
+                  "longest lock %.2f s, at most %lld live objects; screens:",
+                  seed, eventsPlayed, gameSeconds, hubVisits, hubChecks, longestLock,
+                  static_cast<long long>(peakLiveObjects));
+    s << buf;
+    for (const auto& [name, n] : screens) s << " " << name << " " << n;
+    return s.str();
+}
+
+std::string Report::describe(size_t tailLines) const {
+    std::ostringstream s;
+    s << "monkey seed " << seed << " failed after " << eventsPlayed << " events (" << lines.size()
+      << " lines played):\n  " << failure << "\n";
+    s << "play it again: scripts/monkey --seed " << seed << " --events " << eventsPlayed;
+    if (!logPath.empty()) s << "   or   scripts/monkey --replay " << logPath;
+    s << "\n";
+    size_t from = lines.size() > tailLines ? lines.size() - tailLines : 0;
+    s << "last " << (lines.size() - from) << " lines of the event list:\n";
+    for (size_t i = from; i < lines.size(); ++i) s << "  " << lines[i] << "\n";
+    s << summary() << "\n";
+    return s.str();
+}
+
+// ---- the run: player, watch and generator ---------------------------------------------------------
+
+struct Run {
+    explicit Run(const Options& o) : options(o) {}
+
+    const Options& options;
+    Report report;
+    std::FILE* log = nullptr;
+    bool palmDown = false;
+    std::vector<double> palmAt;
+
+    // -- the watch: what is checked after every frame --------------------------------------------
+    //
+    // Lockout: the event dispatcher's switch off, or on with no listener registered at all (no
+    // touch or key can reach the game), counted in frames the director actually runs (a paused
+    // director, in the background, stands still for the game too).
+    //
+    // Hub visits: every hub layer is followed from the frame it is first found running anywhere
+    // in the running tree (inside the transition that brings it, inside a transition that another
+    // one replaced, or as the running scene) until it is gone. Its age counts the frames in which
+    // the director ran: a scene may enter while the application is in the background, and its
+    // actions and timers wait there. A visit is the stretch during which one hub layer is the
+    // current one, the one reached from the running scene through the incoming scenes of
+    // transitions. When the current layer is exactly `settleFrames` frames old, the transition is
+    // over, no finger is down and nothing of the child's reached the game during the layer's life
+    // (touches and keys while input is off are dropped by the engine and do not count), the visit
+    // is counted:
+    //  - the texture cache first drops the textures that nothing but the cache holds: the cache
+    //    legitimately keeps every picture loaded once (skeleton atlas pages are loaded through it
+    //    when drawn) until a screen empties it, and some ways back here empty it while others do
+    //    not. What remains is what something still holds;
+    //  - then the live Ref objects (nodes, actions, textures, listeners, touches...); the textures
+    //    (those the cache holds and those the scene's sprites draw, once each: a screen that empties
+    //    the cache while a level screen already holds its pictures leaves them out of the cache);
+    //    the nodes of the running scene, the running actions, the timers and the listeners.
+    // Skeleton data (the skeleton-data cache) is shared data, not Ref objects, and the audio
+    // engine's cached lengths are plain values: neither is counted. Every count must equal the one
+    // of the previous counted visit with the same visit key (the completion marks: a marked icon
+    // shows its done picture and schedules the sparkle), measured at the same age of the layer, so
+    // the level screen itself is in the same state: anything more is left over from a scene gone.
+    struct Counts {
+        int64_t objects = 0;
+        size_t textures = 0, nodes = 0, actions = 0, timers = 0, listeners = 0;
+        bool operator==(const Counts& o) const {
+            return objects == o.objects && textures == o.textures && nodes == o.nodes && actions == o.actions &&
+                   timers == o.timers && listeners == o.listeners;
+        }
+        /// For the failure message only: nodes and their running actions by kind of node, and
+        /// the actions that run on nodes of the running scene.
+        std::map<std::string, std::pair<int, size_t>> census;
+        size_t actionsInScene = 0;
+
+        std::string text() const {
+            char buf[200];
+            std::snprintf(buf, sizeof buf, "%lld live objects, %zu textures, %zu nodes, %zu actions, %zu timers, %zu listeners",
+                          static_cast<long long>(objects), textures, nodes, actions, timers, listeners);
+            return buf;
+        }
+    };
+    struct Baseline {
+        Counts counts;
+        int visit = 0;
+        double time = 0;
+    };
+
+    double lockSeconds = 0;
+    double lockSince = 0;
+    bw::Scene* lastScene = nullptr;
+    /// A hub layer found running: the frame it was first found, whether the child reached the game
+    /// during its life, whether its visit was counted (or passed by).
+    struct Hub {
+        uint64_t since = 0;
+        bool dirty = false;
+        bool done = false;
+    };
+    std::map<const bw::Node*, Hub> hubs;
+    const bw::Node* hub = nullptr;  ///< the current one
+    /// Frames the director ran (actions and timers stepped): a layer's age counts only these,
+    /// since a scene can enter while the application is in the background and stand still there.
+    uint64_t frame = 0;
+    std::map<std::string, Baseline> baselines;
+
+    bool failed() const { return report.failed; }
+    void fail(const std::string& why) {
+        if (report.failed) return;
+        report.failed = true;
+        report.failure = why;
+    }
+
+    /// The hub layers running in `scene`, through the incoming and outgoing scenes of transitions.
+    void collectHubs(bw::Scene* scene, std::vector<const bw::Node*>& out) const {
+        if (!scene) return;
+        if (auto* t = dynamic_cast<bw::TransitionScene*>(scene)) {
+            collectHubs(t->getInScene(), out);
+            collectHubs(t->getOutScene(), out);
+            return;
+        }
+        for (bw::Node* child : scene->getChildren())
+            if (child->getClassName() == options.hubClass && child->isRunning()) out.push_back(child);
+    }
+
+    /// The current hub: reached from the running scene through incoming scenes.
+    const bw::Node* currentHub(bw::Scene* running) const {
+        bw::Scene* s = running;
+        while (auto* t = dynamic_cast<bw::TransitionScene*>(s)) s = t->getInScene();
+        if (!s) return nullptr;
+        for (bw::Node* child : s->getChildren())
+            if (child->getClassName() == options.hubClass && child->isRunning()) return child;
+        return nullptr;
+    }
+
+    int hubAge() const { return hub ? static_cast<int>(frame - hubs.at(hub).since) : 0; }
+
+    /// Anything of the child's that can change the hub's state: a touch that begins or a key
+    /// while input is on (the engine drops them while it is off), a trip to the background, a
+    /// host callback. Moves and ends are left out: a one-by-one listener (the level screen's)
+    /// hears only the touches it claimed when they began, and a touch that began during the visit
+    /// has counted already.
+    void noteInput(bool dropWhileLocked) {
+        if (dropWhileLocked && !director()->getEventDispatcher()->isEnabled()) return;
+        for (auto& [layer, h] : hubs) h.dirty = true;
+    }
+
+    Counts count() {
+        bw::TextureCache::getInstance().removeUnusedTextures();
+        Counts c;
+        c.objects = bw::liveObjectCount();
+        auto& cache = bw::TextureCache::getInstance();
+        std::set<const bw::Texture2D*> drawn;
+        if (bw::Scene* s = director()->getRunningScene())
+            s->visitInDrawOrder([&c, &drawn](bw::Node* n) {
+                if (auto* sprite = dynamic_cast<bw::Sprite*>(n))
+                    if (sprite->getTexture()) drawn.insert(sprite->getTexture());
+                ++c.nodes;
+                auto& entry = c.census[nodeKind(n)];
+                ++entry.first;
+                entry.second += n->getNumberOfRunningActions();
+                c.actionsInScene += n->getNumberOfRunningActions();
+            });
+        size_t drawnAndCached = 0;
+        for (const bw::Texture2D* t : drawn)
+            if (cache.getTextureForKey(t->getPath()) == t) ++drawnAndCached;
+        c.textures = cache.textureCount() + drawn.size() - drawnAndCached;
+        c.actions = director()->getActionManager()->actionCount();
+        c.timers = director()->getScheduler()->timerCount();
+        c.listeners = director()->getEventDispatcher()->listenerCount();
+        return c;
+    }
+
+    /// What differs between two counts beyond the totals: nodes (and their actions) by kind, and
+    /// actions that run on nothing in the scene.
+    static std::string censusDifference(const Counts& before, const Counts& now) {
+        std::string out;
+        char buf[240];
+        std::snprintf(buf, sizeof buf, "\n    actions on nodes of the scene: now %zu of %zu, before %zu of %zu",
+                      now.actionsInScene, now.actions, before.actionsInScene, before.actions);
+        out += buf;
+        std::map<std::string, std::pair<std::pair<int, size_t>, std::pair<int, size_t>>> both;
+        for (const auto& [k, v] : before.census) both[k].first = v;
+        for (const auto& [k, v] : now.census) both[k].second = v;
+        for (const auto& [k, v] : both) {
+            if (v.first == v.second) continue;
+            std::snprintf(buf, sizeof buf, "\n    %s: %d nodes with %zu actions, before %d with %zu", k.c_str(),
+                          v.second.first, v.second.second, v.first.first, v.first.second);
+            out += buf;
+        }
+        return out;
+    }
+
+    void checkHub(bw::Scene* running) {
+        Hub& h = hubs.at(hub);
+        h.done = true;
+        if (h.dirty || dynamic_cast<bw::TransitionScene*>(running) || director()->activeTouchCount() > 0) return;
+        std::string key = options.visitKey ? options.visitKey() : marksKey();
+        Counts now = count();
+        ++report.hubChecks;
+        auto it = baselines.find(key);
+        if (it != baselines.end() && !(it->second.counts == now)) {
+            char buf[160];
+            std::snprintf(buf, sizeof buf, "%s visit %d at t=%.2f does not end where visit %d at t=%.2f did (%s):",
+                          options.hubClass.c_str(), report.hubVisits, director()->getTotalTime(),
+                          it->second.visit, it->second.time, key.c_str());
+            fail(std::string(buf) + "\n    now    " + now.text() + "\n    before " + it->second.counts.text() +
+                 censusDifference(it->second.counts, now));
+        }
+        baselines[key] = Baseline{now, report.hubVisits, director()->getTotalTime()};
+    }
+
+    void afterFrame() {
+        auto* d = director();
+        report.gameSeconds = d->getTotalTime();
+        report.peakLiveObjects = std::max(report.peakLiveObjects, bw::liveObjectCount());
+
+        bw::Scene* running = d->getRunningScene();
+        if (running != lastScene) {
+            lastScene = running;
+            ++report.screens[screenName(running)];
+        }
+
+        // Locked out: input off, or on with nothing registered to hear a touch or a key.
+        const bool off = !d->getEventDispatcher()->isEnabled();
+        const bool deaf = !off && d->getEventDispatcher()->listenerCount() == 0;
+        if ((off || deaf) && !d->isPaused()) {
+            if (lockSeconds == 0) lockSince = d->getTotalTime() - kFrame;
+            lockSeconds += kFrame;
+            report.longestLock = std::max(report.longestLock, lockSeconds);
+            if (lockSeconds > options.maxLockSeconds + 1e-6) {
+                char buf[240];
+                std::snprintf(buf, sizeof buf, "%s for more than %.1f s of game time (since t=%.2f, now t=%.2f, on %s)",
+                              off ? "input has been off" : "nothing has listened for a touch or a key",
+                              options.maxLockSeconds, lockSince, d->getTotalTime(), screenName(running).c_str());
+                fail(buf);
+            }
+        } else if (!off && !deaf) {
+            lockSeconds = 0;
+        }
+
+        if (!d->isPaused()) ++frame;
+        std::vector<const bw::Node*> found;
+        collectHubs(running, found);
+        for (auto it = hubs.begin(); it != hubs.end();)
+            it = std::find(found.begin(), found.end(), it->first) == found.end() ? hubs.erase(it) : std::next(it);
+        for (const bw::Node* layer : found) hubs.emplace(layer, Hub{frame, false, false});
+        const bw::Node* current = currentHub(running);
+        if (current != hub) {
+            hub = current;
+            if (hub) ++report.hubVisits;
+        }
+        if (hub && !hubs.at(hub).done && hubAge() >= options.settleFrames) {
+            // Older than the moment of counting when it became the current one: passed by.
+            if (hubAge() == options.settleFrames)
+                checkHub(running);
+            else
+                hubs.at(hub).done = true;
+        }
+    }
+
+    /// Frames to hold still so that the hub visit in progress gets counted; 0 when there is none.
+    /// A resting palm must be lifted first: a finger down holds a touch object.
+    int framesToSettle() const {
+        if (!hub) return 0;
+        const Hub& h = hubs.at(hub);
+        if (h.done || h.dirty) return 0;
+        return options.settleFrames - hubAge();
+    }
+
+    // -- the player --------------------------------------------------------------------------------
+
+    void frames(int n) {
+        for (int i = 0; i < n && !failed(); ++i) {
+            director()->step(kFrame);
+            afterFrame();
+        }
+    }
+
+    static bw::Vec2 view(double x, double y) {
+        return bwhost::Player::designToView(static_cast<float>(x), static_cast<float>(y));
+    }
+    void down(int id, double x, double y) {
+        noteInput(true);
+        bw::Vec2 v = view(x, y);
+        director()->handleTouchesBegin(id, v.x, v.y);
+    }
+    void move(int id, double x, double y) {
+        bw::Vec2 v = view(x, y);
+        director()->handleTouchesMove(id, v.x, v.y);
+    }
+    void up(int id, double x, double y) {
+        bw::Vec2 v = view(x, y);
+        director()->handleTouchesEnd(id, v.x, v.y);
+    }
+
+    void playEvent(const Event& e) {
+        const auto& n = e.numbers;
+        auto lerp = [](double a, double b, double f) { return a + (b - a) * f; };
+        switch (e.kind) {
+            case Event::Kind::Seed: break;
+            case Event::Kind::Wait: frames(toFrames(n[0])); break;
+            case Event::Kind::Tap: {
+                down(0, n[0], n[1]);
+                frames(toFrames(n[2]));
+                up(0, n[0], n[1]);
+                break;
+            }
+            case Event::Kind::Drag: {
+                int steps = std::max(1, toFrames(n[4]));
+                down(0, n[0], n[1]);
+                for (int i = 1; i <= steps && !failed(); ++i) {
+                    frames(1);
+                    double f = static_cast<double>(i) / steps;
+                    move(0, lerp(n[0], n[2], f), lerp(n[1], n[3], f));
+                }
+                up(0, n[2], n[3]);
+                break;
+            }
+            case Event::Kind::Pinch: {
+                int steps = std::max(1, toFrames(n[8]));
+                down(0, n[0], n[1]);
+                down(1, n[4], n[5]);
+                for (int i = 1; i <= steps && !failed(); ++i) {
+                    frames(1);
+                    double f = static_cast<double>(i) / steps;
+                    director()->handleTouchesMove({0, 1}, {view(lerp(n[0], n[2], f), lerp(n[1], n[3], f)),
+                                                           view(lerp(n[4], n[6], f), lerp(n[5], n[7], f))});
+                }
+                up(1, n[6], n[7]);
+                up(0, n[2], n[3]);
+                break;
+            }
+            case Event::Kind::Fingers: {
+                int gap = toFrames(n[0]), hold = toFrames(n[1]);
+                int count = static_cast<int>((n.size() - 2) / 2);
+                int last = (count - 1) * gap + hold;
+                for (int t = 0; t <= last && !failed(); ++t) {
+                    if (t > 0) frames(1);
+                    for (int i = 0; i < count; ++i)
+                        if (i * gap == t) down(i, n[2 + 2 * i], n[3 + 2 * i]);
+                    for (int i = 0; i < count; ++i)
+                        if (i * gap + hold == t) up(i, n[2 + 2 * i], n[3 + 2 * i]);
+                }
+                break;
+            }
+            case Event::Kind::Palm:
+                if (palmDown) {
+                    up(kPalmId, n[0], n[1]);
+                } else {
+                    down(kPalmId, n[0], n[1]);
+                    palmAt = n;
+                }
+                palmDown = !palmDown;
+                break;
+            case Event::Kind::Key:
+                noteInput(true);
+                director()->handleKey(e.key, true);
+                director()->handleKey(e.key, false);
+                break;
+            case Event::Kind::Background: {
+                noteInput(false);
+                auto* app = bw::Application::getInstance();
+                if (app) app->applicationDidEnterBackground();
+                frames(toFrames(n[0]));
+                if (app) app->applicationWillEnterForeground();
+                break;
+            }
+            case Event::Kind::Host:
+                noteInput(false);
+                bwhost::NativeCallbacks::deliver(e.name, e.arg);
+                break;
+        }
+    }
+
+    /// Plays one event and writes it to the list first, so a crash inside it leaves it on record.
+    void play(const Event& e, bool counts) {
+        std::string line = e.toLine();
+        report.lines.push_back(line);
+        if (log) {
+            std::fputs(line.c_str(), log);
+            std::fputc('\n', log);
+            std::fflush(log);
+        }
+        std::snprintf(g_deathNote, sizeof g_deathNote,
+                      "\nmonkey: the game died during event %d of seed %u (list line %zu: %.200s)\n"
+                      "monkey: the event list up to it is in %s\n",
+                      report.eventsPlayed + (counts ? 1 : 0), report.seed, report.lines.size(), line.c_str(),
+                      options.logPath.empty() ? "(no file: set BW_MONKEY_LOG)" : options.logPath.c_str());
+        playEvent(e);
+        if (counts) ++report.eventsPlayed;
+        // The trace only serves tests that read it; a long run must not keep every event.
+        bw::Trace::instance().clear();
+    }
+};
+
+namespace {
+
+// ---- the generator ------------------------------------------------------------------------------
+
+/// A point to touch and what it aimed at.
+struct Aim {
+    double x, y;
+    std::string note;
+};
+
+class Generator {
+  public:
+    explicit Generator(uint32_t seed) : rng_(seed) {}
+
+    /// The next thing the child does, aimed at the scene as it is now.
+    Event next(bool palmDown) {
+        collectTargets();
+        // Weights: taps, drags, two fingers, several fingers, palm, back key, background, host
+        // callback, a longer pause.
+        static const std::vector<int> weights = {32, 18, 7, 7, 2, 8, 3, 4, 6};
+        std::discrete_distribution<int> pick(weights.begin(), weights.end());
+        Event e;
+        switch (pick(rng_)) {
+            case 0: {
+                e.kind = Event::Kind::Tap;
+                Aim a = aim();
+                int hold = chance(0.7) ? 0 : integer(1, 60);
+                e.numbers = {a.x, a.y, toSeconds(hold)};
+                e.note = a.note;
+                break;
+            }
+            case 1: {
+                e.kind = Event::Kind::Drag;
+                Aim a = aim(), b = aim();
+                e.numbers = {a.x, a.y, b.x, b.y, toSeconds(integer(3, 120))};
+                e.note = join(a.note, b.note);
+                break;
+            }
+            case 2: {
+                e.kind = Event::Kind::Pinch;
+                Aim a0 = aim(), a1 = aim(), b0 = aim(), b1 = aim();
+                e.numbers = {a0.x, a0.y, a1.x, a1.y, b0.x, b0.y, b1.x, b1.y, toSeconds(integer(5, 90))};
+                e.note = join(a0.note, b0.note);
+                break;
+            }
+            case 3: {
+                e.kind = Event::Kind::Fingers;
+                int count = integer(2, 5);
+                e.numbers = {toSeconds(integer(0, 6)), toSeconds(integer(0, 20))};
+                std::string note;
+                for (int i = 0; i < count; ++i) {
+                    Aim a = aim();
+                    e.numbers.push_back(a.x);
+                    e.numbers.push_back(a.y);
+                    note = join(note, a.note);
+                }
+                e.note = note;
+                break;
+            }
+            case 4: {
+                e.kind = Event::Kind::Palm;
+                Aim a = palmDown ? anywhere() : aim();
+                e.numbers = {a.x, a.y};
+                e.note = palmDown ? "up" : "down" + std::string(a.note.empty() ? "" : " on " + a.note);
+                break;
+            }
+            case 5: e.kind = Event::Kind::Key; break;
+            case 6:
+                e.kind = Event::Kind::Background;
+                e.numbers = {toSeconds(integer(0, 300))};
+                break;
+            case 7: {
+                e.kind = Event::Kind::Host;
+                static const std::vector<int> hostWeights = {60, 15, 15, 10};
+                std::discrete_distribution<int> which(hostWeights.begin(), hostWeights.end());
+                switch (which(rng_)) {
+                    case 0:
+                        e.name = bwhost::kScaleMyView;
+                        e.arg = std::to_string(integer(0, 99));
+                        break;
+                    case 1: e.name = bwhost::kIsAdColonyAdAvailable; break;
+                    case 2: e.name = bwhost::kAdColonyVideoShown; break;
+                    default: e.name = bwhost::kSaveShareCallback; break;
+                }
+                break;
+            }
+            default:
+                e.kind = Event::Kind::Wait;
+                e.numbers = {toSeconds(integer(30, 480))};
+                break;
+        }
+        return e;
+    }
+
+    /// The pause after an event, in frames: mostly short, now and then long enough for a chore's
+    /// timeline to run on (0: none).
+    int gap() {
+        double r = uniform(0, 1);
+        if (r < 0.6) return integer(0, 9);
+        if (r < 0.9) return integer(10, 60);
+        if (r < 0.98) return integer(60, 240);
+        return integer(240, 900);
+    }
+
+  private:
+    struct Target {
+        bw::Rect box;  ///< design units, clipped to the screen
+        bw::Node* node;
+        std::string note;
+    };
+
+    std::mt19937 rng_;
+    std::vector<Target> targets_;
+
+    int integer(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
+    double uniform(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng_); }
+    bool chance(double p) { return uniform(0, 1) < p; }
+    static std::string join(const std::string& a, const std::string& b) {
+        if (a.empty()) return b;
+        if (b.empty()) return a;
+        return a + " / " + b;
+    }
+
+    static bool shown(const bw::Node* n) {
+        for (; n; n = n->getParent())
+            if (!n->isVisible()) return false;
+        return true;
+    }
+
+    static std::string describe(const bw::Node* n) {
+        std::string s = nodeKind(n);
+        if (n->getTag() != -1) s += " tag " + std::to_string(n->getTag());
+        if (!n->getName().empty()) s += " '" + n->getName() + "'";
+        return s;
+    }
+
+    /// Visible nodes with some area on the screen, backgrounds and screen layers left out (a touch
+    /// on them is a touch anywhere).
+    void collectTargets() {
+        targets_.clear();
+        bw::Scene* scene = director()->getRunningScene();
+        if (!scene) return;
+        const std::string where = screenName(scene);
+        const bw::Rect screen(0, 0, kDesignW, kDesignH);
+        scene->visitInDrawOrder([&](bw::Node* n) {
+            // The scenes and the screen layers they hold cover the screen.
+            bw::Node* parent = n->getParent();
+            if (!parent || dynamic_cast<bw::Scene*>(parent) || n->getOpacity() == 0 || !shown(n)) return;
+            // The box in the parent's space: the transformed content for most nodes, the posed
+            // skeleton for a skeleton node.
+            const bw::Rect box = n->getBoundingBox();
+            if (box.size.width <= 0 || box.size.height <= 0) return;
+            const bw::Vec2 corners[4] = {parent->convertToWorldSpace({box.getMinX(), box.getMinY()}),
+                                         parent->convertToWorldSpace({box.getMaxX(), box.getMinY()}),
+                                         parent->convertToWorldSpace({box.getMinX(), box.getMaxY()}),
+                                         parent->convertToWorldSpace({box.getMaxX(), box.getMaxY()})};
+            float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+            for (const auto& c : corners) {
+                if (!std::isfinite(c.x) || !std::isfinite(c.y)) return;
+                x0 = std::min(x0, c.x), x1 = std::max(x1, c.x), y0 = std::min(y0, c.y), y1 = std::max(y1, c.y);
+            }
+            x0 = std::max(x0, 0.0f), y0 = std::max(y0, 0.0f);
+            x1 = std::min(x1, kDesignW), y1 = std::min(y1, kDesignH);
+            if (x1 - x0 < 1 || y1 - y0 < 1) return;
+            if ((x1 - x0) * (y1 - y0) >= kBackdropShare * kDesignW * kDesignH) return;
+            targets_.push_back({bw::Rect(x0, y0, x1 - x0, y1 - y0), n, describe(n) + " in " + where});
+        });
+    }
+
+    Aim anywhere() { return {uniform(0, kDesignW), uniform(0, kDesignH), ""}; }
+
+    /// Half the time a point on a random visible node, else anywhere.
+    Aim aim() {
+        if (targets_.empty() || chance(0.5)) return anywhere();
+        const Target& t = targets_[static_cast<size_t>(integer(0, static_cast<int>(targets_.size()) - 1))];
+        return {uniform(t.box.getMinX(), t.box.getMaxX()), uniform(t.box.getMinY(), t.box.getMaxY()), t.note};
+    }
+};
+
+/// The event as it will read back from the list, so a replay plays exactly the same numbers.
+Event asWritten(const Event& e) {
+    Event back;
+    std::string error;
+    Event::parse(e.toLine(), back, error);
+    return back;
+}
+
+}  // namespace
+
+// ---- Monkey ---------------------------------------------------------------------------------------
+
+Monkey::Monkey(Options options) : options_(std::move(options)) {}
+
+Monkey::~Monkey() {
+    g_deathNote[0] = 0;
+}
+
+void Monkey::start(uint32_t seed) {
+    bw::Random::seed(seed);
+    if (options_.start) {
+        options_.start();
+        return;
+    }
+    writeStandInAssets(bw::FileUtils::instance().getWritablePath());
+    app_ = createGameApplication();
+    app_->applicationDidFinishLaunching();
+}
+
+Report Monkey::play() {
+    Run run(options_);
+    run.report.seed = options_.seed;
+    run.report.logPath = options_.logPath;
+    installDeathNote();
+    if (!options_.logPath.empty()) run.log = std::fopen(options_.logPath.c_str(), "w");
+
+    Event seed;
+    seed.kind = Event::Kind::Seed;
+    seed.numbers = {static_cast<double>(options_.seed)};
+    seed.note = std::to_string(options_.events) + " events";
+    run.play(seed, false);
+    start(options_.seed);
+    run.afterFrame();
+
+    Generator gen(options_.seed);
+    auto settle = [&] {
+        if (!run.framesToSettle()) return;
+        if (run.palmDown) {
+            Event lift;
+            lift.kind = Event::Kind::Palm;
+            lift.numbers = run.palmAt;
+            lift.note = "up: " + options_.hubClass + " settles";
+            run.play(lift, false);
+        }
+        if (int n = run.framesToSettle()) {
+            Event hold;
+            hold.kind = Event::Kind::Wait;
+            hold.numbers = {toSeconds(n)};
+            hold.note = "hold still: " + options_.hubClass + " settles";
+            run.play(hold, false);
+        }
+    };
+    while (run.report.eventsPlayed < options_.events && !run.failed()) {
+        run.play(asWritten(gen.next(run.palmDown)), true);
+        settle();
+        if (run.failed()) break;
+        if (int n = gen.gap()) {
+            Event wait;
+            wait.kind = Event::Kind::Wait;
+            wait.numbers = {toSeconds(n)};
+            run.play(wait, false);
+            settle();
+        }
+    }
+    if (run.log) std::fclose(run.log);
+    g_deathNote[0] = 0;
+    return run.report;
+}
+
+Report Monkey::replay(const std::vector<Event>& events) {
+    Run run(options_);
+    run.report.logPath = options_.logPath;
+    installDeathNote();
+    if (!options_.logPath.empty()) run.log = std::fopen(options_.logPath.c_str(), "w");
+    bool started = false;
+    for (const Event& e : events) {
+        if (run.failed()) break;
+        if (e.kind == Event::Kind::Seed) {
+            if (started) continue;
+            run.report.seed = static_cast<uint32_t>(e.numbers[0]);
+        }
+        if (!started) {
+            start(run.report.seed);
+            run.afterFrame();
+            started = true;
+        }
+        bool counts = e.kind != Event::Kind::Seed && e.kind != Event::Kind::Wait;
+        run.play(e, counts);
+    }
+    if (run.log) std::fclose(run.log);
+    g_deathNote[0] = 0;
+    return run.report;
+}
+
+}  // namespace monkey

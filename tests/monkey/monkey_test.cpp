@@ -1,0 +1,329 @@
+// The monkey over the whole game, from launch: a fixed set of seeds in every test run, and one long
+// run from the environment for scripts/monkey. Then the monkey's own guarantees: a seed replays
+// the same game, the event list reads back as written, and the watch sees a leak and a lock.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/TransitionRoundFade.h"
+#include "engine/engine.h"
+#include "harness.h"
+#include "monkey.h"
+
+namespace {
+
+/// Where a run's event list goes: BW_MONKEY_LOG when set, else build/monkey/seed-S.events.
+std::string logPathFor(uint32_t seed) {
+    if (const char* p = std::getenv("BW_MONKEY_LOG"); p && *p) return p;
+    const char* build = std::getenv("BW_BUILD_DIR");
+    std::string dir = std::string(build && *build ? build : "/tmp") + "/monkey";
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    return dir + "/seed-" + std::to_string(seed) + ".events";
+}
+
+// ---- the game -------------------------------------------------------------------------------------
+
+struct SeedCase {
+    uint32_t seed;
+    int events;
+};
+
+void PrintTo(const SeedCase& c, std::ostream* os) {
+    *os << "seed " << c.seed << ", " << c.events << " events";
+}
+
+class MonkeyGame : public ::testing::TestWithParam<SeedCase> {};
+
+// Each seed is a fresh launch played for its events, about 25 minutes of game time; the whole set
+// takes about 10 s of the optimised build and 40 s of the sanitized one.
+TEST_P(MonkeyGame, PlaysWithoutFault) {
+    bwtest::Harness h;
+    monkey::Options o;
+    o.seed = GetParam().seed;
+    o.events = GetParam().events;
+    o.logPath = logPathFor(o.seed);
+    monkey::Monkey m(o);
+    monkey::Report r = m.play();
+    EXPECT_FALSE(r.failed) << r.describe();
+    std::printf("%s\n", r.summary().c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, MonkeyGame,
+                         ::testing::Values(SeedCase{1, 1500}, SeedCase{2, 1500}, SeedCase{3, 1500},
+                                           SeedCase{4, 1500}, SeedCase{5, 1500}, SeedCase{6, 1500},
+                                           SeedCase{7, 1500}, SeedCase{8, 1500}),
+                         [](const ::testing::TestParamInfo<SeedCase>& info) {
+                             return "Seed" + std::to_string(info.param.seed);
+                         });
+
+// scripts/monkey: BW_MONKEY_SEED and BW_MONKEY_EVENTS for a long random run, or BW_MONKEY_REPLAY
+// with an event list to play again. Skipped when neither is set.
+TEST(MonkeyLongRun, FromTheEnvironment) {
+    const char* replay = std::getenv("BW_MONKEY_REPLAY");
+    const char* seed = std::getenv("BW_MONKEY_SEED");
+    if (!(replay && *replay) && !(seed && *seed)) GTEST_SKIP() << "set BW_MONKEY_SEED or BW_MONKEY_REPLAY";
+    bwtest::Harness h;
+    monkey::Options o;
+    monkey::Report r;
+    if (replay && *replay) {
+        std::vector<monkey::Event> events;
+        std::string error;
+        ASSERT_TRUE(monkey::readEvents(replay, events, error)) << error;
+        if (const char* p = std::getenv("BW_MONKEY_LOG"); p && *p) o.logPath = p;
+        r = monkey::Monkey(o).replay(events);
+    } else {
+        o.seed = static_cast<uint32_t>(std::strtoul(seed, nullptr, 10));
+        const char* events = std::getenv("BW_MONKEY_EVENTS");
+        o.events = events && *events ? std::atoi(events) : 10000;
+        o.logPath = logPathFor(o.seed);
+        r = monkey::Monkey(o).play();
+    }
+    EXPECT_FALSE(r.failed) << r.describe();
+    std::printf("%s\n", r.summary().c_str());
+}
+
+// Event lists that once found a fault (tests/monkey/found): each now plays without one, and still
+// reaches the screens its notes name ("... in LevelScreen"), so that a list gone off its targets
+// does not pass for nothing.
+std::vector<std::string> foundLists() {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(BW_FIXTURES_DIR) + "/../monkey/found", ec))
+        if (entry.path().extension() == ".events") out.push_back(entry.path().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+class MonkeyFound : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(MonkeyFound, PlaysClean) {
+    std::vector<monkey::Event> events;
+    std::string error;
+    ASSERT_TRUE(monkey::readEvents(GetParam(), events, error)) << error;
+    bwtest::Harness h;
+    monkey::Report r = monkey::Monkey(monkey::Options()).replay(events);
+    EXPECT_FALSE(r.failed) << r.describe();
+    for (const monkey::Event& e : events) {
+        size_t in = e.note.rfind(" in ");
+        if (in == std::string::npos) continue;
+        std::string screen = e.note.substr(in + 4);
+        screen = screen.substr(0, screen.find_first_of(" ,"));
+        EXPECT_TRUE(r.screens.count(screen)) << "the list no longer reaches " << screen << ": " << r.summary();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, MonkeyFound, ::testing::ValuesIn(foundLists()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             std::string name = std::filesystem::path(info.param).stem().string();
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
+
+// ---- the monkey itself ----------------------------------------------------------------------------
+
+TEST(Monkey, ASeedPlaysTheSameGameAndItsListReplaysIt) {
+    std::vector<std::string> first, second, replayed;
+    {
+        bwtest::Harness h;
+        monkey::Options o;
+        o.seed = 11;
+        o.events = 120;
+        first = monkey::Monkey(o).play().lines;
+    }
+    {
+        bwtest::Harness h;
+        monkey::Options o;
+        o.seed = 11;
+        o.events = 120;
+        second = monkey::Monkey(o).play().lines;
+    }
+    EXPECT_EQ(first, second);
+    {
+        bwtest::Harness h;
+        std::vector<monkey::Event> events;
+        for (const auto& line : first) {
+            monkey::Event e;
+            std::string error;
+            ASSERT_TRUE(monkey::Event::parse(line, e, error)) << line << ": " << error;
+            events.push_back(e);
+        }
+        replayed = monkey::Monkey(monkey::Options()).replay(events).lines;
+    }
+    EXPECT_EQ(replayed, first);
+}
+
+TEST(Monkey, EventLinesReadBackAsWritten) {
+    const std::vector<std::string> good = {
+        "seed 7",
+        "wait 0.5000",
+        "tap 143.20 495.70 0.0000  # Sprite tag 3 in LevelScreen",
+        "drag 100.00 200.00 300.00 400.00 0.5000",
+        "pinch 1.00 2.00 3.00 4.00 5.00 6.00 7.00 8.00 0.2500",
+        "fingers 0.0333 0.1667 10.00 20.00 30.00 40.00 50.00 60.00",
+        "palm 512.00 384.00",
+        "key 6",
+        "background 2.5000",
+        "host ScaleMyView 91",
+        "host saveShareCallback",
+    };
+    for (const auto& line : good) {
+        monkey::Event e;
+        std::string error;
+        ASSERT_TRUE(monkey::Event::parse(line, e, error)) << line << ": " << error;
+        EXPECT_EQ(e.toLine(), line);
+    }
+    const std::vector<std::string> bad = {"fly 1 2", "tap 1 2", "drag 1 2 3 4 -1", "fingers 0 0 1 2 3",
+                                          "seed -1", "wait abc", "host", "fingers 0 0"};
+    for (const auto& line : bad) {
+        monkey::Event e;
+        std::string error;
+        EXPECT_FALSE(monkey::Event::parse(line, e, error)) << line;
+        EXPECT_FALSE(error.empty()) << line;
+    }
+    monkey::Event e;
+    std::string error;
+    EXPECT_FALSE(monkey::Event::parse("   # only a note", e, error));
+    EXPECT_TRUE(error.empty());
+}
+
+// A hub and an away screen that take turns by themselves: the hub leaves 3 s after it enters,
+// through the round fade; the away screen comes back to a new hub 1 s after it enters and, when
+// told to, keeps a node alive that nobody will ever release.
+std::vector<bw::Node*> g_leaked;
+bool g_leak = false;
+
+/// A touch listener on the layer, so that the child is not locked out by a deaf screen.
+void listen(bw::Node* layer) {
+    auto* listener = bw::EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [](bw::Touch*, bw::Event*) { return true; };
+    bw::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, layer);
+}
+
+class TestHub : public bw::Layer {
+  public:
+    static bw::Scene* createScene();
+    std::string getClassName() const override { return "TestHub"; }
+    bool init() override;
+};
+
+class TestAway : public bw::Layer {
+  public:
+    static bw::Scene* createScene() {
+        auto* s = bw::Scene::create();
+        auto* l = new TestAway();
+        s->addChild(bw::autoreleased(l, l->init()));
+        return s;
+    }
+    std::string getClassName() const override { return "TestAway"; }
+    bool init() override {
+        bw::Layer::init();
+        addChild(bw::Sprite::create("away.png"));
+        listen(this);
+        if (g_leak) {
+            bw::Node* kept = bw::Node::create();
+            kept->retain();
+            g_leaked.push_back(kept);
+        }
+        scheduleOnce([](float) { bw::Director::getInstance()->replaceScene(TestHub::createScene()); }, 1.0f,
+                     "back");
+        return true;
+    }
+};
+
+bw::Scene* TestHub::createScene() {
+    auto* s = bw::Scene::create();
+    auto* l = new TestHub();
+    s->addChild(bw::autoreleased(l, l->init()));
+    return s;
+}
+
+bool TestHub::init() {
+    bw::Layer::init();
+    addChild(bw::Sprite::create("hub.png"));
+    listen(this);
+    scheduleOnce(
+        [](float) {
+            bw::Director::getInstance()->replaceScene(TransitionRoundFade::create(1.0f, TestAway::createScene()));
+        },
+        3.0f, "leave");
+    return true;
+}
+
+class MonkeyWatch : public ::testing::Test {
+  protected:
+    void TearDown() override {
+        for (bw::Node* n : g_leaked) n->release();
+        g_leaked.clear();
+        g_leak = false;
+    }
+
+    monkey::Report play(std::function<void()> start, int events = 60) {
+        monkey::Options o;
+        o.seed = 3;
+        o.events = events;
+        o.hubClass = "TestHub";
+        o.visitKey = [] { return std::string("one"); };
+        o.start = std::move(start);
+        return monkey::Monkey(o).play();
+    }
+
+    bwtest::Harness h;
+};
+
+TEST_F(MonkeyWatch, HubVisitsCompareEqualUnlessALeftSceneLeaks) {
+    for (bool leak : {false, true}) {
+        SCOPED_TRACE(leak ? "leaking" : "clean");
+        bw::Director::getInstance()->reset();
+        g_leak = leak;
+        monkey::Report r = play([] { bw::Director::getInstance()->runWithScene(TestHub::createScene()); });
+        EXPECT_GE(r.hubChecks, 2);
+        EXPECT_EQ(r.failed, leak) << r.describe();
+        if (leak) {
+            std::printf("%s", r.describe(5).c_str());
+            EXPECT_NE(r.failure.find("does not end where"), std::string::npos) << r.failure;
+        }
+    }
+}
+
+TEST_F(MonkeyWatch, LockedOutLongerThanTheLongestLockFails) {
+    struct Case {
+        const char* name;
+        float lockSeconds;  ///< input off from the start for this long
+        bool listens;       ///< the screen registers a touch listener
+        const char* failure;  ///< empty: the run passes
+    };
+    const Case cases[] = {
+        {"lock of 14.5 s", 14.5f, true, ""},
+        {"lock of 15.5 s", 15.5f, true, "input has been off for more than 15.0 s"},
+        {"nothing listens", 0, false, "nothing has listened for a touch or a key for more than 15.0 s"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bw::Director::getInstance()->reset();
+        monkey::Report r = play(
+            [&c] {
+                auto* s = bw::Scene::create();
+                auto* l = bw::Layer::create();
+                s->addChild(l);
+                if (c.listens) listen(l);
+                bw::Director::getInstance()->runWithScene(s);
+                if (c.lockSeconds <= 0) return;
+                bw::Director::getInstance()->getEventDispatcher()->setEnabled(false);
+                l->scheduleOnce([](float) { bw::Director::getInstance()->getEventDispatcher()->setEnabled(true); },
+                                c.lockSeconds, "unlock");
+            },
+            40);
+        EXPECT_EQ(r.failed, *c.failure != 0) << r.describe();
+        EXPECT_NE(r.failure.find(c.failure), std::string::npos) << r.failure;
+    }
+}
+
+}  // namespace
