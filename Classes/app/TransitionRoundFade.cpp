@@ -45,5 +45,7 @@ void TransitionRoundFade::onEnter() {
 
 void TransitionRoundFade::onExit() {
     bw::TransitionScene::onExit();
-    removeChildByTag(kIrisTag, false);
+    // With cleanup: a fade replaced before its end still has the iris's sequence running, which
+    // would otherwise stay in the action manager (with the iris) for the rest of the run.
+    removeChildByTag(kIrisTag, true);
 }

@@ -57,9 +57,18 @@ void Director::replaceScene(Scene* scene) {
         return;
     }
     scene->retain();
-    if (next_) next_->release();
+    if (next_) dropPending();
     next_ = scene;
     if (replaceHook_) replaceHook_(running_, scene);
+}
+
+void Director::dropPending() {
+    // A scene replaced before it ran never enters; its initialiser may have started actions and
+    // timers, which only a cleanup takes away again.
+    Scene* dropped = next_;
+    next_ = nullptr;
+    if (!dropped->isRunning()) dropped->cleanup();
+    dropped->release();
 }
 
 void Director::switchScene() {
@@ -129,6 +138,7 @@ void Director::dispatchTouches(int code, const std::vector<Touch*>& touches) {
 }
 
 void Director::handleTouchesBegin(int id, float x, float y) {
+    if (next_) return;  // the running scene is on its way out: it takes no new touch
     if (Touch* stale = findTouch(id)) {
         // The host lost this finger's end; forget it before the new touch begins.
         touches_.erase(std::find(touches_.begin(), touches_.end(), stale));
@@ -177,16 +187,13 @@ void Director::finishTouch(int id, float x, float y, int code) {
 }
 
 void Director::handleKey(int keyCode, bool pressed) {
+    if (next_) return;  // the running scene is on its way out: it takes no key
     EventKeyboard ev(static_cast<EventKeyboard::KeyCode>(keyCode), pressed);
     dispatcher_->dispatchKeyboardEvent(&ev);
 }
 
 void Director::reset() {
-    if (next_) {
-        Scene* n = next_;
-        next_ = nullptr;
-        n->release();
-    }
+    if (next_) dropPending();
     if (running_) {
         Scene* r = running_;
         running_ = nullptr;

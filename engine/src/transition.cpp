@@ -58,7 +58,12 @@ void TransitionScene::onExit() {
     }
 }
 
-void TransitionScene::cleanup() { Scene::cleanup(); }
+void TransitionScene::cleanup() {
+    Scene::cleanup();
+    // A transition dropped before it ran takes its incoming scene with it.
+    Director* d = Director::getInstance();
+    if (!in_->isRunning() && d->getRunningScene() != in_ && d->getNextScene() != in_) in_->cleanup();
+}
 
 void TransitionScene::visitInDrawOrder(const std::function<void(Node*)>& f) {
     if (inOnTop_) {

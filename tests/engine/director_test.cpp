@@ -126,3 +126,44 @@ TEST(DirectorTest, ReplacementWithoutTransitionLeavesTheLockAsItWas) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DirectorTest, AScenePassedOverBeforeItRanIsCleanedUpWithWhatItStarted) {
+    bwtest::Harness h;
+    h.runScene(screen("A"));
+    h.frames(1);
+    int64_t before = liveObjectCount();
+    int fired = 0;
+    for (int round = 0; round < 2; ++round) {
+        // One plain scene and one transition whose incoming scene started work in its initialiser.
+        Layer* b = nullptr;
+        Scene* sb = screen("B", &b);
+        b->runAction(RepeatForever::create(RotateBy::create(1, 90)));
+        b->scheduleOnce([&](float) { ++fired; }, 0.1f, "b");
+        Scene* dropped = round == 0 ? sb : static_cast<Scene*>(TransitionMoveInR::create(1, sb));
+        Director::getInstance()->replaceScene(dropped);
+        Director::getInstance()->replaceScene(screen("C"));  // passes over the pending one
+        h.advance(0.5);
+    }
+    EXPECT_EQ(fired, 0);
+    EXPECT_EQ(h.scene()->getChildren()[0]->getClassName(), "C");
+    EXPECT_EQ(Director::getInstance()->getActionManager()->actionCount(), 0u);
+    EXPECT_EQ(liveObjectCount(), before);  // C replaced A: the same number of nodes
+}
+
+TEST(DirectorTest, TouchesAndKeysWaitForAPendingReplacement) {
+    bwtest::Harness h;
+    h.runScene(screen("A"));
+    int heard = 0;
+    auto* l = EventListenerKeyboard::create();
+    l->onKeyReleased = [&](EventKeyboard::KeyCode, Event*) { ++heard; };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, h.scene());
+    Director::getInstance()->replaceScene(screen("B"));
+    h.key(6);  // the leaving scene takes no key
+    EXPECT_EQ(heard, 0);
+    h.frames(1);
+    EXPECT_EQ(h.scene()->getChildren()[0]->getClassName(), "B");
+}
+
+}  // namespace

@@ -33,7 +33,8 @@ public:
     /// The game reaches a push only for its first scene; it behaves as runWithScene.
     void pushScene(Scene* scene) { runWithScene(scene); }
     /// Replaces the running scene after the current frame. Asking again for the pending scene does
-    /// nothing; asking for another one replaces the pending one.
+    /// nothing; asking for another one replaces the pending one, which is cleaned up unseen. While
+    /// a replacement is pending, new touches and keys are dropped (the running scene is leaving).
     void replaceScene(Scene* scene);
     Scene* getRunningScene() const { return running_; }
     Scene* getNextScene() const { return next_; }
@@ -101,6 +102,7 @@ public:
 private:
     Director();
     void switchScene();
+    void dropPending();
     Touch* findTouch(int id) const;
     void dispatchTouches(int code, const std::vector<Touch*>& touches);
     void finishTouch(int id, float x, float y, int code);
