@@ -21,8 +21,10 @@ int main(int argc, char** argv) {
     bool window = options.window || (!options.headless && options.script.empty() && bwhost::windowAvailable());
     if (window) {
         bw::setLogEcho(true);  // a person at the window sees the game's log on the console
-        auto app = createGameApplication();
+        bw::Trace::instance().setKeepInMemory(false);  // only tests read the trace back
+    auto app = createGameApplication();
         return bwhost::runWindow(options, *app, bw::renderRunningScene);
     }
+    bw::Trace::instance().setKeepInMemory(false);  // the trace goes to its file; tests read it back
     return bwhost::runHeadless(options, createGameApplication);
 }

@@ -39,8 +39,8 @@ void Trace::record(const std::string& ev, TraceFields fields) {
         std::fputc('\n', sink_);
         std::fflush(sink_);
     }
-    events_.push_back(std::move(e));
-    if (observer_) observer_(events_.back());
+    if (observer_) observer_(e);
+    if (keep_) events_.push_back(std::move(e));
 }
 
 std::vector<TraceFields> Trace::find(const std::string& ev, const TraceFields& match) const {

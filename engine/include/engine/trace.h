@@ -33,6 +33,9 @@ public:
     std::vector<TraceFields> find(const std::string& ev, const TraceFields& match = TraceFields::object()) const;
     size_t count(const std::string& ev, const TraceFields& match = TraceFields::object()) const;
     void clear() { events_.clear(); }
+    /// Whether events are kept for find/count (tests). The window and the headless runner turn it
+    /// off, so a long session does not grow without bound; the file sink and observer still see all.
+    void setKeepInMemory(bool keep) { keep_ = keep; }
 
     /// Also writes every event as a JSON line to this file (null stops it). Not owned.
     void setFileSink(std::FILE* f) { sink_ = f; }
@@ -41,6 +44,7 @@ public:
 
 private:
     double time_ = 0;
+    bool keep_ = true;
     std::vector<TraceFields> events_;
     std::FILE* sink_ = nullptr;
     std::function<void(const TraceFields&)> observer_;
