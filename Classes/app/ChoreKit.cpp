@@ -45,7 +45,11 @@ bool ChoreKit::holds(const bw::Node* node, const bw::Vec2& point) {
 }
 
 bool ChoreKit::meet(const bw::Node* a, const bw::Node* b) {
-    return a && b && a->getBoundingBox().intersectsRect(b->getBoundingBox());
+    if (!a || !b) return false;
+    const bw::Rect r = a->getBoundingBox();
+    const bw::Rect s = b->getBoundingBox();
+    return !(r.getMaxX() < s.getMinX() || s.getMaxX() < r.getMinX() || r.getMaxY() < s.getMinY() ||
+             s.getMaxY() < r.getMinY());
 }
 
 bool ChoreKit::isIdle(const bw::Node* node) {

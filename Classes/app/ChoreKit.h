@@ -45,12 +45,13 @@ class ChoreKit {
     static void park(bw::Node* node);
 
     // ---- drop tests ----------------------------------------------------------------------------
-    // Boxes are bounding boxes in the parent's space; a node at scale 0 has an empty box, which
-    // holds no point and meets nothing.
+    // Boxes are bounding boxes in the parent's space. A node at scale 0 has an empty box: it holds
+    // no point, but it still stands at its point, and a box around that point meets it (a taken
+    // place is refused by its state, its opacity or scale, not by its box).
 
     /// Whether the node's box holds the point (in the node's parent's space).
     static bool holds(const bw::Node* node, const bw::Vec2& point);
-    /// Whether the two boxes meet (touching edges count).
+    /// Whether the two boxes meet (touching edges count; an empty box counts as its point).
     static bool meet(const bw::Node* a, const bw::Node* b);
     /// Whether the node runs no action: an item that is moving in or hopping cannot be taken.
     static bool isIdle(const bw::Node* node);
