@@ -73,9 +73,10 @@ void writeSkeleton(const std::string& base, float size, const std::vector<std::s
                                  static_cast<double>(size / 2), static_cast<double>(size),
                                  static_cast<double>(size));
     }
-    const std::string json = "{\"skeleton\":{\"spine\":\"3.8.99\"},\"bones\":[{\"name\":\"root\"}],\"slots\":[" +
-                             slotList + "],\"skins\":[{\"name\":\"default\",\"attachments\":{" + skin +
-                             "}}],\"animations\":{" + animations + "}}";
+    const std::string json =
+        "{\"skeleton\":{\"spine\":\"3.8.99\"},\"bones\":[{\"name\":\"root\"}],\"slots\":[" + slotList +
+        "],\"skins\":[{\"name\":\"default\",\"attachments\":{" + skin + "}}],\"animations\":{" + animations +
+        "}}";
     ASSERT_TRUE(bw::FileUtils::writeFileAtomically(writable() + base + ".json", json));
     const std::string atlas =
         base +
@@ -129,8 +130,9 @@ void DinnerTest::SetUp() {
     // Panels as wide as the children they hold, so a tap on a child lies on the panel.
     writePng("dinner_view_Panel.png", 200, 700, bw::Color4B(90, 60, 30, 255));
     writePng("dinner_view_small_panel.png", 150, 500, bw::Color4B(90, 60, 30, 255));
-    writeSkeleton("Boy_1", 100, {"body"},
-                  {{"Idle", 0.5f}, {"Happy", 0.5f}, {"Sad_Step_1", 0.5f}, {"Right_Happy", 0.5f}, {"Happy_EB", 0.5f}});
+    writeSkeleton(
+        "Boy_1", 100, {"body"},
+        {{"Idle", 0.5f}, {"Happy", 0.5f}, {"Sad_Step_1", 0.5f}, {"Right_Happy", 0.5f}, {"Happy_EB", 0.5f}});
 }
 
 void DinnerTest::TearDown() {

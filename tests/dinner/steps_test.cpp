@@ -439,8 +439,8 @@ TEST_F(DinnerTest, DogIdlesFromItsTableOfNineTheSilentOneHalfAsOften) {
         EXPECT_NEAR(static_cast<double>(drawn[a]) / static_cast<double>(all), 2.0 / 9, 0.07) << a;
     }
     EXPECT_NEAR(static_cast<double>(drawn["Idle_EB"]) / static_cast<double>(all), 1.0 / 9, 0.05);
-    const size_t voices = sounds("sleepy1.mp3") + sounds("sleepy2.mp3") + sounds("tongue.mp3") +
-                          sounds("dog look around.mp3");
+    const size_t voices =
+        sounds("sleepy1.mp3") + sounds("sleepy2.mp3") + sounds("tongue.mp3") + sounds("dog look around.mp3");
     EXPECT_EQ(voices, all - drawn["Idle_EB"]) << "Idle_EB is the only silent one";
 }
 
