@@ -109,7 +109,8 @@ class ChoreKit {
 /// pause step and the draw follows the draw. A lacking animation counts 0 s.
 ///
 /// The loop is a plain member of the chore layer, which is also its owner; the chore names the
-/// steps after its own callbacks and may call them itself.
+/// steps after its own callbacks and may call them itself. Its schedules point at the member, so
+/// it is assigned once, before start(), and never copied afterwards.
 ///
 ///     dogLoop_ = SkeletonIdleLoop(this, dog, {kDogIdles, "Idle", false, 1, 1.5f,
 ///                                             "IdleAnimationCall", "IdleAnimation"});
