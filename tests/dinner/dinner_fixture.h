@@ -11,22 +11,14 @@
 #include "app/Globals.h"
 #include "chores/dinner/DinnerView.h"
 #include "engine/engine.h"
+#include "fixtures.h"
 #include "harness.h"
 
 namespace dinner_test {
 
-/// A width x height PNG of one colour under `name` in the writable folder.
-void writePng(const std::string& name, int width, int height, const bw::Color4B& colour);
-/// A silent WAV of `seconds` under `name` in the writable folder.
-void writeWav(const std::string& name, double seconds);
-struct Anim {
-    std::string name;
-    float seconds;
-};
-/// "<base>.json" and "<base>.atlas": one box of `size` standing on its origin, the named slots
-/// (each showing the box), the animations.
-void writeSkeleton(const std::string& base, float size, const std::vector<std::string>& slots,
-                   const std::vector<Anim>& anims);
+using bwtest::writePng;
+using bwtest::writeSkeleton;
+using bwtest::writeWav;
 
 /// Stands in for decoration board 1: a layer that, when closed, writes a solid picture of its
 /// colour as "TovrinCardIMG.png", hands it back to its parent and removes itself 0.5 s later.
@@ -94,6 +86,8 @@ class DinnerTest : public ::testing::Test {
     void glasses();
     /// Pours 1 to 3; the fourth is left to the test.
     void threePours();
+    /// Everything up to the plate step, the plate panel in.
+    void toPlates();
     /// Everything up to the juice step.
     void toJuice();
     TestBoard* board() const;

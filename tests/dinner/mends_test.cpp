@@ -32,11 +32,7 @@ TEST_F(DinnerTest, ACancelledDragIsAReleaseAndTheItemGoesHome) {
 
 TEST_F(DinnerTest, APickUpBelongsToItsFingerAndOtherFingersAreIgnoredUntilItEnds) {
     enter();
-    chairs();
-    cloth();
-    candles();
-    bowls();
-    waitReady(d->getPlatePanel());
+    toPlates();
     // Finger 0 takes design 1; finger 1 tries design 2 and a place, then lifts.
     const bw::Vec2 first = world(d->getPlateThumb(1));
     h.down(first.x, first.y, 0);
@@ -80,10 +76,7 @@ TEST_F(DinnerTest, ACharacterNumberOutOfRangeCountsAsTheFirst) {
 
 TEST_F(DinnerTest, ABoardHandsBackOncePerOpening) {
     enter();
-    chairs();
-    cloth();
-    candles();
-    bowls();
+    toPlates();
     plate(1, 1, 1);
     EXPECT_EQ(DishCounter, 2);
     // The removed board's parent is gone; a hand-back the dinner did not ask for is dropped.
@@ -108,11 +101,7 @@ TEST_F(DinnerTest, ABoardHandsBackOncePerOpening) {
 TEST_F(DinnerTest, ABoardThatCannotBeMadeIsLoggedAndThePlateStepGoesOn) {
     BoardOpener::setFactory([](BoardOpener::Board) -> bw::Node* { return nullptr; });
     enter();
-    chairs();
-    cloth();
-    candles();
-    bowls();
-    waitReady(d->getPlatePanel());
+    toPlates();
     put(d->getPlateThumb(1), d->getPlatePlace(1));
     const size_t children = d->getChildrenCount();
     h.advance(1.1);

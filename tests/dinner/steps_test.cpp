@@ -289,10 +289,7 @@ TEST_F(DinnerTest, FourPlatesEachKeepsItsOwnPictureAndTheSpoonsComeAfterTheFourt
 
 TEST_F(DinnerTest, SpoonsMirroredOnPlacesOneAndThreeGlassesCarryTheirDesign) {
     enter();
-    chairs();
-    cloth();
-    candles();
-    bowls();
+    toPlates();
     plates();
     spoons();
     for (int j = 1; j <= 4; ++j) {
