@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "canvas_fixture.h"
 #include "engine/geometry.h"
 #include "engine/scene.h"
-#include "canvas_fixture.h"
 #include "harness.h"
 #include "paint/PaintPanel.h"
 
