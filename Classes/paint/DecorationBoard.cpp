@@ -59,6 +59,29 @@ void DecorationBoard::addMask(const std::string& maskFile, const bw::Vec2& posit
     if (scale != 1.0f) maskSprite_->setScale(scale);
 }
 
+void DecorationBoard::buildPanel(PaintScreen screen) {
+    PaintPanel::Hooks hooks;
+    hooks.lockInput = [this](float seconds) { SetTouchWithDuration(seconds); };
+    hooks.cheer = [this] { sound_vocal(); };
+    hooks.sectionChosen = [this](int section) { sectionChosen(section); };
+    hooks.itemChosen = [this](int section, int k) { itemChosen(section, k); };
+    panel_.build(this, canvas_, PaintPanel::table(screen), std::move(hooks));
+}
+
+void DecorationBoard::onTouchesMoved(const std::vector<bw::Touch*>& touches, bw::Event*) {
+    touchPoint_ = boardPoint(touches[0]);
+    panel_.moveHeldSticker(touches, touchPoint_);
+}
+
+void DecorationBoard::onTouchesEnded(const std::vector<bw::Touch*>& touches, bw::Event*) {
+    touchPoint_ = boardPoint(touches[0]);
+    panel_.tintItemsUnder(touchPoint_);
+    // The canvas takes a world location: the touch's own, since the opener squeezes the board.
+    if (Selected_Section == 1) panel_.fill(touches[0]->getLocation(), PaintPanel::drawRainbowIndex());
+    panel_.releaseSticker();
+    panel_.logTouchEnd(touchPoint_);
+}
+
 void DecorationBoard::addTouchListener() {
     auto* listener = bw::EventListenerTouchAllAtOnce::create();
     listener->onTouchesBegan = [this](const std::vector<bw::Touch*>& touches, bw::Event* event) {

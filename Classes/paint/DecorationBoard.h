@@ -19,6 +19,7 @@
 #include "engine/sprite.h"
 #include "engine/touch.h"
 #include "paint/BoardCapture.h"
+#include "paint/PaintPanel.h"
 
 class SpriteFloodFill;
 
@@ -65,6 +66,8 @@ class DecorationBoard : public bw::Layer {
     bw::ParticleSystem* getSparkles() const { return sparkles_; }
     const bw::Vec2& getTouchPoint() const { return touchPoint_; }
     bool isCheerLatchSet() const { return cheerLatch_; }
+    PaintPanel& getPanel() { return panel_; }
+    const PaintPanel& getPanel() const { return panel_; }
 
   protected:
     DecorationBoard() = default;
@@ -78,6 +81,8 @@ class DecorationBoard : public bw::Layer {
                    const std::string& itemFile, float scale, const bw::Vec2& position, float brushSize);
     /// The frame texture (window size, window centre, z 8) and the mask sprite (z -10, hole blend).
     void addMask(const std::string& maskFile, const bw::Vec2& position, float scale);
+    /// The paint panel with the screen's values; the board's own sections go to the two hooks.
+    void buildPanel(PaintScreen screen);
     /// The all-at-once touch listener; closing boards take no touches.
     void addTouchListener();
 
@@ -85,8 +90,15 @@ class DecorationBoard : public bw::Layer {
     virtual BoardCapture::Parts captureParts() const = 0;
     virtual void Start_Vocal() = 0;
     virtual void onTouchesBegan(const std::vector<bw::Touch*>& touches, bw::Event* event) = 0;
-    virtual void onTouchesMoved(const std::vector<bw::Touch*>& touches, bw::Event* event) = 0;
-    virtual void onTouchesEnded(const std::vector<bw::Touch*>& touches, bw::Event* event) = 0;
+    /// A held sticker turns, scales and moves.
+    virtual void onTouchesMoved(const std::vector<bw::Touch*>& touches, bw::Event* event);
+    /// The item under the finger tinted, the bucket fill under the finger, the sticker let go and
+    /// the touch logged.
+    virtual void onTouchesEnded(const std::vector<bw::Touch*>& touches, bw::Event* event);
+    /// A section of the board's own (4 and up) was chosen; the panel did the common steps.
+    virtual void sectionChosen(int section) = 0;
+    /// Item k of a section of the board's own was chosen.
+    virtual void itemChosen(int section, int k) = 0;
 
     /// The touch in the board's space.
     bw::Vec2 boardPoint(const bw::Touch* touch) const;
@@ -102,7 +114,7 @@ class DecorationBoard : public bw::Layer {
     SpriteFloodFill* canvas_ = nullptr;
     bw::RenderTexture* maskTexture_ = nullptr;
     bw::Sprite* maskSprite_ = nullptr;
-    unsigned voiceEffectId_ = 0;
+    PaintPanel panel_;
     bool cheerLatch_ = true;
     bool closing_ = false;
 };

@@ -6,7 +6,6 @@
 #include "app/SceneProtocol.h"
 #include "app/Toolkit.h"
 #include "app/demoClass.h"
-#include "engine/audio_engine.h"
 #include "engine/particle_system.h"
 #include "engine/texture_cache.h"
 #include "engine/trace.h"
@@ -166,6 +165,7 @@ bool PaintView_1::init() {
         sparkles_->setScale(1.0f);
     }
     if (m.plateLine) plateLine_ = createSprite(this, "line.png", P({644, 400}), 9);
+    buildPanel(PaintScreen::PaintView_1);
 
     scheduleOnce([this](float) { EnabledKeyBack(); }, 1.0f, "EnabledKeyBack");
     addTouchListener();
@@ -180,8 +180,7 @@ void PaintView_1::Start_Vocal() {
     Mode m;
     if (!modeFor(mode_, m)) return;
     if (mode_ == 1 || mode_ == 5) setMasking();
-    bw::AudioEngine::getInstance().stopEffect(voiceEffectId_);
-    voiceEffectId_ = bw::AudioEngine::getInstance().playEffect(m.openingVoice);
+    panel_.playVoice(m.openingVoice);
 }
 
 std::string PaintView_1::designFile(int k) const {
@@ -198,6 +197,7 @@ void PaintView_1::chooseDesign(int k) {
     if (k == selectedDesign_) {
         selectedDesign_ = 0;
         designOverlay_->setVisible(false);
+        panel_.calmSection(kDesigns);
         return;
     }
     sound_vocal();
@@ -211,24 +211,33 @@ BoardCapture::Parts PaintView_1::captureParts() const {
     parts.board = const_cast<PaintView_1*>(this);
     parts.canvas = canvas_;
     parts.overlays = {designOverlay_};
-    parts.stickerNextTag = 0;
+    parts.stickerNextTag = panel_.getStickerNextTag();
     parts.maskSprite = maskSprite_;
     return parts;
 }
 
+void PaintView_1::sectionChosen(int) {
+    // The panel has shown the first designs; they are not calmed, so the chosen one keeps wiggling.
+}
+
+void PaintView_1::itemChosen(int section, int k) {
+    if (section == kDesigns) chooseDesign(k);
+}
+
 void PaintView_1::onTouchesBegan(const std::vector<bw::Touch*>& touches, bw::Event*) {
     touchPoint_ = boardPoint(touches[0]);
-    doneButtonTapped(touchPoint_);
-}
-
-void PaintView_1::onTouchesMoved(const std::vector<bw::Touch*>& touches, bw::Event*) {
-    touchPoint_ = boardPoint(touches[0]);
-}
-
-void PaintView_1::onTouchesEnded(const std::vector<bw::Touch*>& touches, bw::Event*) {
-    touchPoint_ = boardPoint(touches[0]);
-    if (Selected_Section == 1 && canvas_) {
-        canvas_->fillFromPoint(touches[0]->getLocation(), bw::Color4B(253, 80, 80, 255));
+    const bw::Vec2& p = touchPoint_;
+    // The section icons and the clear icon are tested on every touch.
+    const int icon = panel_.iconAt(p);
+    if (icon >= 1 && icon <= panel_.sectionCount()) panel_.chooseSection(icon);
+    if (icon != 0 && icon == panel_.getTable().clearIcon) {
+        panel_.clear();
+        designOverlay_->setVisible(false);
+        selectedDesign_ = 0;
     }
-    bw::logf("Vec2(%.0f,%.0f)", touchPoint_.x, touchPoint_.y);
+    if (panel_.tapArrow(p)) return;
+    panel_.tapItem(p);
+    panel_.tapDeleteButton(p);
+    if (panel_.tapSticker(p)) return;
+    doneButtonTapped(p);
 }

@@ -16,6 +16,9 @@
 
 class PaintView_1 : public DecorationBoard {
   public:
+    /// The board's own section: the designs.
+    static constexpr int kDesigns = 4;
+
     /// A new autoreleased board for Runningview (1, 5 or 8), or null for any other value or
     /// when it cannot be made.
     static PaintView_1* create();
@@ -35,15 +38,14 @@ class PaintView_1 : public DecorationBoard {
     bw::Sprite* getDesignOverlay() const { return designOverlay_; }
     bw::Sprite* getTopFrame() const { return topFrame_; }
     bw::Sprite* getPlateLine() const { return plateLine_; }
-    unsigned getVoiceEffectId() const { return voiceEffectId_; }
 
   protected:
     PaintView_1() = default;
 
     BoardCapture::Parts captureParts() const override;
     void onTouchesBegan(const std::vector<bw::Touch*>& touches, bw::Event* event) override;
-    void onTouchesMoved(const std::vector<bw::Touch*>& touches, bw::Event* event) override;
-    void onTouchesEnded(const std::vector<bw::Touch*>& touches, bw::Event* event) override;
+    void sectionChosen(int section) override;
+    void itemChosen(int section, int k) override;
 
   private:
     /// The design file of item k in the board's mode.

@@ -1,5 +1,6 @@
 #include "paint/PaintView_2.h"
 
+#include <algorithm>
 #include <new>
 
 #include "app/Globals.h"
@@ -61,6 +62,11 @@ bool PaintView_2::init() {
     for (bw::Sprite* overlay : {designOverlay_, titleOverlay_, frameOverlay_}) overlay->setVisible(false);
     sparkles_ = AddParticle(this, "bigSuccessSparkles.plist", P(642, 340), true, false, 15);
     sparkles_->setScale(1.0f);
+    buildPanel(PaintScreen::PaintView_2);
+    // The icon column's own pages: icons 1 to 5, or the frames and the clear icon in their place.
+    iconUpArrow_ = createSprite(panel_.getPanelSprite(), "paint_view_up.png", bw::Vec2(75, 709), 1);
+    iconUpArrow_->setOpacity(PaintPanel::kArrowDimmed);
+    iconDownArrow_ = createSprite(panel_.getPanelSprite(), "paint_view_down.png", bw::Vec2(75, 10), 1);
 
     scheduleOnce([this](float) { EnabledKeyBack(); }, 1.0f, "EnabledKeyBack");
     addTouchListener();
@@ -114,6 +120,7 @@ void PaintView_2::chooseOverlay(int section, int k) {
     if (k == selection) {
         selection = 0;
         overlay->setVisible(false);
+        panel_.calmSection(section);
         return;
     }
     sound_vocal();
@@ -127,21 +134,60 @@ BoardCapture::Parts PaintView_2::captureParts() const {
     parts.board = const_cast<PaintView_2*>(this);
     parts.canvas = canvas_;
     parts.overlays = {designOverlay_, frameOverlay_, titleOverlay_};
-    parts.stickerNextTag = 0;
+    parts.stickerNextTag = panel_.getStickerNextTag();
     parts.maskSprite = maskSprite_;
     return parts;
 }
 
+void PaintView_2::sectionChosen(int) {}
+
+void PaintView_2::itemChosen(int section, int k) {
+    if (section >= kTitles && section <= kFrames) chooseOverlay(section, k);
+}
+
+bool PaintView_2::tapIconArrow(const bw::Vec2& p) {
+    bw::Sprite* panel = panel_.getPanelSprite();
+    const bw::Vec2 inPanel = panel->convertToNodeSpace(convertToWorldSpace(p));
+    for (bool down : {true, false}) {
+        bw::Sprite* arrow = down ? iconDownArrow_ : iconUpArrow_;
+        if (!arrow->getBoundingBox().containsPoint(inPanel)) continue;
+        if (arrow->getOpacity() != PaintPanel::kArrowActive || arrow->getNumberOfRunningActions() > 0)
+            continue;
+        TapEffect(arrow);
+        TapSound();
+        arrow->setOpacity(PaintPanel::kArrowDimmed);
+        (down ? iconUpArrow_ : iconDownArrow_)->setOpacity(PaintPanel::kArrowActive);
+        // The second page shows the frames and the clear icon where the brush and the bucket were.
+        for (int i = 1; i <= 7; ++i) {
+            const bool onSecondPage = i >= kFrames;
+            if (bw::Sprite* icon = panel_.getSectionIcon(i))
+                icon->setScale(onSecondPage == down ? 1.0f : 0.0f);
+        }
+        return true;
+    }
+    return false;
+}
+
 void PaintView_2::onTouchesBegan(const std::vector<bw::Touch*>& touches, bw::Event*) {
     touchPoint_ = boardPoint(touches[0]);
-    doneButtonTapped(touchPoint_);
-}
+    const bw::Vec2& p = touchPoint_;
+    const bw::Vec2 world = touches[0]->getLocation();
+    for (int tag = std::min(panel_.getStickerNextTag(), kStickerTouchPoints - 1); tag >= 0; --tag)
+        if (bw::Sprite* sticker = panel_.getSticker(tag))
+            stickerTouchPoints_[tag] = sticker->convertToNodeSpace(world);
 
-void PaintView_2::onTouchesMoved(const std::vector<bw::Touch*>& touches, bw::Event*) {
-    touchPoint_ = boardPoint(touches[0]);
-}
-
-void PaintView_2::onTouchesEnded(const std::vector<bw::Touch*>& touches, bw::Event*) {
-    touchPoint_ = boardPoint(touches[0]);
-    SceneProtocol::logTouchPoint(touchPoint_);
+    const int icon = panel_.iconAt(p);
+    if (icon >= 1 && icon <= panel_.sectionCount()) panel_.chooseSection(icon);
+    if (icon != 0 && icon == panel_.getTable().clearIcon) {
+        panel_.clear();
+        for (bw::Sprite* overlay : {designOverlay_, titleOverlay_, frameOverlay_}) overlay->setVisible(false);
+        selectedTitle_ = selectedDesign_ = selectedFrame_ = 0;
+    }
+    // Sticker tags index the touch-point table: at its end no further sticker is placed.
+    const bool stickersFull = MainTag == kStickers && panel_.getStickerNextTag() >= kStickerTouchPoints;
+    if (!stickersFull) panel_.tapItem(p);
+    if (tapIconArrow(p) || panel_.tapArrow(p)) return;
+    panel_.tapDeleteButton(p);
+    if (panel_.tapSticker(p)) return;
+    doneButtonTapped(p);
 }

@@ -18,6 +18,11 @@ class PaintView_2 : public DecorationBoard {
   public:
     /// Sticker tags index a table of this many touch points; no sticker is placed beyond it.
     static constexpr int kStickerTouchPoints = 1000000;
+    /// Sections: the stickers, and the board's own titles, designs and frames.
+    static constexpr int kStickers = 3;
+    static constexpr int kTitles = 4;
+    static constexpr int kDesigns = 5;
+    static constexpr int kFrames = 6;
 
     /// A new autoreleased board for Runningview 2 or 4, or null for any other value or when it
     /// cannot be made (the board holds an 8 MB table of sticker touch points).
@@ -48,8 +53,8 @@ class PaintView_2 : public DecorationBoard {
 
     BoardCapture::Parts captureParts() const override;
     void onTouchesBegan(const std::vector<bw::Touch*>& touches, bw::Event* event) override;
-    void onTouchesMoved(const std::vector<bw::Touch*>& touches, bw::Event* event) override;
-    void onTouchesEnded(const std::vector<bw::Touch*>& touches, bw::Event* event) override;
+    void sectionChosen(int section) override;
+    void itemChosen(int section, int k) override;
 
   private:
     /// The overlay and selection of a board section (4 titles, 5 designs, 6 frames).
@@ -57,6 +62,8 @@ class PaintView_2 : public DecorationBoard {
     int& selectionOf(int section);
     /// Item k of a board section chosen: its overlay shows, or goes off when it already shows.
     void chooseOverlay(int section, int k);
+    /// The icon column's down arrow, else its up arrow; true when one turned the icon page.
+    bool tapIconArrow(const bw::Vec2& p);
 
     std::unique_ptr<bw::Vec2[]> stickerTouchPoints_;
     bw::Sprite* designOverlay_ = nullptr;

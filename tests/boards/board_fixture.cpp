@@ -8,6 +8,7 @@
 #include "engine/file_utils.h"
 #include "engine/image.h"
 #include "engine/trace.h"
+#include "paint/DecorationBoard.h"
 
 namespace boardtest {
 
@@ -88,6 +89,14 @@ void BoardTest::SetUp() {
         return dx * dx + dy * dy <= 1 ? bw::Color4B(255, 255, 255, 255) : bw::Color4B(0, 0, 0, 0);
     });
     solidAsset("Drawpaper.png", 24, 20, {255, 255, 255, 255});
+    // The panels at their design size, so that icons and items lie where the boards place them.
+    solidAsset("paint_view_Main_panel.png", 290, 768, {90, 90, 90, 255});
+    solidAsset("paint_view2_Panel.png", 290, 768, {90, 90, 90, 255});
+    for (int k = 1; k <= 10; ++k) {
+        solidAsset(bw::formatString("paint_view_3_Use_%d.png", k), 40, 40, {255, 255, 0, 255});
+        solidAsset(bw::formatString("paint_view_3_Use_Glow_%d.png", k), 4, 4, clear);
+    }
+    solidAsset("close.png", 10, 10, {255, 0, 0, 255});
     solidAsset("LivingView_Drawpaper.png", 24, 20, {255, 255, 255, 255});
     scene_ = bw::Scene::create();
     h_.runScene(scene_);
@@ -121,6 +130,18 @@ void BoardTest::asset(const std::string& name, int w, int h, const ColourAt& col
 void BoardTest::solidAsset(const std::string& name, int w, int h, const bw::Color4B& colour) {
     if (w == 0) return;  // left missing on purpose
     asset(name, w, h, [colour](int, int) { return colour; });
+}
+
+void BoardTest::tapIcon(int i) {
+    tapNode(panel().getSectionIcon(i));
+}
+
+void BoardTest::tapItem(int section, int k) {
+    tapNode(panel().getItem(section, k));
+}
+
+PaintPanel& BoardTest::panel() {
+    return dynamic_cast<DecorationBoard*>(board_)->getPanel();
 }
 
 bw::Vec2 BoardTest::onScreen(const bw::Vec2& boardPoint) const {

@@ -16,6 +16,7 @@
 #include "engine/scene.h"
 #include "harness.h"
 #include "paint/BoardOpener.h"
+#include "paint/PaintPanel.h"
 #include "paint/PaintViewParent.h"
 
 namespace bw {
@@ -75,6 +76,10 @@ class BoardTest : public ::testing::Test {
     /// Taps the board at a point of its own space.
     void tapBoard(const bw::Vec2& boardPoint);
     void tapNode(bw::Node* node);
+    /// Taps section icon i, item k of a section, of the open board's panel.
+    void tapIcon(int i);
+    void tapItem(int section, int k);
+    PaintPanel& panel();
     /// Files in the writable folder (names), sorted.
     std::vector<std::string> writtenFiles() const;
     size_t sounds(const std::string& file) const;

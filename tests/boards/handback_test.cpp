@@ -83,6 +83,16 @@ TEST_F(HandBackTest, TheDoneButtonWritesThePicturesAndHandsOverOnce) {
     PaintView_1* board = dinner();
     h_.advance(3.1);
     ASSERT_TRUE(h_.inputEnabled());
+    // The bucket with palette item 4 (253, 80, 80), then a tap on the plate's right area. The
+    // opener squeezes the board: the fill lands under the finger, not at the board's point.
+    tapIcon(2);
+    tapItem(2, 4);
+    h_.advance(0.7);
+    const bw::Color4B kFill(253, 80, 80, 255);
+    tapBoard({660, 350});
+    EXPECT_EQ(board->getCanvas()->getWorkColor(250, 45), kFill);
+    EXPECT_EQ(board->getCanvas()->getWorkColor(100, 45), kLeft);
+    EXPECT_EQ(h_.trace().count("log", {{"text", "Vec2(660,350)"}}), 1u);
     const double closedAt = h_.trace().time();
     tapNode(board->getDoneButton());
 
@@ -96,11 +106,12 @@ TEST_F(HandBackTest, TheDoneButtonWritesThePicturesAndHandsOverOnce) {
     EXPECT_EQ(capture.width, 1024);
     EXPECT_EQ(capture.height, 768);
     EXPECT_EQ(capture.at(420, 310), kLeft);
+    EXPECT_EQ(capture.at(660, 310), kFill);
     EXPECT_EQ(capture.at(600, 600), kClear) << "the capture holds the canvas, not the board";
     ASSERT_TRUE(full.load(out("FullIMage.png")));
     EXPECT_EQ(full.width, 1024);
     EXPECT_EQ(full.at(600, 360), bw::Color4B(0, 0, 200, 255)) << "the frame mask around the hole";
-    expectCard(kRight);
+    expectCard(kFill);
     EXPECT_EQ(h_.trace().count("log", {{"text", "=>" + out("CaptureImg.png")}}), 1u);
 
     // The close: shrinks from 0.2 s to 0.5 s with the close sound, removed at 0.5 s.
