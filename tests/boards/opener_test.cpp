@@ -11,6 +11,7 @@
 #include "engine/image.h"
 #include "paint/PaintView_1.h"
 #include "paint/PaintView_2.h"
+#include "paint/SpriteFloodFill.h"
 
 namespace boardtest {
 namespace {
@@ -60,6 +61,51 @@ TEST_F(OpenerTest, EachBoardOpensInEachModeWithItsOpenSound) {
         EXPECT_EQ(board->getNumberOfRunningActions() > 0, c.soundOnBoard);
         h_.advance(3.0);
         opener_->removeFromParent();
+    }
+}
+
+// The whole road in every mode: open, paint with the bucket, decorate, close, picture received.
+TEST_F(OpenerTest, EachBoardPaintsDecoratesAndHandsOverInEachMode) {
+    struct Case {
+        BoardOpener::Board kind;
+        int mode;
+        int decoration;  // the board's first own section
+        const char* picture;
+    };
+    const Case cases[] = {{BoardOpener::Board::One, 1, 4, "TovrinCardIMG.png"},
+                          {BoardOpener::Board::One, 5, 4, "CaptureImg.png"},
+                          {BoardOpener::Board::One, 8, 4, "CaptureImg.png"},
+                          {BoardOpener::Board::Two, 2, 4, "TovrinCardIMG.png"},
+                          {BoardOpener::Board::Two, 4, 4, "TovrinCardIMG.png"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        opener_ = nullptr;
+        auto* board = dynamic_cast<DecorationBoard*>(open(c.kind, c.mode));
+        ASSERT_NE(board, nullptr);
+        h_.advance(3.1);
+        tapIcon(2);
+        h_.advance(0.65);
+        tapItem(2, 3);  // palette entry 3: (136, 98, 0)
+        h_.advance(0.65);
+        SpriteFloodFill* canvas = board->getCanvas();
+        const bw::Vec2 inPicture(canvas->getPictureWidth() / 2.0f + 0.5f, 2.5f);
+        const bw::Vec2 at = canvas->convertToWorldSpace(inPicture);
+        h_.tap(at.x, at.y);
+        EXPECT_EQ(canvas->getWorkColor(static_cast<int>(inPicture.x), static_cast<int>(inPicture.y)),
+                  bw::Color4B(136, 98, 0, 255));
+        tapIcon(c.decoration);
+        h_.advance(0.65);
+        tapItem(c.decoration, 1);
+        h_.advance(0.65);
+        EXPECT_EQ(sounds("Sparkle For Pattern Design.mp3"), 1u);
+        tapNode(board->getDoneButton());
+        EXPECT_EQ(opener_->calls, (std::vector<std::string>{"SetPaintPhoto", "PaintDone"}));
+        EXPECT_EQ(opener_->photoPath, bw::FileUtils::instance().getWritablePath() + c.picture);
+        EXPECT_TRUE(opener_->photoExisted);
+        h_.advance(0.6);
+        EXPECT_EQ(opener_->getChildByTag(POPUP_TAG), nullptr);
+        opener_->removeFromParent();
+        h_.trace().clear();
     }
 }
 
