@@ -204,8 +204,12 @@ void BoardCapture::close(bw::Node* board, const Parts& parts) {
         bw::Sequence::create(bw::DelayTime::create(0.2f),
                              bw::Spawn::create(bw::ScaleTo::create(0.3f, 0.0f),
                                                SoundAction::create("pop up Window close.mp3", 2.0f, 0))));
+    // The opener's PaintDone may take the board away; it lives until the close is set up.
+    board->retain();
     TakePhotoForParent(parts);
-    board->scheduleOnce([board](float) { RemovePhase(board); }, kRemoveDelay, "RemovePhase");
+    if (board->getParent())
+        board->scheduleOnce([board](float) { RemovePhase(board); }, kRemoveDelay, "RemovePhase");
+    board->release();
 }
 
 void BoardCapture::RemovePhase(bw::Node* board) {
