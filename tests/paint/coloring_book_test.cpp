@@ -25,6 +25,15 @@ class ColoringBookTest : public ColoringTest {
         return n;
     }
     static bool grey(const bw::Node* page) { return page->getColor() == bw::Color3B(180, 180, 180); }
+    /// The book over a fresh level screen with page 1 unlocked, its first second waited out.
+    PaintView_selection* openWithPageOne() {
+        level = levelScreen();
+        CompletePhase[0] = 1;
+        PaintView_selection* book = openBook(level);
+        h.advance(1.1);
+        return book;
+    }
+    LevelScreen* level = nullptr;
 };
 
 struct UnlockCase {
@@ -45,7 +54,7 @@ TEST_F(ColoringBookTest, FinishedChoresUnlockTheirPagesAndTheLastOneSparklesOnce
     };
     for (const UnlockCase& c : cases) {
         SCOPED_TRACE(c.name);
-        LevelScreen* level = levelScreen();
+        level = levelScreen();
         for (int n : c.finished) CompletePhase[n - 1] = n;
         RecentlyOpenPhase = c.recent;
         PaintView_selection* book = openBook(level);
@@ -75,7 +84,7 @@ TEST_F(ColoringBookTest, FinishedChoresUnlockTheirPagesAndTheLastOneSparklesOnce
 }
 
 TEST_F(ColoringBookTest, TheFirstSecondTakesNoTapAndThenTheBookSpeaks) {
-    LevelScreen* level = levelScreen();
+    level = levelScreen();
     CompletePhase[0] = 1;
     PaintView_selection* book = openBook(level);
     const double t0 = now();
@@ -97,7 +106,7 @@ TEST_F(ColoringBookTest, TheFirstSecondTakesNoTapAndThenTheBookSpeaks) {
 }
 
 TEST_F(ColoringBookTest, ALockedPageClosesTheBookAndPointsTheHintAtItsChore) {
-    LevelScreen* level = levelScreen();
+    level = levelScreen();
     PaintView_selection* book = openBook(level);
     h.advance(1.1);
     const size_t showMore = hostCalls("showMore");
@@ -135,10 +144,7 @@ TEST_F(ColoringBookTest, ALockedPageClosesTheBookAndPointsTheHintAtItsChore) {
 }
 
 TEST_F(ColoringBookTest, AnUnlockedPagePopsTheColoringScreenIn) {
-    LevelScreen* level = levelScreen();
-    CompletePhase[0] = 1;
-    PaintView_selection* book = openBook(level);
-    h.advance(1.1);
+    PaintView_selection* book = openWithPageOne();
     h.trace().clear();
     tapNode(book->getPage(1));
     const double t0 = now();
@@ -171,10 +177,7 @@ TEST_F(ColoringBookTest, AnUnlockedPagePopsTheColoringScreenIn) {
 }
 
 TEST_F(ColoringBookTest, APageTappedWhileTheBookClosesOpensNothing) {
-    LevelScreen* level = levelScreen();
-    CompletePhase[0] = 1;
-    PaintView_selection* book = openBook(level);
-    h.advance(1.1);
+    PaintView_selection* book = openWithPageOne();
     const size_t showMore = hostCalls("showMore");
     tapNode(book->getCloseButton());
     EXPECT_EQ(hostCalls("showMore"), showMore + 1);
@@ -189,10 +192,7 @@ TEST_F(ColoringBookTest, APageTappedWhileTheBookClosesOpensNothing) {
 }
 
 TEST_F(ColoringBookTest, TheBackKeyWhileColoringClosesTheWholeBook) {
-    LevelScreen* level = levelScreen();
-    CompletePhase[0] = 1;
-    PaintView_selection* book = openBook(level);
-    h.advance(1.1);
+    PaintView_selection* book = openWithPageOne();
     tapNode(book->getPage(1));
     MainPaintView* screen = book->getColoringScreen();
     h.advance(3.1);
@@ -209,7 +209,7 @@ TEST_F(ColoringBookTest, TheBackKeyWhileColoringClosesTheWholeBook) {
 }
 
 TEST_F(ColoringBookTest, ABookOrScreenRemovedDuringItsLockSwitchesInputOn) {
-    LevelScreen* level = levelScreen();
+    level = levelScreen();
     CompletePhase[0] = 1;
     PaintView_selection* book = openBook(level);
     h.advance(0.5);
@@ -227,10 +227,7 @@ TEST_F(ColoringBookTest, ABookOrScreenRemovedDuringItsLockSwitchesInputOn) {
 }
 
 TEST_F(ColoringBookTest, AVisitPaintsDecoratesPhotographsAndReturnsToTheLevelScreen) {
-    LevelScreen* level = levelScreen();
-    CompletePhase[0] = 1;
-    PaintView_selection* book = openBook(level);
-    h.advance(1.1);
+    PaintView_selection* book = openWithPageOne();
     tapNode(book->getPage(1));
     h.advance(3.1);
     MainPaintView* screen = book->getColoringScreen();
