@@ -10,9 +10,6 @@
 #include "app/demoClass.h"
 #include "engine/actions.h"
 #include "engine/director.h"
-#include "engine/event_dispatcher.h"
-#include "engine/event_listener.h"
-#include "engine/touch.h"
 #include "engine/trace.h"
 #include "paint/MainPaintView.h"
 #include "screens/LevelScreen.h"
@@ -72,12 +69,8 @@ bool PaintView_selection::init() {
     }
     scheduleOnce([this](float) { EnabledKeyBack(); }, 1.0f, "EnabledKeyBack");
 
-    auto* listener = bw::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(false);
-    listener->onTouchBegan = [this](bw::Touch* t, bw::Event* e) { return onTouchBegan(t, e); };
-    listener->onTouchMoved = [this](bw::Touch* t, bw::Event* e) { onTouchMoved(t, e); };
-    listener->onTouchEnded = [this](bw::Touch* t, bw::Event* e) { onTouchEnded(t, e); };
-    bw::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    SceneProtocol::addTouchListener(this, &touch_point_, [this](const bw::Vec2& p) { onTouchBegan(p); }, {},
+                                    {});
     return true;
 }
 
@@ -125,10 +118,8 @@ MainPaintView* PaintView_selection::getColoringScreen() const {
     return dynamic_cast<MainPaintView*>(getChildByTag(kColoringScreenTag));
 }
 
-bool PaintView_selection::onTouchBegan(bw::Touch* touch, bw::Event*) {
-    touch_point_ = SceneProtocol::touchPoint(this, touch);
-    if (getChildByTag(kColoringScreenTag)) return true;
-    const bw::Vec2 p = touch_point_;
+void PaintView_selection::onTouchBegan(const bw::Vec2& p) {
+    if (getChildByTag(kColoringScreenTag)) return;
     for (int n = 1; n <= kPages; ++n) {
         bw::Sprite* page = pages_[n - 1];
         if (!page->getBoundingBox().containsPoint(p)) continue;
@@ -147,7 +138,6 @@ bool PaintView_selection::onTouchBegan(bw::Touch* touch, bw::Event*) {
         SceneProtocol::playEffect("Other button.mp3");
         close();
     }
-    return true;
 }
 
 void PaintView_selection::openColoringScreen(int n) {
@@ -170,15 +160,6 @@ void PaintView_selection::openColoringScreen(int n) {
         bw::Sequence::create(SoundAction::create("PARTICLE.mp3", 0.5f, 0),
                              bw::Spawn::create(bw::ScaleTo::create(0.1f, 1.25f, 1.0f),
                                                SoundAction::create("pop up Window open.mp3", 0.39f, 0))));
-}
-
-void PaintView_selection::onTouchMoved(bw::Touch* touch, bw::Event*) {
-    touch_point_ = SceneProtocol::touchPoint(this, touch);
-}
-
-void PaintView_selection::onTouchEnded(bw::Touch* touch, bw::Event*) {
-    touch_point_ = SceneProtocol::touchPoint(this, touch);
-    SceneProtocol::logTouchPoint(touch_point_);
 }
 
 void PaintView_selection::close() {

@@ -19,9 +19,6 @@
 #include "engine/scene.h"
 #include "engine/sprite.h"
 
-namespace bw {
-class Touch;
-}
 class MainPaintView;
 
 class PaintView_selection : public bw::Layer {
@@ -51,9 +48,9 @@ class PaintView_selection : public bw::Layer {
     void EnabledKeyBack();
     /// The back key: the promotion button and the close, coloring screen and all.
     virtual void onKeyReleased(bw::EventKeyboard::KeyCode code, bw::Event* event);
-    virtual bool onTouchBegan(bw::Touch* touch, bw::Event* event);
-    virtual void onTouchMoved(bw::Touch* touch, bw::Event* event);
-    virtual void onTouchEnded(bw::Touch* touch, bw::Event* event);
+    /// A touch down at `p` (the picker's coordinates): the pages, then the close button. The
+    /// listener keeps the last touch point and logs it at every touch end.
+    virtual void onTouchBegan(const bw::Vec2& p);
     /// Shrinks in 0.5 s with the close sound (0.7 s), then removes itself from its parent.
     void close();
 

@@ -8,7 +8,12 @@
 #include "engine/file_utils.h"
 #include "engine/sprite.h"
 #include "engine/touch.h"
+#include "engine/trace.h"
+#include "paint/MainPaintView.h"
+#include "paint/MutableTexture.h"
+#include "paint/PaintView_selection.h"
 #include "paint/SpriteFloodFill.h"
+#include "screens/LevelScreen.h"
 
 namespace coloring {
 
@@ -87,6 +92,49 @@ PanelHost* ColoringTest::host(const PaintPanelTable& table) {
     // A lock left by the previous host's screen died with it.
     SceneProtocol::Touch_Enable();
     return layer;
+}
+
+void ColoringTest::writePage() const {
+    const ColourAt page = [](int x, int) {
+        return x >= 398 && x <= 401 ? bw::Color4B(0, 0, 0, 255) : bw::Color4B(255, 255, 255, 255);
+    };
+    picture("MainPaint_BG.png", 480, 120, page);
+    picture("MainPaint_Level_1.png", 480, 120, page);
+    for (int k = 1; k <= 10; ++k)
+        plain(bw::formatString("paint_view_3_Use_%d.png", k), 20, 20, {255, 0, 0, 255});
+    plain("close.png", 10, 10, {0, 0, 255, 255});
+}
+
+MainPaintView* ColoringTest::coloringScreen(bool settle) {
+    writePage();
+    Runningview = 9;
+    SelectedPaint = 1;
+    bw::Scene* scene = bw::Scene::create();
+    // Scenes are anchored at their top centre, so the banner squeeze keeps the top edge.
+    scene->setAnchorPoint(bw::Vec2(0.5f, 1.0f));
+    MainPaintView* screen = MainPaintView::create();
+    scene->addChild(screen);
+    h.runScene(scene);
+    if (settle) h.advance(3.1);
+    return screen;
+}
+
+bw::Color4B ColoringTest::shown(SpriteFloodFill* canvas, int x, int y) {
+    return canvas->getCanvasTexture()->pixelAt(bw::Vec2(static_cast<float>(x), static_cast<float>(y)));
+}
+
+LevelScreen* ColoringTest::levelScreen() {
+    writePage();
+    bw::Scene* scene = LevelScreen::createScene();
+    h.runScene(scene);
+    h.advance(3.3);
+    return dynamic_cast<LevelScreen*>(scene->getChildren().front());
+}
+
+PaintView_selection* ColoringTest::openBook(LevelScreen* screen) {
+    tapNode(screen->getIcon(LevelScreen::kColoringBook));
+    for (int f = 0; f < 60 && !screen->getChildByTag(POPUP_TAG); ++f) h.frames(1);
+    return dynamic_cast<PaintView_selection*>(screen->getChildByTag(POPUP_TAG));
 }
 
 double ColoringTest::now() const {

@@ -18,6 +18,9 @@
 #include "harness.h"
 #include "paint/PaintPanel.h"
 
+class LevelScreen;
+class MainPaintView;
+class PaintView_selection;
 class SpriteFloodFill;
 
 namespace coloring {
@@ -51,6 +54,24 @@ class ColoringTest : public ::testing::Test {
     void plain(const std::string& name, int w, int h, bw::Color4B c = {255, 255, 255, 255}) const;
     /// A running scene holding a panel host of the table.
     PanelHost* host(const PaintPanelTable& table);
+
+    /// The coloring page fixture: "MainPaint_BG.png" and "MainPaint_Level_1.png", 480 x 120, two
+    /// white areas split by a black outline at columns 398 to 401 (area A left of it, partly
+    /// under the panel; area B right of it). Stickers of 20 x 20 red, their close button 10 x 10
+    /// blue.
+    void writePage() const;
+    /// Area A, the outline and area B, at canvas row 60.
+    static constexpr int kAreaA = 350, kOutline = 399, kAreaB = 450, kRow = 60;
+    /// A coloring screen of page 1 alone in a running scene, in book mode, with its opening lock
+    /// (3.0 s) waited out when `settle`.
+    MainPaintView* coloringScreen(bool settle = true);
+    /// The canvas pixel at (x, y).
+    static bw::Color4B shown(SpriteFloodFill* canvas, int x, int y);
+
+    /// A level screen whose icons have popped in.
+    LevelScreen* levelScreen();
+    /// Taps the coloring-book icon and returns the picker in the frame it is made (0.45 s later).
+    PaintView_selection* openBook(LevelScreen* screen);
 
     double now() const;
     void advanceTo(double origin, double t);
