@@ -38,6 +38,8 @@ TEST(DinnerWalkTest, FromTheLevelScreensIconToTheDoneMark) {
           "You did a great job, lain the table,Well Done.mp3", "good work.mp3"})
         EXPECT_EQ(h.trace().count("sound", {{"file", voice}}), 1u) << voice;
     EXPECT_EQ(h.trace().count("sound", {{"file", "Liquid pour in glass.mp3"}}), 4u);
+    for (const char* line : {"move 2 DishCounter===2", "move 2 DishCounter===3", "move 2 DishCounter===4"})
+        EXPECT_EQ(h.trace().count("log", {{"text", line}}), 1u) << line;
     EXPECT_EQ(CompletePhase[0], 1);
     bw::Scene* scene = h.scene();
     ASSERT_TRUE(scene && !scene->getChildren().empty());
