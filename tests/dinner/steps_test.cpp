@@ -215,9 +215,17 @@ TEST_F(DinnerTest, EachBowlLandsOnItsOwnPlaceWhicheverItMet) {
     cloth();
     candles();
     put(d->getBowl(1), d->getBowlPlace(2));
+    const double t0 = now();
     h.advance(0.25);
     EXPECT_EQ(d->getBowl(1)->getPosition(), d->getBowlPlace(1)->getPosition());
     EXPECT_EQ(d->getBowl(1)->getChildrenCount(), 1u) << "its shadow";
+    // The next hint, 1.5 s later, points at bowl place 2 (plain layer units), stroke after stroke.
+    for (double at : {1.55, 1.55 + 1.4}) {
+        advanceTo(t0, at);
+        EXPECT_EQ(d->getHintHand()->getPosition(), bw::Vec2(223, 593)) << at;
+        advanceTo(t0, at + 1.1);
+        EXPECT_EQ(d->getHintHand()->getPosition(), bw::Vec2(526, 180)) << at;
+    }
     put(d->getBowl(2), d->getBowlPlace(1));
     h.advance(0.25);
     EXPECT_EQ(d->getBowl(2)->getPosition(), d->getBowlPlace(2)->getPosition());
