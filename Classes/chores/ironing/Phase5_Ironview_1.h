@@ -65,6 +65,7 @@ class Phase5_Ironview_1 : public bw::Layer {
 
     // ---- what a test or a script looks at ----
     SettingPanel* getSettingPanel() const { return setting_panel; }
+    ParticleSetup* getRewardLayer() const { return reward_layer; }
     HintAnimation* getHintLayer() const { return hint_layer; }
     bw::Layer* getPlayLayer() const { return play_layer; }
     bw::Sprite* getIron() const { return iron; }
