@@ -7,7 +7,6 @@
 #include "app/Globals.h"
 #include "app/GoogleAnalytics.h"
 #include "app/ParticleSetup.h"
-#include "app/RandomOrder.h"
 #include "app/SceneActions.h"
 #include "app/SceneProtocol.h"
 #include "app/ToolRack.h"
@@ -114,8 +113,8 @@ void Phase5_Ironview_2::Create_PlayArea() {
         HitArea::place(fold_zones[k], P(kZones[k].x, kZones[k].y));
         if (kZones[k].tall) fold_zones[k]->setScaleY(23 * POSY);
     }
-    const std::vector<int> order = RandomOrder::byRejection(kShirts, [] { return ChoreKit::drawFour() + 1; });
-    for (int i = 1; i <= kShirts; ++i) shirt_order[i] = order[i];
+    const std::vector<int> order = ChoreKit::drawOrder(kShirts);
+    for (int i = 1; i <= kShirts; ++i) shirt_order[i] = order[static_cast<size_t>(i - 1)];
     bringShirt();
     fold_hand = createSprite(this, "Common_Indication_Hand.png", ChoreKit::parkingSpot(), 5);
     scheduleOnce([this](float) { Show_indication(); }, 3.5f, kHintKey);

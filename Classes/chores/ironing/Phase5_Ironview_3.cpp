@@ -9,7 +9,6 @@
 #include "app/GoogleAnalytics.h"
 #include "app/HintAnimation.h"
 #include "app/ParticleSetup.h"
-#include "app/RandomOrder.h"
 #include "app/SceneActions.h"
 #include "app/SceneProtocol.h"
 #include "app/ToolRack.h"
@@ -151,9 +150,8 @@ void Phase5_Ironview_3::makeGloves() {
         held_gloves[i] = createSprite(this, getFormatedString("ph5_v3_new_gloves%d.png", i), P(1500, 335), 5);
         gloves[i]->setTag(i);
     }
-    const std::vector<int> order =
-        RandomOrder::byRejection(kPairs, [] { return ChoreKit::drawEntry(kPairs); });
-    for (int i = 1; i <= kPairs; ++i) glove_order[i] = order[i];
+    const std::vector<int> order = ChoreKit::drawOrder(kPairs);
+    for (int i = 1; i <= kPairs; ++i) glove_order[i] = order[static_cast<size_t>(i - 1)];
     currentPair()->runAction(bw::Sequence::create(bw::DelayTime::create(3.0f), slideToHome()));
     runAction(bw::Sequence::create(bw::DelayTime::create(3.0f),
                                    SoundAction::create("Tool Entry & Exit 2.mp3", 0.52f, 0)));
