@@ -8,7 +8,9 @@
 // scale 2, the widest brush the canvas samples (200 columns).
 //
 // Counters: *_ms per fill (or per event), limit_ms, ratio = fill / limit, allocs = heap
-// allocations per fill (operator new in this process plus growths of the span stack).
+// allocations per fill (operator new in this process plus growths of the span stack);
+// over_memset and over_memcpy: one fill (or one brush move) against one memset or memcpy of the
+// whole canvas texture, timed in the same run.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -189,11 +191,37 @@ double limitSeconds(size_t pixels, size_t fills) {
     return seconds(t0, Clock::now());
 }
 
+// One memset (or memcpy) of the whole canvas texture, the yardsticks the counters over_memset and
+// over_memcpy divide by; timed in the same run as what they measure.
+double canvasMemsetSeconds() {
+    static std::vector<uint8_t> buf(kUploadBytes);
+    static int value = 0;
+    auto t0 = Clock::now();
+    std::memset(buf.data(), ++value & 0xff, kUploadBytes);
+    benchmark::DoNotOptimize(buf.data());
+    benchmark::ClobberMemory();
+    return seconds(t0, Clock::now());
+}
+
+double canvasMemcpySeconds() {
+    static std::vector<uint8_t> from(kUploadBytes, 1), to(kUploadBytes);
+    auto t0 = Clock::now();
+    std::memcpy(to.data(), from.data(), kUploadBytes);
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+    return seconds(t0, Clock::now());
+}
+
 const bw::Color4B kColours[2] = {{200, 40, 40, 255}, {40, 40, 200, 255}};
 
-void reportFill(benchmark::State& state, double fill, double limit, size_t fills, size_t allocations) {
+void reportFill(benchmark::State& state, double fill, double limit, size_t fills, size_t allocations,
+                double memsetSeconds, double memcpySeconds) {
     double n = static_cast<double>(state.iterations()) * static_cast<double>(fills);
+    const double iterations = static_cast<double>(state.iterations());
     state.counters["fill_ms"] = fill / n * 1e3;
+    // One fill against one memset and one memcpy of the whole canvas.
+    state.counters["over_memset"] = memsetSeconds > 0 ? (fill / n) / (memsetSeconds / iterations) : 0;
+    state.counters["over_memcpy"] = memcpySeconds > 0 ? (fill / n) / (memcpySeconds / iterations) : 0;
     state.counters["limit_ms"] = limit / n * 1e3;
     state.counters["ratio"] = limit > 0 ? fill / limit : 0;
     state.counters["allocs"] = static_cast<double>(allocations) / n;
@@ -203,7 +231,7 @@ void reportFill(benchmark::State& state, double fill, double limit, size_t fills
 void runFills(benchmark::State& state, const std::string& picture, const std::vector<bw::Vec2>& points,
               size_t paintedPerFill) {
     SpriteFloodFill* canvas = world().canvas(picture);
-    double fill = 0, limit = 0;
+    double fill = 0, limit = 0, memsetSeconds = 0, memcpySeconds = 0;
     size_t allocations = 0, round = 0;
     const size_t growthsBefore = canvas->getFillStackGrowths();
     for (auto _ : state) {
@@ -215,12 +243,14 @@ void runFills(benchmark::State& state, const std::string& picture, const std::ve
         allocations += g_allocations.load() - before;
         fill += seconds(t0, t1);
         limit += limitSeconds(paintedPerFill * points.size(), points.size());
+        memsetSeconds += canvasMemsetSeconds();
+        memcpySeconds += canvasMemcpySeconds();
     }
     allocations += canvas->getFillStackGrowths() - growthsBefore;
     if (canvas->getWorkColor(static_cast<int>(points[0].x), static_cast<int>(points[0].y)) !=
         kColours[(round - 1) % 2])
         state.SkipWithError("the fill did not paint");
-    reportFill(state, fill, limit, points.size(), allocations);
+    reportFill(state, fill, limit, points.size(), allocations, memsetSeconds, memcpySeconds);
     canvas->removeFromParent();
     bw::AutoreleasePool::instance().drain();
 }
@@ -257,7 +287,7 @@ void BM_BrushStroke(benchmark::State& state) {
     bw::Touch* touch = bw::Touch::create(1, bw::Vec2(120, 120));
     touch->retain();
     size_t allocations = 0;
-    double total = 0;
+    double total = 0, memcpySeconds = 0;
     constexpr int kEvents = 1000;
     for (auto _ : state) {
         // A zigzag over the picture in steps of 8 units: two stamps per event.
@@ -279,9 +309,13 @@ void BM_BrushStroke(benchmark::State& state) {
         allocations += g_allocations.load() - before;
         canvas->onTouchEnded(touch, nullptr);
         canvas->clearTexture();
+        memcpySeconds += canvasMemcpySeconds();
     }
     const double events = static_cast<double>(state.iterations()) * kEvents;
     state.counters["event_ms"] = total / events * 1e3;
+    // One move event against one memcpy of the whole canvas.
+    state.counters["over_memcpy"] =
+        memcpySeconds > 0 ? (total / events) / (memcpySeconds / static_cast<double>(state.iterations())) : 0;
     state.counters["allocs"] = static_cast<double>(allocations) / events;
     touch->release();
     Selected_Section = 0;

@@ -128,6 +128,33 @@ bool Texture2D::updateWithData(const void* data, int offsetX, int offsetY, int w
     return true;
 }
 
+bool Texture2D::uploadRect(const void* data, size_t len, int offsetX, int offsetY, int width, int height) {
+    if (!data || len < uploaded_.size() || uploaded_.empty()) {
+        logf("cannot upload texture %u: %zu bytes given, %zu needed", name_, data ? len : 0,
+             uploaded_.size());
+        return false;
+    }
+    if (width < 0 || height < 0 || offsetX < 0 || offsetY < 0 || offsetX > pixelsWide_ - width ||
+        offsetY > pixelsHigh_ - height) {
+        logf("cannot upload texture %u: rectangle %d,%d %d x %d outside %d x %d pixels", name_, offsetX,
+             offsetY, width, height, pixelsWide_, pixelsHigh_);
+        return false;
+    }
+    const size_t bpp = bytesPerPixel(format_);
+    const size_t stride = bpp * static_cast<size_t>(pixelsWide_);
+    const size_t rowBytes = bpp * static_cast<size_t>(width);
+    const size_t start = stride * static_cast<size_t>(offsetY) + bpp * static_cast<size_t>(offsetX);
+    const uint8_t* src = static_cast<const uint8_t*>(data) + start;
+    uint8_t* dst = uploaded_.data() + start;
+    if (width == pixelsWide_) {
+        std::memcpy(dst, src, stride * static_cast<size_t>(height));
+    } else if (width > 0) {
+        for (int y = 0; y < height; ++y, src += stride, dst += stride) std::memcpy(dst, src, rowBytes);
+    }
+    ++uploadCount_;
+    return true;
+}
+
 std::vector<uint8_t> Texture2D::uploadedAsRGBA8888() const {
     size_t count = static_cast<size_t>(pixelsWide_) * static_cast<size_t>(pixelsHigh_);
     std::vector<uint8_t> out(count * 4);
