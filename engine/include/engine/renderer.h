@@ -4,12 +4,18 @@
 // Nothing is drawn unless pixels are asked for: a screenshot, a render texture or the window calls
 // renderNode / renderRunningScene / drawNodeTree, which walk the tree at that moment.
 //
-// Drawing blends premultiplied colour into a float RenderTarget whose rows run bottom-up, so its
-// pixel space is the engine's GL space (y up): pixel (i, j) covers [i, i+1) x [j, j+1). A quad
-// covers exactly the pixels whose centres fall inside it and takes the texel nearest to the
-// centre, so a sprite at scale 1 on whole-pixel positions copies its picture exactly. The blend
-// factors of a sprite apply to all four channels, alpha included, as a GPU with separate factors
-// equal for colour and alpha would apply them; results are clamped to 0..1.
+// Drawing blends premultiplied colour into a RenderTarget that keeps straight RGBA8888 bytes, top
+// row first, the form pictures are read back in. Its pixel space is the engine's GL space (y up):
+// pixel (i, j) covers [i, i+1) x [j, j+1). A quad covers exactly the pixels whose centres fall
+// inside it and takes the texel nearest to the centre, so a sprite at scale 1 on whole-pixel
+// positions copies its picture exactly. The blend factors of a sprite apply to all four channels,
+// alpha included, as a GPU with separate factors equal for colour and alpha would apply them;
+// results are clamped to 0..1 and rounded to bytes after each quad. The usual cases (untinted
+// pictures and colour fills under the premultiplied pair, over transparent or opaque pixels) are
+// exact integer sums; the others are worked out in floats from the stored bytes.
+//
+// Large quads share their rows among worker threads that finish before the quad returns; the
+// picture is the same for any number of threads.
 //
 // Draw order: each node draws after its children of negative local z and before the others; a
 // hidden node hides its subtree; opacity and colour belong to the node alone. Nodes with a global
@@ -46,25 +52,32 @@ namespace bw {
 class Node;
 class Texture2D;
 
-/// Premultiplied RGBA pixels (floats 0..1) that drawing blends into; rows bottom-up (y up).
+/// Straight RGBA8888 pixels that drawing blends into, stored top row first; addressed y up.
 class RenderTarget {
   public:
     /// A transparent target; sides below 1 count as 1.
     RenderTarget(int width, int height);
     int getWidth() const { return width_; }
     int getHeight() const { return height_; }
-    /// Sets every pixel to the straight colour `c` (channels 0..1), stored premultiplied.
+    /// Sets every pixel to the straight colour `c` (channels 0..1); a transparent colour is all 0.
     void clear(const Color4F& c);
-    /// The four premultiplied channels of pixel (x, y), y counted upward; no bounds check.
-    float* pixelAt(int x, int y) { return &px_[(static_cast<size_t>(y) * width_ + x) * 4]; }
-    const float* pixelAt(int x, int y) const { return &px_[(static_cast<size_t>(y) * width_ + x) * 4]; }
+    /// The four straight bytes of pixel (x, y), y counted upward; no bounds check.
+    uint8_t* pixelAt(int x, int y) { return &px_[(static_cast<size_t>(height_ - 1 - y) * width_ + x) * 4]; }
+    const uint8_t* pixelAt(int x, int y) const {
+        return &px_[(static_cast<size_t>(height_ - 1 - y) * width_ + x) * 4];
+    }
     /// The pixels as straight RGBA8888, rows top first when `topFirst`, else bottom first.
     void readPixels(std::vector<uint8_t>& out, bool topFirst) const;
+    /// Takes `rgba`'s memory as its pixels, now width x height (sides below 1 count as 1) and
+    /// transparent; `rgba` is left with the target's old memory.
+    void takePixels(std::vector<uint8_t>& rgba, int width, int height);
+    /// Hands the pixels (straight RGBA8888, top row first) to `rgba` without copying them.
+    void givePixels(std::vector<uint8_t>& rgba);
 
   private:
     int width_;
     int height_;
-    std::vector<float> px_;
+    std::vector<uint8_t> px_;
 };
 
 /// Straight-alpha RGBA8888 pixels, rows top first, as textures and pictures keep them.
@@ -123,6 +136,7 @@ class DrawContext {
     RenderTarget& target_;
     Affine transform_;
     std::vector<uint8_t> scratch_;  // texels of textures not stored as RGBA8888
+    std::vector<int> columns_;      // texel column of each pixel column of an unturned quad
 };
 
 /// Draws `root` and its subtree into `target`. `base` maps the root's parent space to pixel space
@@ -138,6 +152,11 @@ bool renderNode(Node* root, int width, int height, std::vector<uint8_t>& rgbaOut
 /// The running scene at the window (frame) size, the design size stretched over it, straight
 /// RGBA8888 with the top row first. False with one log line without a running scene.
 bool renderRunningScene(std::vector<uint8_t>& rgbaOut, int& width, int& height);
+
+/// How many threads large quads share their rows among (the caller's included); 0 or less picks
+/// the default (the processor's cores, at most 8). The picture does not depend on it.
+void setRenderThreads(int threads);
+int getRenderThreads();
 
 /// Draws one node's own content (not its children); true when it did, false to pass the node on.
 using NodeDrawer = std::function<bool(Node*, DrawContext&)>;
