@@ -10,9 +10,9 @@
 #include <stdlib.h>
 
 #include <chrono>
-#include <functional>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -95,13 +95,29 @@ void timeAgainstMemcpy(benchmark::State& state, const std::function<void()>& ren
     state.counters["render_over_memcpy"] = copySeconds > 0 ? renderSeconds / copySeconds : 0;
 }
 
-void BM_RenderVersusMemcpy(benchmark::State& state) {
+// The renderer's threads for one benchmark: the default, or one alone for the *_OneThread runs.
+struct RenderThreads {
+    explicit RenderThreads(int n) { bw::setRenderThreads(n); }
+    ~RenderThreads() { bw::setRenderThreads(0); }
+};
+
+void renderSprites(benchmark::State& state, int threads) {
+    RenderThreads use(threads);
     bw::Node* root = makeScene();
     std::vector<uint8_t> out;
     timeAgainstMemcpy(state, [&] { bw::renderNode(root, kWidth, kHeight, out); });
     root->release();
 }
+
+void BM_RenderVersusMemcpy(benchmark::State& state) {
+    renderSprites(state, 0);
+}
 BENCHMARK(BM_RenderVersusMemcpy)->Unit(benchmark::kMillisecond);
+
+void BM_RenderVersusMemcpy_OneThread(benchmark::State& state) {
+    renderSprites(state, 1);
+}
+BENCHMARK(BM_RenderVersusMemcpy_OneThread)->Unit(benchmark::kMillisecond);
 
 // The class name of the running scene's first layer ("" when there is none).
 std::string runningLayer() {
@@ -110,7 +126,8 @@ std::string runningLayer() {
     return scene->getChildren().front()->getClassName();
 }
 
-void BM_GameMainScreenVersusMemcpy(benchmark::State& state) {
+void renderMainScreen(benchmark::State& state, int threads) {
+    RenderThreads use(threads);
     // The game's store and pictures go to a folder of their own, not the user's.
     char tmpl[] = "/tmp/bwbench-XXXXXX";
     const char* dir = mkdtemp(tmpl);
@@ -137,7 +154,16 @@ void BM_GameMainScreenVersusMemcpy(benchmark::State& state) {
     std::error_code ec;
     if (dir) std::filesystem::remove_all(dir, ec);
 }
+
+void BM_GameMainScreenVersusMemcpy(benchmark::State& state) {
+    renderMainScreen(state, 0);
+}
 BENCHMARK(BM_GameMainScreenVersusMemcpy)->Unit(benchmark::kMillisecond);
+
+void BM_GameMainScreenVersusMemcpy_OneThread(benchmark::State& state) {
+    renderMainScreen(state, 1);
+}
+BENCHMARK(BM_GameMainScreenVersusMemcpy_OneThread)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
 #include <utility>
 
 #include "engine/director.h"
@@ -115,6 +116,17 @@ bool pixelBounds(const Affine& t, const Rect& area, const RenderTarget& target, 
 // Everything else (other factor pairs, tints kept as floats, translucent over translucent) blends
 // in floats from the stored bytes and stores the straight result as the read-back did.
 
+// The bytes of a number, for keys of cached paintings.
+void appendBits(std::string& out, float f) {
+    uint32_t v;
+    std::memcpy(&v, &f, 4);
+    out.append(reinterpret_cast<const char*>(&v), 4);
+}
+
+void appendBits(std::string& out, int i) {
+    out.append(reinterpret_cast<const char*>(&i), sizeof i);
+}
+
 uint32_t load32(const uint8_t* p) {
     uint32_t v;
     std::memcpy(&v, p, 4);
@@ -139,6 +151,13 @@ inline void blendStored(uint8_t* d, const float* s, const BlendFunc& b, bool ove
     const float da = kByte.v[d[3]];
     float p[4] = {kByte.v[d[0]] * da, kByte.v[d[1]] * da, kByte.v[d[2]] * da, da};
     blendPixel(p, s, b, over);
+    if (p[3] == 1.0f) {  // opaque: straight is premultiplied
+        d[0] = toByte(p[0]);
+        d[1] = toByte(p[1]);
+        d[2] = toByte(p[2]);
+        d[3] = 255;
+        return;
+    }
     const uint8_t a = toByte(p[3]);
     if (a == 0) {
         store32(d, 0);
@@ -345,7 +364,7 @@ void collect(Node* node, const Affine& parentToPixels, std::vector<DrawItem>& ou
 void drawPlaceholderName(DrawContext& ctx, const std::string& name, const Size& size, uint8_t opacity) {
     if (name.empty()) return;
     ctx.paintWithCairo(
-        size, 0,
+        "placeholder name" + std::string(1, '\0') + name, size, 0,
         [&](cairo_t* cr) {
             cairo_rectangle(cr, 0, 0, size.width, size.height);
             cairo_clip(cr);
@@ -545,8 +564,22 @@ void drawBuiltIn(Node* node, DrawContext& ctx) {
         // label clips to its box itself.
         bool boxed = label->getDimensions().width > 0 || label->getDimensions().height > 0;
         float margin = boxed ? 0 : label->getSystemFontSize() * 0.5f;
+        // Everything the label's painting reads; its lines are laid out from these.
+        std::string key = "label";
+        for (const std::string* part : {&label->getString(), &label->getFontFamily()}) {
+            key.push_back('\0');
+            key += *part;
+        }
+        key.push_back('\0');
+        const Color4B& ink = label->getTextColor();
+        for (float f :
+             {label->getSystemFontSize(), label->getDimensions().width, label->getDimensions().height,
+              static_cast<float>(ink.r), static_cast<float>(ink.g), static_cast<float>(ink.b),
+              static_cast<float>(ink.a), static_cast<float>(label->getHorizontalAlignment()),
+              static_cast<float>(label->getVerticalAlignment())})
+            appendBits(key, f);
         ctx.paintWithCairo(
-            label->getContentSize(), margin, [label](cairo_t* cr) { label->paintText(cr); },
+            key, label->getContentSize(), margin, [label](cairo_t* cr) { label->paintText(cr); },
             BlendFunc::ALPHA_PREMULTIPLIED, label->getColor(), label->getOpacity());
         return;
     }
@@ -616,11 +649,6 @@ void RenderTarget::takePixels(std::vector<uint8_t>& rgba, int width, int height)
     height_ = std::max(1, height);
     px_.swap(rgba);
     px_.resize(static_cast<size_t>(width_) * height_ * 4);
-    // Cleared in bands across the threads: at full size this is a fair part of a frame.
-    const size_t rowBytes = static_cast<size_t>(width_) * 4;
-    forRows(0, height_, static_cast<int64_t>(width_) * height_ / 4, [&](int a, int b) {
-        std::memset(&px_[static_cast<size_t>(a) * rowBytes], 0, static_cast<size_t>(b - a) * rowBytes);
-    });
 }
 
 void RenderTarget::givePixels(std::vector<uint8_t>& rgba) {
@@ -731,13 +759,23 @@ void rasteriseRows(const QuadRaster& r, RenderTarget& target, int rowBegin, int 
         // lo >= x0 and hi <= x1 here, so both convert safely.
         const int pxStart = std::max(r.x0, static_cast<int>(std::floor(lo)));
         const int pxEnd = std::min(r.x1, static_cast<int>(std::ceil(hi)));
-        uint8_t* dst = target.pixelAt(pxStart, py);
-        for (int px = pxStart; px < pxEnd; ++px, dst += 4) {
+        // Pixel centre back in quad space; half-open edges so neighbouring quads never overlap.
+        auto inside = [&](int px) {
             const float cx = static_cast<float>(px) + 0.5f;
-            // Pixel centre back in quad space; half-open edges so neighbouring quads never overlap.
             const float u = inv.a * cx + bu;
             const float v = inv.b * cx + bv;
-            if (!(u >= 0 && u < r.w && v >= 0 && v < r.h)) continue;
+            return u >= 0 && u < r.w && v >= 0 && v < r.h;
+        };
+        // u and v change steadily along the row (rounding keeps their order), so the centres
+        // inside are one run: found from its ends, its middle needs no test.
+        int first = pxStart, last = pxEnd - 1;
+        while (first <= last && !inside(first)) ++first;
+        while (last >= first && !inside(last)) --last;
+        uint8_t* dst = target.pixelAt(first, py);
+        for (int px = first; px <= last; ++px, dst += 4) {
+            const float cx = static_cast<float>(px) + 0.5f;
+            const float u = inv.a * cx + bu;
+            const float v = inv.b * cx + bv;
             if (r.clip && !insidePolygon(r.clip, r.clipCount, u, v)) continue;
             const uint8_t* t = nullptr;
             if constexpr (K == Kind::CopyOver || K == Kind::Textured) {
@@ -838,20 +876,131 @@ void rasteriseAxisRows(const QuadRaster& r, const AxisSpans& s, RenderTarget& ta
     }
 }
 
+// Rows [rowBegin, rowEnd) of the quad (already inside its own rows).
 template <Kind K>
-void rasterise(const QuadRaster& r, RenderTarget& target, std::vector<int>& scratch) {
-    AxisSpans spans(scratch);
-    const int64_t pixels = static_cast<int64_t>(r.x1 - r.x0) * (r.y1 - r.y0);
-    const bool textured = K == Kind::CopyOver || K == Kind::Textured;
+void rasteriseBand(const QuadRaster& r, RenderTarget& target, int rowBegin, int rowEnd) {
     if (!r.clip && r.inv.b == 0 && r.inv.c == 0) {
-        if (!axisSpans(r, textured, spans)) return;
-        forRows(r.y0, r.y1, pixels, [&](int a, int b) { rasteriseAxisRows<K>(r, spans, target, a, b); });
+        thread_local std::vector<int> columns;
+        AxisSpans spans(columns);
+        if (axisSpans(r, K == Kind::CopyOver || K == Kind::Textured, spans))
+            rasteriseAxisRows<K>(r, spans, target, rowBegin, rowEnd);
         return;
     }
-    forRows(r.y0, r.y1, pixels, [&](int a, int b) { rasteriseRows<K>(r, target, a, b); });
+    rasteriseRows<K>(r, target, rowBegin, rowEnd);
+}
+
+// A cairo painting (premultiplied ARGB32, rows top first) blended like a quad.
+struct SurfaceBlend {
+    cairo_surface_t* surface;
+    int x0, y1, width, height;  // target columns [x0, x0 + width), rows [y1 - height, y1)
+    float tint[4];
+    BlendFunc blend;
+    bool over;
+};
+
+void blendSurfaceRows(const SurfaceBlend& s, RenderTarget& target, int rowBegin, int rowEnd) {
+    const unsigned char* data = cairo_image_surface_get_data(s.surface);
+    const int stride = cairo_image_surface_get_stride(s.surface);
+    for (int py = std::max(rowBegin, s.y1 - s.height); py < std::min(rowEnd, s.y1); ++py) {
+        const int row = s.y1 - 1 - py;
+        const auto* src = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(row) * stride);
+        uint8_t* dst = target.pixelAt(s.x0, py);
+        for (int col = 0; col < s.width; ++col, dst += 4) {
+            const uint32_t argb = src[col];
+            const uint8_t a = static_cast<uint8_t>(argb >> 24);
+            // Only what cairo painted blends: the rest of the surface is not part of the shape.
+            if (a == 0) continue;
+            const float p[4] = {kByte.v[(argb >> 16) & 0xff] * s.tint[0],
+                                kByte.v[(argb >> 8) & 0xff] * s.tint[1], kByte.v[argb & 0xff] * s.tint[2],
+                                kByte.v[a] * s.tint[3]};
+            blendStored(dst, p, s.blend, s.over);
+        }
+    }
+}
+
+// One thing to draw: a quad or a cairo painting.
+struct Command {
+    Kind kind;
+    bool isSurface;
+    QuadRaster quad;
+    SurfaceBlend surface;
+};
+
+void drawCommandRows(const Command& c, RenderTarget& target, int rowBegin, int rowEnd) {
+    if (c.isSurface) {
+        blendSurfaceRows(c.surface, target, rowBegin, rowEnd);
+        return;
+    }
+    const int a = std::max(rowBegin, c.quad.y0), b = std::min(rowEnd, c.quad.y1);
+    if (a >= b) return;
+    switch (c.kind) {
+        case Kind::CopyOver:
+            rasteriseBand<Kind::CopyOver>(c.quad, target, a, b);
+            break;
+        case Kind::SolidOver:
+            rasteriseBand<Kind::SolidOver>(c.quad, target, a, b);
+            break;
+        case Kind::Textured:
+            rasteriseBand<Kind::Textured>(c.quad, target, a, b);
+            break;
+        case Kind::Solid:
+            rasteriseBand<Kind::Solid>(c.quad, target, a, b);
+            break;
+    }
 }
 
 }  // namespace
+
+struct DrawContext::Pending {
+    std::vector<Command> commands;
+    int64_t pixels = 0;
+    // Clip polygons of pending quads, and pictures converted to RGBA8888 with the upload they
+    // were converted from; kept for the context's life so views handed out stay valid.
+    std::vector<std::vector<Vec2>> clips;
+    struct Converted {
+        const Texture2D* texture;
+        unsigned upload;
+        std::vector<uint8_t> rgba;
+    };
+    std::vector<Converted> converted;
+};
+
+DrawContext::DrawContext(RenderTarget& target) : target_(target), pending_(std::make_unique<Pending>()) {}
+
+DrawContext::~DrawContext() {
+    flush();
+}
+
+RenderTarget& DrawContext::target() {
+    flush();
+    return target_;
+}
+
+void DrawContext::setDeferred(bool deferred) {
+    deferred_ = deferred;
+    if (!deferred_) flush();
+}
+
+void DrawContext::flush() {
+    Pending& p = *pending_;
+    if (p.commands.empty() && !clearFirst_) return;
+    const bool clear = clearFirst_;
+    clearFirst_ = false;
+    const int w = target_.getWidth(), h = target_.getHeight();
+    const int64_t work = p.pixels + (clear ? static_cast<int64_t>(w) * h / 4 : 0);
+    // Bands of rows, each drawing every command in order over its own rows: a pixel sees the
+    // same blends in the same order as on one thread.
+    forRows(0, h, work, [&](int a, int b) {
+        // Rows a..b-1 (y up) are stored from row h - b on, top first.
+        if (clear) std::memset(target_.pixelAt(0, b - 1), 0, static_cast<size_t>(b - a) * w * 4);
+        for (const Command& c : p.commands) drawCommandRows(c, target_, a, b);
+    });
+    for (const Command& c : p.commands)
+        if (c.isSurface) cairo_surface_destroy(c.surface.surface);
+    p.commands.clear();
+    p.clips.clear();
+    p.pixels = 0;
+}
 
 void DrawContext::drawQuad(const QuadDraw& q) {
     QuadRaster r{};
@@ -877,7 +1026,6 @@ void DrawContext::drawQuad(const QuadDraw& q) {
         maxY = std::min(maxY, r.h);
         if (!(minX < maxX) || !(minY < maxY)) return;
         area = Rect(minX, minY, maxX - minX, maxY - minY);
-        r.clip = q.clip->data();
         r.clipCount = q.clip->size();
     }
     if (!pixelBounds(q.toPixels, area, target_, r.x0, r.y0, r.x1, r.y1)) return;
@@ -910,22 +1058,28 @@ void DrawContext::drawQuad(const QuadDraw& q) {
     // Byte colours at full float tint are exact in integers; a float tint is not.
     const bool byteTint = q.tint.r == 1 && q.tint.g == 1 && q.tint.b == 1 && q.tint.a == 1;
     const bool untinted = byteTint && q.opacity == 255 && q.color == Color3B::WHITE;
+    Kind kind = Kind::Solid;
     if (textured) {
-        if (r.over && untinted)
-            rasterise<Kind::CopyOver>(r, target_, columns_);
-        else
-            rasterise<Kind::Textured>(r, target_, columns_);
-        return;
-    }
-    if (r.over && byteTint) {
+        kind = r.over && untinted ? Kind::CopyOver : Kind::Textured;
+    } else if (r.over && byteTint) {
+        kind = Kind::SolidOver;
         r.solid[0] = q.color.r;
         r.solid[1] = q.color.g;
         r.solid[2] = q.color.b;
         r.solid[3] = q.opacity;
-        rasterise<Kind::SolidOver>(r, target_, columns_);
-        return;
     }
-    rasterise<Kind::Solid>(r, target_, columns_);
+    Pending& p = *pending_;
+    if (q.clip) {
+        p.clips.push_back(*q.clip);
+        r.clip = p.clips.back().data();
+    }
+    Command c{};
+    c.kind = kind;
+    c.isSurface = false;
+    c.quad = r;
+    p.commands.push_back(c);
+    p.pixels += static_cast<int64_t>(r.x1 - r.x0) * (r.y1 - r.y0);
+    if (!deferred_) flush();
 }
 
 PixelView DrawContext::pixelsOf(const Texture2D* texture) {
@@ -934,8 +1088,15 @@ PixelView DrawContext::pixelsOf(const Texture2D* texture) {
     if (texture->getPixelFormat() == Texture2D::PixelFormat::RGBA8888) {
         view.rgba = texture->getUploadedData().data();
     } else {
-        scratch_ = texture->uploadedAsRGBA8888();
-        view.rgba = scratch_.data();
+        auto& converted = pending_->converted;
+        auto it = std::find_if(converted.begin(), converted.end(), [&](const Pending::Converted& c) {
+            return c.texture == texture && c.upload == texture->getUploadCount();
+        });
+        if (it == converted.end()) {
+            converted.push_back({texture, texture->getUploadCount(), texture->uploadedAsRGBA8888()});
+            it = converted.end() - 1;
+        }
+        view.rgba = it->rgba.data();
     }
     view.width = texture->getPixelsWide();
     view.height = texture->getPixelsHigh();
@@ -968,8 +1129,77 @@ void DrawContext::fillRect(const Size& size, const Color3B& color, uint8_t opaci
     drawQuad(q);
 }
 
+namespace {
+
+// Cairo paintings kept between pictures (labels and placeholder names are painted again every
+// frame otherwise, which is most of a screen's time), least recently used dropped first.
+class CairoCache {
+  public:
+    static CairoCache& instance() {
+        static CairoCache cache;
+        return cache;
+    }
+    // A new reference to the painting under `key`, or null.
+    cairo_surface_t* find(const std::string& key) {
+        auto it = entries_.find(key);
+        if (it == entries_.end()) return nullptr;
+        it->second.used = ++clock_;
+        return cairo_surface_reference(it->second.surface);
+    }
+    // Keeps a reference to `surface` under `key`.
+    void put(const std::string& key, cairo_surface_t* surface, size_t bytes) {
+        if (bytes > kMaxBytes / 4) return;
+        auto it = entries_.find(key);
+        if (it != entries_.end()) drop(it);
+        entries_[key] = Entry{cairo_surface_reference(surface), ++clock_, bytes};
+        bytes_ += bytes;
+        while (entries_.size() > kMaxEntries || bytes_ > kMaxBytes) {
+            auto oldest = entries_.begin();
+            for (auto e = entries_.begin(); e != entries_.end(); ++e)
+                if (e->second.used < oldest->second.used) oldest = e;
+            drop(oldest);
+        }
+    }
+    ~CairoCache() {
+        for (auto& e : entries_) cairo_surface_destroy(e.second.surface);
+    }
+
+  private:
+    struct Entry {
+        cairo_surface_t* surface;
+        uint64_t used;
+        size_t bytes;
+    };
+    static constexpr size_t kMaxEntries = 512;
+    static constexpr size_t kMaxBytes = 32u << 20;
+
+    void drop(std::unordered_map<std::string, Entry>::iterator it) {
+        cairo_surface_destroy(it->second.surface);
+        bytes_ -= it->second.bytes;
+        entries_.erase(it);
+    }
+
+    std::unordered_map<std::string, Entry> entries_;
+    uint64_t clock_ = 0;
+    size_t bytes_ = 0;
+};
+
+}  // namespace
+
 void DrawContext::paintWithCairo(const Size& size, float margin, const std::function<void(_cairo*)>& paint,
                                  const BlendFunc& blend, const Color3B& color, uint8_t opacity) {
+    paintCairo(nullptr, size, margin, paint, blend, color, opacity);
+}
+
+void DrawContext::paintWithCairo(const std::string& key, const Size& size, float margin,
+                                 const std::function<void(_cairo*)>& paint, const BlendFunc& blend,
+                                 const Color3B& color, uint8_t opacity) {
+    paintCairo(&key, size, margin, paint, blend, color, opacity);
+}
+
+void DrawContext::paintCairo(const std::string* key, const Size& size, float margin,
+                             const std::function<void(_cairo*)>& paint, const BlendFunc& blend,
+                             const Color3B& color, uint8_t opacity) {
     if (!paint || size.width < 0 || size.height < 0) return;
     margin = std::max(0.0f, margin);
     int x0, y0, x1, y1;
@@ -979,67 +1209,104 @@ void DrawContext::paintWithCairo(const Size& size, float margin, const std::func
     if (det == 0 || !std::isfinite(det)) return;
 
     const int sw = x1 - x0, sh = y1 - y0;
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, sw, sh);
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface);
-        logLine("renderer: cannot make a cairo surface");
-        return;
-    }
-    cairo_t* cr = cairo_create(surface);
     // User space (box, y down) -> node space (y up) -> target pixels (y up) -> surface (y down).
     Affine boxToNode{1, 0, 0, -1, 0, size.height};
     Affine pixelsToSurface{1, 0, 0, -1, static_cast<float>(-x0), static_cast<float>(y1)};
     Affine m = pixelsToSurface * transform_ * boxToNode;
-    cairo_matrix_t cm;
-    cairo_matrix_init(&cm, m.a, m.b, m.c, m.d, m.tx, m.ty);
-    cairo_set_matrix(cr, &cm);
-    cairo_rectangle(cr, area.getMinX(), -margin, area.size.width, area.size.height);
-    cairo_clip(cr);
-    paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(surface);
-
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    const float tint[4] = {kByte.v[color.r] * kByte.v[opacity], kByte.v[color.g] * kByte.v[opacity],
-                           kByte.v[color.b] * kByte.v[opacity], kByte.v[opacity]};
-    const bool over = blend == BlendFunc::ALPHA_PREMULTIPLIED;
-    for (int row = 0; row < sh; ++row) {
-        const auto* src = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(row) * stride);
-        const int py = y1 - 1 - row;
-        for (int col = 0; col < sw; ++col) {
-            const uint32_t argb = src[col];
-            const uint8_t a = static_cast<uint8_t>(argb >> 24);
-            // Only what cairo painted blends: the rest of the surface is not part of the shape.
-            if (a == 0) continue;
-            float s[4] = {kByte.v[(argb >> 16) & 0xff] * tint[0], kByte.v[(argb >> 8) & 0xff] * tint[1],
-                          kByte.v[argb & 0xff] * tint[2], kByte.v[a] * tint[3]};
-            blendStored(target_.pixelAt(x0 + col, py), s, blend, over);
-        }
+    // The surface is fixed by the painting, the matrix into it, the clip and its size.
+    std::string fullKey;
+    cairo_surface_t* surface = nullptr;
+    if (key) {
+        fullKey = *key;
+        fullKey.push_back('\0');
+        for (float f : {m.a, m.b, m.c, m.d, m.tx, m.ty, size.width, size.height, margin})
+            appendBits(fullKey, f);
+        appendBits(fullKey, sw);
+        appendBits(fullKey, sh);
+        surface = CairoCache::instance().find(fullKey);
     }
-    cairo_surface_destroy(surface);
+    if (!surface) {
+        surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, sw, sh);
+        if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(surface);
+            logLine("renderer: cannot make a cairo surface");
+            return;
+        }
+        cairo_t* cr = cairo_create(surface);
+        cairo_matrix_t cm;
+        cairo_matrix_init(&cm, m.a, m.b, m.c, m.d, m.tx, m.ty);
+        cairo_set_matrix(cr, &cm);
+        cairo_rectangle(cr, area.getMinX(), -margin, area.size.width, area.size.height);
+        cairo_clip(cr);
+        paint(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(surface);
+        if (key)
+            CairoCache::instance().put(fullKey, surface,
+                                       static_cast<size_t>(cairo_image_surface_get_stride(surface)) * sh);
+    }
+
+    Command c{};
+    c.isSurface = true;
+    c.surface.surface = surface;
+    c.surface.x0 = x0;
+    c.surface.y1 = y1;
+    c.surface.width = sw;
+    c.surface.height = sh;
+    const float o = kByte.v[opacity];
+    c.surface.tint[0] = kByte.v[color.r] * o;
+    c.surface.tint[1] = kByte.v[color.g] * o;
+    c.surface.tint[2] = kByte.v[color.b] * o;
+    c.surface.tint[3] = o;
+    c.surface.blend = blend;
+    c.surface.over = blend == BlendFunc::ALPHA_PREMULTIPLIED;
+    pending_->commands.push_back(c);
+    pending_->pixels += static_cast<int64_t>(sw) * sh;
+    if (!deferred_) flush();
 }
 
 // ---- Drawing trees ----
 
+namespace {
+void drawTree(Node* root, RenderTarget& target, const Affine& base, bool clearFirst);
+}  // namespace
+
 void drawNodeTree(Node* root, RenderTarget& target, const Affine& base) {
-    if (!root) return;
+    drawTree(root, target, base, false);
+}
+
+void drawNodeTreeCleared(Node* root, RenderTarget& target, const Affine& base) {
+    drawTree(root, target, base, true);
+}
+
+namespace {
+void drawTree(Node* root, RenderTarget& target, const Affine& base, bool clearFirst) {
+    if (!root) {
+        if (clearFirst) target.clear(Color4F(0, 0, 0, 0));
+        return;
+    }
     std::vector<DrawItem> items;
     collect(root, base, items);
     std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
         return a.node->getGlobalZOrder() < b.node->getGlobalZOrder();
     });
     DrawContext ctx(target);
+    ctx.setDeferred(true);
+    if (clearFirst) ctx.clearBeforeDrawing();
     // A copy, so a drawer that registers or removes drawers does not disturb this walk.
     std::vector<DrawerEntry> custom = drawers();
     for (const DrawItem& item : items) {
         ctx.setTransform(item.toPixels);
+        // A drawer of the game's own sees everything before it drawn, and may change what it likes.
+        if (!custom.empty()) ctx.flush();
         bool drawn = false;
         for (const DrawerEntry& d : custom)
             if ((drawn = d.drawer(item.node, ctx))) break;
         if (!drawn) drawBuiltIn(item.node, ctx);
     }
+    ctx.flush();
 }
+}  // namespace
 
 bool renderNode(Node* root, int width, int height, std::vector<uint8_t>& rgbaOut, const Affine& base) {
     if (!root) {
@@ -1058,13 +1325,13 @@ bool renderNode(Node* root, int width, int height, std::vector<uint8_t>& rgbaOut
     if (busy) {
         RenderTarget own(1, 1);
         own.takePixels(rgbaOut, width, height);
-        drawNodeTree(root, own, base);
+        drawNodeTreeCleared(root, own, base);
         own.givePixels(rgbaOut);
         return true;
     }
     busy = true;
     shared.takePixels(rgbaOut, width, height);
-    drawNodeTree(root, shared, base);
+    drawNodeTreeCleared(root, shared, base);
     shared.givePixels(rgbaOut);
     busy = false;
     return true;

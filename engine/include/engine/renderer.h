@@ -40,6 +40,8 @@
 //     });
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/geometry.h"
@@ -68,8 +70,9 @@ class RenderTarget {
     }
     /// The pixels as straight RGBA8888, rows top first when `topFirst`, else bottom first.
     void readPixels(std::vector<uint8_t>& out, bool topFirst) const;
-    /// Takes `rgba`'s memory as its pixels, now width x height (sides below 1 count as 1) and
-    /// transparent; `rgba` is left with the target's old memory.
+    /// Takes `rgba`'s memory as its pixels, now width x height (sides below 1 count as 1), and
+    /// leaves `rgba` with the target's old memory. The pixels are what `rgba` held (zeros where it
+    /// grew) until cleared: drawNodeTreeCleared clears them as it draws.
     void takePixels(std::vector<uint8_t>& rgba, int width, int height);
     /// Hands the pixels (straight RGBA8888, top row first) to `rgba` without copying them.
     void givePixels(std::vector<uint8_t>& rgba);
@@ -107,10 +110,20 @@ struct QuadDraw {
 };
 
 /// What a drawer gets: the target and the transform of the node being drawn.
+///
+/// A context made by drawNodeTree keeps the quads and cairo paintings it is given and draws them
+/// together, in order, when the tree is done (or when the target is asked for), sharing the rows
+/// among threads; a context made by hand draws each one at once unless setDeferred is called.
 class DrawContext {
   public:
-    explicit DrawContext(RenderTarget& target) : target_(target) {}
-    RenderTarget& target() { return target_; }
+    explicit DrawContext(RenderTarget& target);
+    /// Draws whatever is still pending.
+    ~DrawContext();
+    DrawContext(const DrawContext&) = delete;
+    DrawContext& operator=(const DrawContext&) = delete;
+
+    /// The target, with everything given so far drawn into it.
+    RenderTarget& target();
     /// Node space of the node being drawn to pixel space (y up).
     const Affine& transform() const { return transform_; }
     void setTransform(const Affine& t) { transform_ = t; }
@@ -118,7 +131,7 @@ class DrawContext {
     /// Rasterises one quad: every pixel whose centre lies inside takes the nearest texel.
     void drawQuad(const QuadDraw& quad);
     /// The texture's uploaded pixels as RGBA8888. A texture stored in another format is converted
-    /// into the context's scratch buffer, which the next conversion (or drawTexture) overwrites.
+    /// once into a buffer the context keeps for its own life.
     PixelView pixelsOf(const Texture2D* texture);
     /// Draws `texRect` of the texture's uploaded pixels over (0, 0)-(size) of the current node space.
     void drawTexture(const Texture2D* texture, const Rect& texRect, const Size& size, bool flippedX,
@@ -131,17 +144,39 @@ class DrawContext {
     /// units; what it paints is then blended like a quad (pixels it leaves untouched stay as they are).
     void paintWithCairo(const Size& size, float margin, const std::function<void(_cairo*)>& paint,
                         const BlendFunc& blend, const Color3B& color, uint8_t opacity);
+    /// paintWithCairo whose painting is kept between pictures under `key` and painted again only
+    /// when the key, the size, the margin, the transform or the clipping by the target change.
+    /// `key` must name everything `paint` depends on (text, font, colours...).
+    void paintWithCairo(const std::string& key, const Size& size, float margin,
+                        const std::function<void(_cairo*)>& paint, const BlendFunc& blend,
+                        const Color3B& color, uint8_t opacity);
+
+    /// While set, what is given is kept and drawn at flush(); the textures it reads must not
+    /// change until then.
+    void setDeferred(bool deferred);
+    /// Draws everything pending, in the order it was given.
+    void flush();
+    /// Clears the target to transparent at the next flush, each band of rows just before it is
+    /// drawn on (so the clear shares the threads and the rows are still cached when drawn).
+    void clearBeforeDrawing() { clearFirst_ = true; }
 
   private:
+    struct Pending;
+    void paintCairo(const std::string* key, const Size& size, float margin,
+                    const std::function<void(_cairo*)>& paint, const BlendFunc& blend, const Color3B& color,
+                    uint8_t opacity);
     RenderTarget& target_;
     Affine transform_;
-    std::vector<uint8_t> scratch_;  // texels of textures not stored as RGBA8888
-    std::vector<int> columns_;      // texel column of each pixel column of an unturned quad
+    std::unique_ptr<Pending> pending_;
+    bool deferred_ = false;
+    bool clearFirst_ = false;
 };
 
 /// Draws `root` and its subtree into `target`. `base` maps the root's parent space to pixel space
 /// (y up); the root's own transform applies, its ancestors' do not.
 void drawNodeTree(Node* root, RenderTarget& target, const Affine& base = Affine());
+/// drawNodeTree into a target that is cleared to transparent first.
+void drawNodeTreeCleared(Node* root, RenderTarget& target, const Affine& base = Affine());
 
 /// Draws `root` into a new transparent width x height picture, straight RGBA8888, top row first.
 /// `base` maps the root's parent space to pixels (y up). False with one log line for a null root
