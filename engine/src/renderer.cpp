@@ -170,6 +170,60 @@ inline void blendStored(uint8_t* d, const float* s, const BlendFunc& b, bool ove
     d[3] = a;
 }
 
+// Factor pairs with their own loop over opaque pixels: on an opaque destination each of them
+// leaves alpha at 1, so the straight result is the premultiplied one and needs no division.
+enum class Pair { Over, AddAlpha, Add, Multiply, Screen, Other };
+
+Pair pairOf(const BlendFunc& b) {
+    if (b.src == BlendFunc::ONE && b.dst == BlendFunc::ONE_MINUS_SRC_ALPHA) return Pair::Over;
+    if (b.src == BlendFunc::SRC_ALPHA && b.dst == BlendFunc::ONE) return Pair::AddAlpha;
+    if (b.src == BlendFunc::ONE && b.dst == BlendFunc::ONE) return Pair::Add;
+    if (b.src == BlendFunc::DST_COLOR && b.dst == BlendFunc::ONE_MINUS_SRC_ALPHA) return Pair::Multiply;
+    if (b.src == BlendFunc::ONE && b.dst == BlendFunc::ONE_MINUS_SRC_COLOR) return Pair::Screen;
+    return Pair::Other;
+}
+
+// Premultiplied float source `s` blended into the straight pixel `d`, by its factor pair.
+inline void blendPair(uint8_t* d, const float* s, const BlendFunc& b, Pair pair) {
+    if (d[3] == 255) {
+        const float d0 = kByte.v[d[0]], d1 = kByte.v[d[1]], d2 = kByte.v[d[2]];
+        switch (pair) {
+            case Pair::Over: {
+                const float k = 1 - s[3];
+                d[0] = toByte(s[0] + d0 * k);
+                d[1] = toByte(s[1] + d1 * k);
+                d[2] = toByte(s[2] + d2 * k);
+                return;
+            }
+            case Pair::AddAlpha:
+                d[0] = toByte(s[0] * s[3] + d0);
+                d[1] = toByte(s[1] * s[3] + d1);
+                d[2] = toByte(s[2] * s[3] + d2);
+                return;
+            case Pair::Add:
+                d[0] = toByte(s[0] + d0);
+                d[1] = toByte(s[1] + d1);
+                d[2] = toByte(s[2] + d2);
+                return;
+            case Pair::Multiply: {
+                const float k = 1 - s[3];
+                d[0] = toByte(s[0] * d0 + d0 * k);
+                d[1] = toByte(s[1] * d1 + d1 * k);
+                d[2] = toByte(s[2] * d2 + d2 * k);
+                return;
+            }
+            case Pair::Screen:
+                d[0] = toByte(s[0] + d0 * (1 - s[0]));
+                d[1] = toByte(s[1] + d1 * (1 - s[1]));
+                d[2] = toByte(s[2] + d2 * (1 - s[2]));
+                return;
+            case Pair::Other:
+                break;
+        }
+    }
+    blendStored(d, s, b, pair == Pair::Over);
+}
+
 // The straight texel `t` over the pixel `d`, untinted, premultiplied "over".
 inline void overTexel(uint8_t* d, const uint8_t* t) {
     const unsigned ta = t[3];
@@ -679,6 +733,7 @@ struct QuadRaster {
     float ox, kx, oy, ky;    // texel x = ox + kx * u, texel y = oy + ky * v (flips folded in)
     float tint[4];           // colour times opacity, opacity
     BlendFunc blend;
+    Pair pair;         // the factor pair, where it has a loop of its own
     bool over;         // blend is the premultiplied "over" pair
     const Vec2* clip;  // polygon in quad space, or null
     size_t clipCount;
@@ -726,9 +781,9 @@ inline void shade(uint8_t* d, const uint8_t* t, const QuadRaster& r) {
         const float a = kByte.v[t[3]];
         const float s[4] = {kByte.v[t[0]] * a * r.tint[0], kByte.v[t[1]] * a * r.tint[1],
                             kByte.v[t[2]] * a * r.tint[2], a * r.tint[3]};
-        blendStored(d, s, r.blend, r.over);
+        blendPair(d, s, r.blend, r.pair);
     } else {
-        blendStored(d, r.tint, r.blend, r.over);
+        blendPair(d, r.tint, r.blend, r.pair);
     }
 }
 
@@ -1055,6 +1110,7 @@ void DrawContext::drawQuad(const QuadDraw& q) {
     r.tint[2] = kByte.v[q.color.b] * clamp01(q.tint.b) * o;
     r.tint[3] = o;
     r.blend = q.blend;
+    r.pair = pairOf(q.blend);
     // Byte colours at full float tint are exact in integers; a float tint is not.
     const bool byteTint = q.tint.r == 1 && q.tint.g == 1 && q.tint.b == 1 && q.tint.a == 1;
     const bool untinted = byteTint && q.opacity == 255 && q.color == Color3B::WHITE;
