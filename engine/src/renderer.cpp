@@ -224,6 +224,19 @@ inline void blendPair(uint8_t* d, const float* s, const BlendFunc& b, Pair pair)
     blendStored(d, s, b, pair == Pair::Over);
 }
 
+// The straight colour `t` at alpha `ta` over a translucent pixel `d`, in exact integers scaled by
+// 255 ^ 3: alpha is ta + da (255 - ta) / 255 and the straight colour the premultiplied sum over it.
+inline void overTranslucent(uint8_t* d, const uint8_t* t, unsigned ta) {
+    const unsigned da = d[3], k = da * (255 - ta);
+    const unsigned a = ta * 255 + k;  // alpha times 255 ^ 2
+    const float inv = 1.0f / static_cast<float>(a);
+    for (int c = 0; c < 3; ++c) {
+        const unsigned sum = t[c] * ta * 255 + d[c] * k;  // below 2 ^ 24: exact in a float
+        d[c] = static_cast<uint8_t>(static_cast<float>(sum) * inv + 0.5f);
+    }
+    d[3] = div255(a);
+}
+
 // The straight texel `t` over the pixel `d`, untinted, premultiplied "over".
 inline void overTexel(uint8_t* d, const uint8_t* t) {
     const unsigned ta = t[3];
@@ -240,9 +253,7 @@ inline void overTexel(uint8_t* d, const uint8_t* t) {
         d[2] = div255(t[2] * ta + d[2] * k);
         return;
     }
-    const float a = kByte.v[ta];
-    const float s[4] = {kByte.v[t[0]] * a, kByte.v[t[1]] * a, kByte.v[t[2]] * a, a};
-    blendStored(d, s, BlendFunc::ALPHA_PREMULTIPLIED, true);
+    overTranslucent(d, t, ta);
 }
 
 // ---- Rows across threads ----
@@ -774,7 +785,7 @@ inline void shade(uint8_t* d, const uint8_t* t, const QuadRaster& r) {
             d[1] = div255(r.solid[1] * sa + d[1] * k);
             d[2] = div255(r.solid[2] * sa + d[2] * k);
         } else {
-            blendStored(d, r.tint, r.blend, true);
+            overTranslucent(d, r.solid, sa);
         }
     } else if constexpr (K == Kind::Textured) {
         if (r.over && t[3] == 0) return;
