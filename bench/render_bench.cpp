@@ -125,16 +125,6 @@ void renderSprites(benchmark::State& state, int threads) {
     root->release();
 }
 
-void BM_RenderVersusMemcpy(benchmark::State& state) {
-    renderSprites(state, 0);
-}
-BENCHMARK(BM_RenderVersusMemcpy)->Unit(benchmark::kMillisecond);
-
-void BM_RenderVersusMemcpy_OneThread(benchmark::State& state) {
-    renderSprites(state, 1);
-}
-BENCHMARK(BM_RenderVersusMemcpy_OneThread)->Unit(benchmark::kMillisecond);
-
 // The class name of the running scene's first layer ("" when there is none).
 std::string runningLayer() {
     bw::Scene* scene = bw::Director::getInstance()->getRunningScene();
@@ -170,16 +160,6 @@ void renderMainScreen(benchmark::State& state, int threads) {
     std::error_code ec;
     if (dir) std::filesystem::remove_all(dir, ec);
 }
-
-void BM_GameMainScreenVersusMemcpy(benchmark::State& state) {
-    renderMainScreen(state, 0);
-}
-BENCHMARK(BM_GameMainScreenVersusMemcpy)->Unit(benchmark::kMillisecond);
-
-void BM_GameMainScreenVersusMemcpy_OneThread(benchmark::State& state) {
-    renderMainScreen(state, 1);
-}
-BENCHMARK(BM_GameMainScreenVersusMemcpy_OneThread)->Unit(benchmark::kMillisecond);
 
 // A w x h picture from a colour function (x right, y down from the top row).
 bw::Texture2D* pictureTexture(int w, int h, const std::function<bw::Color4B(int, int)>& colour) {
@@ -367,15 +347,21 @@ void renderChore(benchmark::State& state, int threads) {
     std::filesystem::remove_all(dir, ec);
 }
 
-void BM_ChoreSceneVersusMemcpy(benchmark::State& state) {
-    renderChore(state, 0);
-}
-BENCHMARK(BM_ChoreSceneVersusMemcpy)->Unit(benchmark::kMillisecond);
-
-void BM_ChoreSceneVersusMemcpy_OneThread(benchmark::State& state) {
-    renderChore(state, 1);
-}
-BENCHMARK(BM_ChoreSceneVersusMemcpy_OneThread)->Unit(benchmark::kMillisecond);
+// Each scene with the renderer's default threads, then on one thread (*_OneThread).
+const bool kRegistered = [] {
+    const struct {
+        const char* name;
+        void (*run)(benchmark::State&, int);
+    } scenes[] = {{"BM_RenderVersusMemcpy", renderSprites},
+                  {"BM_GameMainScreenVersusMemcpy", renderMainScreen},
+                  {"BM_ChoreSceneVersusMemcpy", renderChore}};
+    for (const auto& s : scenes) {
+        benchmark::RegisterBenchmark(s.name, s.run, 0)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string(s.name) + "_OneThread").c_str(), s.run, 1)
+            ->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}();
 
 }  // namespace
 

@@ -278,7 +278,7 @@ class RowPool {
     // Calls f(rowBegin, rowEnd) over [begin, end) in pieces, on this thread and the workers.
     void run(int begin, int end, const std::function<void(int, int)>& f) {
         const int rows = end - begin;
-        const int pieces = std::min(rows, threads_ * 2);
+        const int pieces = std::min(rows, threads_ * 4);
         // A forked child has none of the parent's workers: it draws alone.
         if (threads_ <= 1 || pieces <= 1 || (!workers_.empty() && ::getpid() != owner_)) {
             f(begin, end);
