@@ -280,11 +280,11 @@ class RowPool {
         const int rows = end - begin;
         const int pieces = std::min(rows, threads_ * 4);
         // A forked child has none of the parent's workers: it draws alone.
-        if (threads_ <= 1 || pieces <= 1 || (!workers_.empty() && ::getpid() != owner_)) {
+        if (threads_ <= 1 || pieces <= 1 || (!workers_->empty() && ::getpid() != owner_)) {
             f(begin, end);
             return;
         }
-        if (workers_.empty()) owner_ = ::getpid();
+        if (workers_->empty()) owner_ = ::getpid();
         startWorkers();
         Job job{&f, begin, rows, pieces, 0};
         {
@@ -303,12 +303,20 @@ class RowPool {
     }
 
     ~RowPool() {
+        if (workers_->empty()) {
+            delete workers_;
+            return;
+        }
+        // A forked child holds records of threads it does not have: it must neither join nor
+        // destroy them, so they are left as they are.
+        if (::getpid() != owner_) return;
         {
             std::lock_guard<std::mutex> lock(mutex_);
             stop_ = true;
         }
         wake_.notify_all();
-        for (std::thread& t : workers_) t.join();
+        for (std::thread& t : *workers_) t.join();
+        delete workers_;
     }
 
   private:
@@ -328,7 +336,7 @@ class RowPool {
     RowPool() : threads_(defaultThreads()) {}
 
     void startWorkers() {
-        while (static_cast<int>(workers_.size()) < threads_ - 1) workers_.emplace_back([this] { loop(); });
+        while (static_cast<int>(workers_->size()) < threads_ - 1) workers_->emplace_back([this] { loop(); });
     }
 
     // Takes pieces of `job` until none is left.
@@ -365,7 +373,7 @@ class RowPool {
 
     int threads_;
     pid_t owner_ = 0;
-    std::vector<std::thread> workers_;
+    std::vector<std::thread>* workers_ = new std::vector<std::thread>();
     std::mutex mutex_;
     std::condition_variable wake_, finished_;
     Job job_{nullptr, 0, 0, 0, 0};
