@@ -417,8 +417,25 @@ struct Run {
         double time = 0;
     };
 
+    // Lockout, as the child meets it. What counts is what can hear the child: listeners that are
+    // enabled, whose node runs and is visible up its chain (fixed-priority listeners have no node
+    // and count when enabled), with the global switch on. A registered listener of a node removed
+    // without cleanup, or of a hidden node, or one switched off, hears nothing. A screen whose only
+    // such listeners belong to the settings panel (in a chore: its home button) is a lockout too:
+    // the child can only leave. Input that comes on for a moment does not end a lockout: it ends
+    // once input has been usable for `kUsableFrames` frames in a row, or when a touch or key of
+    // the child's reached the game after input had been usable for `kReactFrames` (a child needs
+    // that long to see it); the frames of such a moment count towards the lockout's length.
+    enum class Reach { Off, Deaf, PanelOnly, Open };
+    static constexpr int kUsableFrames = 60;
+    static constexpr int kReactFrames = 6;
     double lockSeconds = 0;
     double lockSince = 0;
+    int usableRun = 0;
+    bool childGotThrough = false;
+    Reach lockReach = Reach::Open;  ///< what the lockout was when it began
+    bool lockFlickered = false;     ///< input was usable for moments during it
+    double usableSeconds = 0;       ///< a moment of usable input inside a lockout, so far
     bw::Scene* lastScene = nullptr;
     /// A hub layer found running: the frame it was first found, whether the child reached the game
     /// during its life, whether its visit was counted (or passed by).
@@ -472,6 +489,7 @@ struct Run {
     /// has counted already.
     void noteInput(bool dropWhileLocked) {
         if (dropWhileLocked && !director()->getEventDispatcher()->isEnabled()) return;
+        if (dropWhileLocked && usableRun >= kReactFrames) childGotThrough = true;
         for (auto& [layer, h] : hubs) h.dirty = true;
     }
 
@@ -554,24 +572,7 @@ struct Run {
             ++report.screens[screenName(running)];
         }
 
-        // Locked out: input off, or on with nothing registered to hear a touch or a key.
-        const bool off = !d->getEventDispatcher()->isEnabled();
-        const bool deaf = !off && d->getEventDispatcher()->listenerCount() == 0;
-        if ((off || deaf) && !d->isPaused()) {
-            if (lockSeconds == 0) lockSince = d->getTotalTime() - kFrame;
-            lockSeconds += kFrame;
-            report.longestLock = std::max(report.longestLock, lockSeconds);
-            if (lockSeconds > options.maxLockSeconds + 1e-6) {
-                char buf[240];
-                std::snprintf(
-                    buf, sizeof buf, "%s for more than %.1f s of game time (since t=%.2f, now t=%.2f, on %s)",
-                    off ? "input has been off" : "nothing has listened for a touch or a key",
-                    options.maxLockSeconds, lockSince, d->getTotalTime(), screenName(running).c_str());
-                fail(buf);
-            }
-        } else if (!off && !deaf) {
-            lockSeconds = 0;
-        }
+        watchLockout(running);
 
         if (!d->isPaused()) ++frame;
         std::vector<const bw::Node*> found;
@@ -591,6 +592,89 @@ struct Run {
                 checkHub(running);
             else
                 hubs.at(hub).done = true;
+        }
+    }
+
+    static bool served(const bw::EventListener* l) {
+        if (!l->isEnabled()) return false;
+        const bw::Node* n = l->getAssociatedNode();
+        if (!n) return true;
+        if (!n->isRunning()) return false;
+        for (; n; n = n->getParent())
+            if (!n->isVisible()) return false;
+        return true;
+    }
+
+    static bool insideSettingPanel(const bw::Node* n) {
+        for (; n; n = n->getParent())
+            if (n->getClassName() == "SettingPanel") return true;
+        return false;
+    }
+
+    /// What of the game the child can reach this frame.
+    static Reach reach() {
+        auto* dispatcher = director()->getEventDispatcher();
+        if (!dispatcher->isEnabled()) return Reach::Off;
+        bool any = false;
+        for (const bw::EventListener* l : dispatcher->getRegisteredListeners()) {
+            if (!served(l)) continue;
+            if (!insideSettingPanel(l->getAssociatedNode())) return Reach::Open;
+            any = true;
+        }
+        return any ? Reach::PanelOnly : Reach::Deaf;
+    }
+
+    static const char* lockoutText(Reach r) {
+        switch (r) {
+            case Reach::Off:
+                return "input has been off";
+            case Reach::Deaf:
+                return "nothing has listened for a touch or a key";
+            case Reach::PanelOnly:
+                return "only the settings panel has listened for a touch or a key";
+            case Reach::Open:
+                break;
+        }
+        return "input has been usable";
+    }
+
+    void watchLockout(bw::Scene* running) {
+        auto* d = director();
+        // The game's clock stands still in the background, and so does the child's wait.
+        if (d->isPaused()) return;
+        const Reach r = reach();
+        if (r == Reach::Open) {
+            ++usableRun;
+            const bool through = childGotThrough;
+            childGotThrough = false;
+            if (usableRun >= kUsableFrames || through) {
+                lockSeconds = 0;
+                usableSeconds = 0;
+            } else if (lockSeconds > 0) {
+                // Counted only if the lockout goes on after it.
+                usableSeconds += kFrame;
+            }
+            return;
+        }
+        usableRun = 0;
+        childGotThrough = false;
+        if (lockSeconds == 0) {
+            lockSince = d->getTotalTime() - kFrame;
+            lockReach = r;
+            lockFlickered = false;
+        }
+        if (usableSeconds > 0) lockFlickered = true;
+        lockSeconds += usableSeconds + kFrame;
+        usableSeconds = 0;
+        report.longestLock = std::max(report.longestLock, lockSeconds);
+        if (lockSeconds > options.maxLockSeconds + 1e-6) {
+            char buf[300];
+            std::snprintf(buf, sizeof buf,
+                          "%s for more than %.1f s of game time%s (since t=%.2f, now t=%.2f, on %s)",
+                          lockoutText(lockReach), options.maxLockSeconds,
+                          lockFlickered ? ", on only for moments in between" : "", lockSince,
+                          d->getTotalTime(), screenName(running).c_str());
+            fail(buf);
         }
     }
 

@@ -10,9 +10,11 @@
 // so a seed always plays the same game.
 //
 // Properties checked while it plays (the first one broken ends the run):
-// - input is never off for more than 15 s of game time at a stretch, nor on with no listener
-//   registered to hear it (frames stepped while the application is in the background do not
-//   count: the game's clock stands still then);
+// - the child is never locked out for more than 15 s of game time at a stretch: input off, or
+//   on with nothing that can hear a touch or a key (listeners that are enabled, on a running node
+//   visible up its chain), or with only the settings panel's listeners (a chore's home button);
+//   input that comes on only for moments does not end a lockout (frames stepped while the
+//   application is in the background do not count: the game's clock stands still then);
 // - every return to the level screen ends where the previous one did: once the layer has run for
 //   2 s undisturbed (the monkey holds still for that), the live objects, textures, nodes, actions,
 //   timers and listeners are counted and compared with the previous such visit; the watch in
