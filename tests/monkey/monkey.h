@@ -107,6 +107,19 @@ struct Options {
     double maxLockSeconds = 15.0;
     /// Frames the hub layer runs, undisturbed, before its visit is counted.
     int settleFrames = 120;
+    /// Tours instead of free play: from the level screen into every chore and the coloring book in
+    /// turn (aims.h), a stretch of about `stretchEvents` events there (half to one and a half
+    /// times), out by the back key or the home button; rounds until `events` are played, the last
+    /// round finished.
+    bool tour = false;
+    int stretchEvents = 100;
+};
+
+/// What a tour did at one destination.
+struct TourStop {
+    int visits = 0;
+    int events = 0;      ///< played there, in all visits
+    std::string screen;  ///< the screen entered, by class
 };
 
 struct Report {
@@ -128,6 +141,8 @@ struct Report {
     int64_t peakLiveObjects = 0;
     /// Running scenes seen, by class name of their first child (a transition by its own name).
     std::map<std::string, int> screens;
+    /// A tour's destinations by name.
+    std::map<std::string, TourStop> tour;
 
     /// The failure with the seed, the event that ended the run, the last events of the list and how
     /// to play it again.

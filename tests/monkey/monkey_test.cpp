@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "aims.h"
 #include "app/Globals.h"
 #include "app/TransitionRoundFade.h"
 #include "engine/engine.h"
@@ -67,8 +68,38 @@ INSTANTIATE_TEST_SUITE_P(Seeds, MonkeyGame,
                              return "Seed" + std::to_string(info.param.seed);
                          });
 
-// scripts/monkey: BW_MONKEY_SEED and BW_MONKEY_EVENTS for a long random run, or BW_MONKEY_REPLAY
-// with an event list to play again. Skipped when neither is set.
+// Tours: from the level screen into every chore and the coloring book, a stretch of play aimed at
+// what a child aims at there, and out by the back key or the home button; every seed visits every
+// destination, and each must be left for the level screen within 15 s.
+class MonkeyTour : public ::testing::TestWithParam<SeedCase> {};
+
+TEST_P(MonkeyTour, VisitsEveryDestinationAndLeavesIt) {
+    bwtest::Harness h;
+    monkey::Options o;
+    o.seed = GetParam().seed;
+    o.events = GetParam().events;
+    o.tour = true;
+    o.logPath = logPathFor(o.seed);
+    monkey::Report r = monkey::Monkey(o).play();
+    EXPECT_FALSE(r.failed) << r.describe();
+    for (const monkey::Destination& d : monkey::destinations()) {
+        const monkey::TourStop& stop = r.tour[d.name];
+        EXPECT_GE(stop.visits, 1) << d.name << ": " << r.summary();
+        EXPECT_GT(stop.events, 0) << d.name << ": " << r.summary();
+    }
+    if (!r.failed) std::printf("%s\n", r.summary().c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, MonkeyTour,
+                         ::testing::Values(SeedCase{101, 1000}, SeedCase{102, 1000}, SeedCase{103, 1000},
+                                           SeedCase{104, 1000}),
+                         [](const ::testing::TestParamInfo<SeedCase>& info) {
+                             return "Seed" + std::to_string(info.param.seed);
+                         });
+
+// scripts/monkey: BW_MONKEY_SEED and BW_MONKEY_EVENTS for a long run (a tour, or free play with
+// BW_MONKEY_FREE=1), or BW_MONKEY_REPLAY with an event list to play again. Skipped when neither is
+// set.
 TEST(MonkeyLongRun, FromTheEnvironment) {
     const char* replay = std::getenv("BW_MONKEY_REPLAY");
     const char* seed = std::getenv("BW_MONKEY_SEED");
@@ -86,6 +117,8 @@ TEST(MonkeyLongRun, FromTheEnvironment) {
         o.seed = static_cast<uint32_t>(std::strtoul(seed, nullptr, 10));
         const char* events = std::getenv("BW_MONKEY_EVENTS");
         o.events = events && *events ? std::atoi(events) : 10000;
+        const char* free = std::getenv("BW_MONKEY_FREE");
+        o.tour = !(free && *free && std::string(free) != "0");
         o.logPath = logPathFor(o.seed);
         r = monkey::Monkey(o).play();
     }
