@@ -7,6 +7,8 @@
 #include "engine/actions.h"
 #include "engine/trace.h"
 #include "paint/PaintViewParent.h"
+#include "paint/PaintView_1.h"
+#include "paint/PaintView_2.h"
 
 namespace {
 
@@ -19,9 +21,10 @@ BoardOpener::Factory& factory() {
     return f;
 }
 
-// The game's boards are linked in by the board classes themselves; until then none can be made.
-bw::Node* defaultBoard(BoardOpener::Board) {
-    return nullptr;
+// The game's boards; each reads Runningview and gives null where it has no content.
+bw::Node* defaultBoard(BoardOpener::Board board) {
+    if (board == BoardOpener::Board::One) return PaintView_1::create();
+    return PaintView_2::create();
 }
 
 }  // namespace

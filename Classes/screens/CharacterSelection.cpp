@@ -214,9 +214,7 @@ void CharacterSelection::Touch_Enable() {
 // ---- input --------------------------------------------------------------------------------------
 
 LanguageSelection* CharacterSelection::getLanguagePopup() const {
-    // The popup may have closed itself (its close button), which leaves the remembered pointer
-    // dangling: only the child list tells whether it is still here.
-    return dynamic_cast<LanguageSelection*>(getChildByTag(kLanguagePopupTag));
+    return LanguageSelection::findOn(this, kLanguagePopupTag);
 }
 
 bool CharacterSelection::onTouchBegan(bw::Touch* touch, bw::Event*) {
@@ -234,12 +232,8 @@ bool CharacterSelection::onTouchBegan(bw::Touch* touch, bw::Event*) {
     if (isObjectIntersect(point, language_button_, this)) {
         TapSound();
         ScaleInOutEffectOnce(language_button_);
-        // A touch that reaches the button past an open popup must not stack a second popup over
-        // the first, which the back key could then never close.
-        if (!getLanguagePopup()) {
-            lang1 = LanguageSelection::create();
-            if (lang1) addChild(lang1, kLanguagePopupZ, kLanguagePopupTag);
-        }
+        if (LanguageSelection* popup = LanguageSelection::openOnce(this, kLanguagePopupZ, kLanguagePopupTag))
+            lang1 = popup;
         return true;
     }
     // Every character whose box holds the point is picked, in entry order: where two boxes
@@ -273,18 +267,10 @@ void CharacterSelection::onTouchEnded(bw::Touch* touch, bw::Event*) {
 
 void CharacterSelection::onKeyReleased(bw::EventKeyboard::KeyCode code, bw::Event*) {
     if (static_cast<int>(code) != kBackKeyCode) return;
-    LanguageSelection* popup = getLanguagePopup();
-    if (isMultiLanguagePopupOpen && popup) {
-        SceneProtocol::Touch_Disable();
-        scheduleOnce([this](float) { Touch_Enable(); }, 1.0f, "Touch_Enable");
-        demoClass::Promotion_ShowMoreButton();
-        isMultiLanguagePopupOpen = false;
-        removeChild(popup, true);
+    if (LanguageSelection::closeByBackKey(this, kLanguagePopupTag)) {
         lang1 = nullptr;
         return;
     }
-    // A flag left set by a popup that is no longer here says nothing about this screen.
-    isMultiLanguagePopupOpen = false;
     SceneProtocol::Touch_Disable();
     bw::Director::getInstance()->replaceScene(TransitionRoundFade::create(1.0f, MainScreen::createScene()));
 }

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "app/Globals.h"
+#include "app/SceneProtocol.h"
 #include "app/Toolkit.h"
 #include "app/demoClass.h"
 #include "engine/audio_engine.h"
@@ -188,4 +189,32 @@ void LanguageSelection::Button_TouchMethod(bw::Ref* item) {
     demoClass::My_LanguageCodeIs(LanguageID);
     bw::Director::getInstance()->replaceScene(MainScreen::createScene());
     removeFromParentAndCleanup(true);
+}
+
+// ---- the opener's side ---------------------------------------------------------------------------
+
+LanguageSelection* LanguageSelection::findOn(const bw::Node* opener, int tag) {
+    return dynamic_cast<LanguageSelection*>(opener->getChildByTag(tag));
+}
+
+LanguageSelection* LanguageSelection::openOnce(bw::Node* opener, int z, int tag) {
+    if (findOn(opener, tag)) return nullptr;
+    LanguageSelection* popup = LanguageSelection::create();
+    if (popup) opener->addChild(popup, z, tag);
+    return popup;
+}
+
+bool LanguageSelection::closeByBackKey(bw::Node* opener, int tag) {
+    LanguageSelection* popup = findOn(opener, tag);
+    if (isMultiLanguagePopupOpen && popup) {
+        SceneProtocol::Touch_Disable();
+        opener->scheduleOnce([](float) { SceneProtocol::Touch_Enable(); }, 1.0f, "Touch_Enable");
+        demoClass::Promotion_ShowMoreButton();
+        isMultiLanguagePopupOpen = false;
+        opener->removeChild(popup, true);
+        return true;
+    }
+    // A flag left set by a popup that is no longer here says nothing about this screen.
+    isMultiLanguagePopupOpen = false;
+    return false;
 }

@@ -36,6 +36,20 @@ class LanguageSelection : public bw::Layer {
     /// Leaving the stage by any way closes the popup for its opener.
     void onExit() override;
 
+    // ---- the opener's side (character and level screens) --------------------------------------
+
+    /// The opener's popup, found as a child with `tag`. A popup that closed itself leaves any
+    /// remembered pointer dangling: only the child list tells whether it is still here.
+    static LanguageSelection* findOn(const bw::Node* opener, int tag);
+    /// Opens a new popup on `opener` at `z` with `tag`, unless one is still there: a touch that
+    /// reaches the button past an open popup must not stack a second one, which the back key could
+    /// then never close. Returns the new popup, or null.
+    static LanguageSelection* openOnce(bw::Node* opener, int z, int tag);
+    /// The opener's back key while its popup may be open: with the popup here (and the flag set)
+    /// input goes off for 1.0 s (the unlock scheduled on the opener), the promotion button comes
+    /// back and the popup is removed; returns true. Otherwise clears a stale flag and returns false.
+    static bool closeByBackKey(bw::Node* opener, int tag);
+
     /// Does nothing: the opener acts on keys.
     virtual void onKeyReleased(bw::EventKeyboard::KeyCode code, bw::Event* event);
     virtual bool onTouchBegan(bw::Touch* touch, bw::Event* event);

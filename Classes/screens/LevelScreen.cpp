@@ -283,9 +283,7 @@ void LevelScreen::openPicker() {
 // ---- input --------------------------------------------------------------------------------------
 
 LanguageSelection* LevelScreen::getLanguagePopup() const {
-    // The popup may have closed itself (its close button), which leaves the remembered pointer
-    // dangling: only the child list tells whether it is still here.
-    return dynamic_cast<LanguageSelection*>(getChildByTag(kLanguagePopupTag));
+    return LanguageSelection::findOn(this, kLanguagePopupTag);
 }
 
 bool LevelScreen::onTouchBegan(bw::Touch* touch, bw::Event*) {
@@ -305,12 +303,8 @@ bool LevelScreen::onTouchBegan(bw::Touch* touch, bw::Event*) {
     if (isObjectIntersect(point, language_button_, this)) {
         TapSound();
         ScaleInOutEffectOnce(language_button_);
-        // A touch that reaches the button past an open popup must not stack a second popup over
-        // the first, which the back key could then never close.
-        if (!getLanguagePopup()) {
-            lang2 = LanguageSelection::create();
-            if (lang2) addChild(lang2, kLanguagePopupZ, kLanguagePopupTag);
-        }
+        if (LanguageSelection* popup = LanguageSelection::openOnce(this, kLanguagePopupZ, kLanguagePopupTag))
+            lang2 = popup;
         return true;
     }
     // Every icon that holds the point runs its tap steps, in icon order; the first one locks
@@ -347,18 +341,10 @@ void LevelScreen::onKeyReleased(bw::EventKeyboard::KeyCode code, bw::Event*) {
     if (static_cast<int>(code) != kBackKeyCode) return;
     // The picker acts on the key itself.
     if (SceneProtocol::hasPopup(this)) return;
-    LanguageSelection* popup = getLanguagePopup();
-    if (isMultiLanguagePopupOpen && popup) {
-        SceneProtocol::Touch_Disable();
-        scheduleOnce([this](float) { Touch_Enable(); }, 1.0f, "Touch_Enable");
-        demoClass::Promotion_ShowMoreButton();
-        isMultiLanguagePopupOpen = false;
-        removeChild(popup, true);
+    if (LanguageSelection::closeByBackKey(this, kLanguagePopupTag)) {
         lang2 = nullptr;
         return;
     }
-    // A flag left set by a popup that is no longer here says nothing about this screen.
-    isMultiLanguagePopupOpen = false;
     demoClass::Promotion_HideMoreButton();
     unscheduleAllCallbacks();
     bw::AudioEngine::getInstance().stopAllEffects();

@@ -208,7 +208,9 @@ TEST_F(LevelScreenTest, ColoringBookOpensThePickerOverTheScreen) {
     EXPECT_GE(h.trace().count("sound_stop", {{"file", "PARTICLE 1.mp3"}}), 1u) << "effects stopped at 0.45 s";
     advanceTo(tap, 1.0);
     EXPECT_FLOAT_EQ(picker->getScaleX(), 1.0f);
-    EXPECT_NEAR(soundAt("pop up Window open.mp3") - tap, 0.55, kSlack);
+    // The book's own pop-in sounds as it is made, the level screen's 0.1 s later.
+    EXPECT_NEAR(soundAt("pop up Window open.mp3") - tap, 0.45, kSlack);
+    EXPECT_NEAR(soundAt("pop up Window open.mp3", tap + 0.5) - tap, 0.55, kSlack);
     EXPECT_FALSE(h.inputEnabled());
     advanceTo(tap, 1.5);
     EXPECT_TRUE(h.inputEnabled()) << "the picker lifts the lock 1.0 s after it opens";
