@@ -91,8 +91,8 @@ TEST_P(MonkeyTour, VisitsEveryDestinationAndLeavesIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, MonkeyTour,
-                         ::testing::Values(SeedCase{101, 1000}, SeedCase{102, 1000}, SeedCase{103, 1000},
-                                           SeedCase{104, 1000}),
+                         ::testing::Values(SeedCase{101, 2500}, SeedCase{102, 2500}, SeedCase{103, 2500},
+                                           SeedCase{104, 2500}),
                          [](const ::testing::TestParamInfo<SeedCase>& info) {
                              return "Seed" + std::to_string(info.param.seed);
                          });
