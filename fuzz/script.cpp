@@ -16,8 +16,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::map<std::string, size_t> numbers = {
-        {"seed", 1}, {"wait", 1}, {"tap", 2},        {"down", 2},       {"move", 2}, {"up", 2},
-        {"drag", 5}, {"key", 1},  {"background", 0}, {"foreground", 0}, {"host", 0}, {"shot", 0},
+        {"seed", 1}, {"wait", 1}, {"tap", 2},    {"down", 2},       {"move", 2},
+        {"up", 2},   {"drag", 5}, {"key", 1},    {"background", 0}, {"foreground", 0},
+        {"host", 0}, {"shot", 0}, {"cancel", 2},
+    };
+    // The touch commands may add a finger number, a whole number from 0 to 9.
+    auto takesFinger = [](const std::string& name) {
+        return name == "down" || name == "move" || name == "up" || name == "cancel";
     };
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
     std::vector<bwhost::ScriptCommand> commands;
@@ -30,7 +35,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const auto& c : commands) {
         auto it = numbers.find(c.name);
         fuzzsupport::check(it != numbers.end(), "only known commands");
-        fuzzsupport::check(c.numbers.size() == it->second, "the numbers a command takes");
+        const bool withFinger = takesFinger(c.name) && c.numbers.size() == it->second + 1;
+        fuzzsupport::check(c.numbers.size() == it->second || withFinger, "the numbers a command takes");
+        if (withFinger) {
+            const double f = c.numbers.back();
+            fuzzsupport::check(f >= 0 && f <= 9 && f == static_cast<double>(static_cast<int>(f)),
+                               "a finger from 0 to 9");
+        }
         fuzzsupport::check(c.line > lastLine, "commands in line order");
         lastLine = c.line;
         if (c.name == "host") fuzzsupport::check(c.words.size() == 2, "host has a name and an argument");

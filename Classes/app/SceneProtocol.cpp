@@ -1,5 +1,9 @@
 #include "app/SceneProtocol.h"
 
+#include <memory>
+#include <set>
+#include <utility>
+
 #include "app/Globals.h"
 #include "app/SceneActions.h"
 #include "app/Toolkit.h"
@@ -90,24 +94,81 @@ void SceneProtocol::toLevelScreen(float fadeSeconds) {
 bw::EventListenerTouchOneByOne* SceneProtocol::addTouchListener(bw::Node* layer, bw::Vec2* lastPoint,
                                                                 TouchHandler began, TouchHandler moved,
                                                                 TouchHandler ended) {
+    return addTouchListener(layer, lastPoint, std::move(began), std::move(moved), std::move(ended),
+                            TouchForms());
+}
+
+namespace {
+
+// The fingers of one listener: who owns the pick-up, and which fingers began while it was owned
+// (they stay ignored to their end, even when the pick-up ends first).
+struct Fingers {
+    bool owned = false;
+    int owner = 0;
+    std::set<int> ignored;
+};
+
+}  // namespace
+
+bw::EventListenerTouchOneByOne* SceneProtocol::addTouchListener(bw::Node* layer, bw::Vec2* lastPoint,
+                                                                TouchHandler began, TouchHandler moved,
+                                                                TouchHandler ended, const TouchForms& forms) {
     auto* listener = bw::EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(false);
+    auto fingers = std::make_shared<Fingers>();
+    const std::function<bool()> holding = forms.holding;
+    // After each handler: a pick-up just made belongs to this finger; one that ended frees them all.
+    auto settle = [fingers, holding](int id) {
+        if (!holding) return;
+        if (!holding()) {
+            fingers->owned = false;
+        } else if (!fingers->owned) {
+            fingers->owned = true;
+            fingers->owner = id;
+        }
+    };
+    // However the pick-up ended (placed by a move, or by a timer), it frees the other fingers.
+    auto ignores = [fingers, holding](int id) {
+        if (fingers->owned && !holding()) fingers->owned = false;
+        return fingers->ignored.count(id) != 0 || (fingers->owned && id != fingers->owner);
+    };
     // The point is stored before the popup test, so a touch over a board still counts as the last
     // touch point of the layer.
-    listener->onTouchBegan = [layer, lastPoint, began](bw::Touch* touch, bw::Event*) {
+    listener->onTouchBegan = [layer, lastPoint, began, fingers, ignores, settle](bw::Touch* touch,
+                                                                                 bw::Event*) {
+        const int id = touch->getId();
+        fingers->ignored.erase(id);
+        if (ignores(id)) {
+            fingers->ignored.insert(id);
+            return true;
+        }
         *lastPoint = touchPoint(layer, touch);
         if (!hasPopup(layer) && began) began(*lastPoint);
+        settle(id);
         return true;
     };
-    listener->onTouchMoved = [layer, lastPoint, moved](bw::Touch* touch, bw::Event*) {
+    listener->onTouchMoved = [layer, lastPoint, moved, ignores, settle](bw::Touch* touch, bw::Event*) {
+        const int id = touch->getId();
+        if (ignores(id)) return;
         *lastPoint = touchPoint(layer, touch);
         if (!hasPopup(layer) && moved) moved(*lastPoint);
+        settle(id);
     };
-    listener->onTouchEnded = [layer, lastPoint, ended](bw::Touch* touch, bw::Event*) {
+    const bool logEveryEnd = forms.logEveryEnd;
+    auto finish = [layer, lastPoint, ended, fingers, ignores, settle, logEveryEnd](bw::Touch* touch,
+                                                                                   bw::Event*) {
+        const int id = touch->getId();
+        if (ignores(id)) {
+            fingers->ignored.erase(id);
+            return;
+        }
         *lastPoint = touchPoint(layer, touch);
-        logTouchPoint(*lastPoint);
+        if (logEveryEnd) logTouchPoint(*lastPoint);
         if (!hasPopup(layer) && ended) ended(*lastPoint);
+        settle(id);
     };
+    listener->onTouchEnded = finish;
+    if (forms.cancelAsRelease) listener->onTouchCancelled = finish;
     dispatcher()->addEventListenerWithSceneGraphPriority(listener, layer);
     return listener;
 }
@@ -143,10 +204,15 @@ void SceneProtocol::Touch_End_MovingSprite(bw::Node* layer, bw::Node* sprite, co
 
 // ---- the chosen character -----------------------------------------------------------------------
 
+int SceneProtocol::chosenCharacter() {
+    // Read as an index into the names: a value the character screen never set must not run off
+    // the table.
+    return Rand_char >= 1 && Rand_char <= 4 ? Rand_char : 1;
+}
+
 std::string SceneProtocol::characterName() {
     static const char* const names[] = {"", "Boy_1", "Boy_2", "Girl_1", "Girl_2"};
-    if (Rand_char < 1 || Rand_char > 4) return std::string();
-    return names[Rand_char];
+    return names[chosenCharacter()];
 }
 
 bw::Vec2 SceneProtocol::entryPoint() {

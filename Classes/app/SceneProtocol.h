@@ -114,6 +114,28 @@ class SceneProtocol {
     static bw::EventListenerTouchOneByOne* addTouchListener(bw::Node* layer, bw::Vec2* lastPoint,
                                                             TouchHandler began, TouchHandler moved,
                                                             TouchHandler ended);
+    /// The forms of the frame that a chore takes on top of the usual one, each on its own.
+    struct TouchForms {
+        /// A cancelled touch (the application left mid-touch) is handled as a release: `ended`
+        /// runs for it, so nothing stays held.
+        bool cancelAsRelease = false;
+        /// When given, a pick-up belongs to the finger that made it: the touch during whose
+        /// handler `holding` turned true owns it, and every other finger is ignored (neither
+        /// stored nor handled, to its own end) until `holding` is false again.
+        std::function<bool()> holding;
+        /// The usual frame logs the point at every touch end, before the popup test; false when
+        /// the chore's `ended` handler writes the line itself (logTouchPoint).
+        bool logEveryEnd = true;
+    };
+    /// The frame above with the chosen forms.
+    ///
+    ///     SceneProtocol::TouchForms forms;
+    ///     forms.cancelAsRelease = true;
+    ///     forms.holding = [this] { return heldItem != 0; };
+    ///     SceneProtocol::addTouchListener(this, &touchPoint, began, moved, ended, forms);
+    static bw::EventListenerTouchOneByOne* addTouchListener(bw::Node* layer, bw::Vec2* lastPoint,
+                                                            TouchHandler began, TouchHandler moved,
+                                                            TouchHandler ended, const TouchForms& forms);
     /// The touch's location converted into the layer's node space.
     static bw::Vec2 touchPoint(const bw::Node* layer, const bw::Touch* touch);
     /// The touch-end log line "Vec2(POSX*%.0f,POSY*%.0f)".
@@ -133,7 +155,9 @@ class SceneProtocol {
 
     // ---- the chosen character ------------------------------------------------------------------
 
-    /// "Boy_1", "Boy_2", "Girl_1" or "Girl_2" for Rand_char 1 to 4; empty for any other value.
+    /// Rand_char, counted as 1 (the first character) outside 1..4.
+    static int chosenCharacter();
+    /// "Boy_1", "Boy_2", "Girl_1" or "Girl_2" for the chosen character (chosenCharacter).
     static std::string characterName();
     /// Where the character lands: (POSX*757, POSY*-290).
     static bw::Vec2 entryPoint();

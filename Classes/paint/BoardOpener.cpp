@@ -33,6 +33,18 @@ void BoardOpener::setFactory(Factory f) {
     factory() = std::move(f);
 }
 
+bool BoardOpener::HandBacks::owed(const char* what) const {
+    if (owed_ > 0) return true;
+    bw::logf("%s with no decoration board open: ignored", what);
+    return false;
+}
+
+bool BoardOpener::HandBacks::take(const char* what) {
+    if (!owed(what)) return false;
+    --owed_;
+    return true;
+}
+
 bw::Node* BoardOpener::makeBoard(Board board) {
     return factory() ? factory()(board) : defaultBoard(board);
 }

@@ -38,6 +38,25 @@ class BoardOpener {
     static bw::Node* open(bw::Node* opener, PaintViewParent* parent, bw::Node* settingPanel, Board board,
                           OpenSound sound);
 
+    /// The hand-backs an opener still expects: one per board it opened. A board that hands back
+    /// twice, or a hand-back with no board open, would run the opener's next step again; the
+    /// opener counts each open (before open(), which may hand back at once) and takes each
+    /// hand-back only while one is owed.
+    ///
+    ///     void OpenPaint() { handBacks_.opened(); BoardOpener::open(this, this, ...); }
+    ///     void PaintDone() override { if (!handBacks_.take("PaintDone")) return; ... }
+    class HandBacks {
+      public:
+        void opened() { ++owed_; }
+        /// Whether a hand-back is owed, without taking it (for SetPaintPhoto).
+        bool owed(const char* what) const;
+        /// Takes one owed hand-back; false, with a log line naming `what`, when none is owed.
+        bool take(const char* what);
+
+      private:
+        int owed_ = 0;
+    };
+
     /// Makes a new autoreleased board of the kind, or null. The game's boards by default; a test
     /// may put its own in place (an empty function restores the default).
     using Factory = std::function<bw::Node*(Board)>;

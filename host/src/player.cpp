@@ -35,6 +35,11 @@ void Player::up(float x, float y, int id) {
     Director::getInstance()->handleTouchesEnd(id, v.x, v.y);
 }
 
+void Player::cancel(float x, float y, int id) {
+    bw::Vec2 v = designToView(x, y);
+    Director::getInstance()->handleTouchesCancel(id, v.x, v.y);
+}
+
 void Player::tap(float x, float y, int id) {
     down(x, y, id);
     up(x, y, id);

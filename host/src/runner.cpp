@@ -59,9 +59,18 @@ const std::map<std::string, int>& commandArity() {
     static const std::map<std::string, int> table = {
         {"seed", 1}, {"wait", 1}, {"tap", 2},         {"down", 2},       {"move", 2},  {"up", 2},
         {"drag", 5}, {"key", -1}, {"background", 0}, {"foreground", 0}, {"host", -1}, {"shot", -1},
+        {"cancel", 2},
     };
     return table;
 }
+
+// The touch commands that take an optional trailing finger number.
+bool takesFinger(const std::string& name) {
+    return name == "down" || name == "move" || name == "up" || name == "cancel";
+}
+
+// A finger number: a whole number from 0 to 9, as many fingers as a hand has.
+constexpr double kMaxFinger = 9;
 
 }  // namespace
 
@@ -150,13 +159,18 @@ bool parseScript(std::istream& in, std::vector<ScriptCommand>& out, std::string&
         if (it == commandArity().end()) return fail("unknown command '" + c.name + "'");
         std::vector<std::string> args(tok.begin() + 1, tok.end());
         if (it->second >= 0) {
-            if (static_cast<int>(args.size()) != it->second)
-                return fail(c.name + " takes " + std::to_string(it->second) + " number(s)");
+            const bool withFinger = takesFinger(c.name) && static_cast<int>(args.size()) == it->second + 1;
+            if (static_cast<int>(args.size()) != it->second && !withFinger)
+                return fail(c.name + " takes " + std::to_string(it->second) + " number(s)" +
+                            (takesFinger(c.name) ? " and an optional finger" : ""));
             for (auto& a : args) {
                 double v;
                 if (!parseNumber(a, v)) return fail("bad number '" + a + "'");
                 c.numbers.push_back(v);
             }
+            if (withFinger && (c.numbers.back() < 0 || c.numbers.back() > kMaxFinger ||
+                               c.numbers.back() != std::floor(c.numbers.back())))
+                return fail("finger must be a whole number from 0 to 9");
             if (c.name == "seed" && (c.numbers[0] < 0 || c.numbers[0] > 4294967295.0 ||
                                      c.numbers[0] != std::floor(c.numbers[0])))
                 return fail("seed must be a whole number from 0 to 4294967295");
@@ -231,6 +245,8 @@ int runCommands(const std::vector<ScriptCommand>& commands, bw::Application& app
     for (const auto& c : commands) {
         const auto& n = c.numbers;
         auto f = [&](size_t i) { return static_cast<float>(n[i]); };
+        // The third number of a touch command, when given, names the finger.
+        auto finger = [&] { return n.size() > 2 ? static_cast<int>(n[2]) : 0; };
         if (c.name == "seed") {
             bw::Random::seed(static_cast<uint32_t>(n[0]));
         } else if (c.name == "wait") {
@@ -238,11 +254,13 @@ int runCommands(const std::vector<ScriptCommand>& commands, bw::Application& app
         } else if (c.name == "tap") {
             p.tap(f(0), f(1));
         } else if (c.name == "down") {
-            p.down(f(0), f(1));
+            p.down(f(0), f(1), finger());
         } else if (c.name == "move") {
-            p.move(f(0), f(1));
+            p.move(f(0), f(1), finger());
         } else if (c.name == "up") {
-            p.up(f(0), f(1));
+            p.up(f(0), f(1), finger());
+        } else if (c.name == "cancel") {
+            p.cancel(f(0), f(1), finger());
         } else if (c.name == "drag") {
             p.drag(f(0), f(1), f(2), f(3), n[4]);
         } else if (c.name == "key") {

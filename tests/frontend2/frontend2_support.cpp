@@ -9,6 +9,7 @@
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/image.h"
+#include "fixtures.h"
 
 namespace fe2 {
 
@@ -28,55 +29,13 @@ void writePng(const std::string& name, int width, int height) {
 }
 
 void writeSkeleton(const std::string& base, float size, const std::vector<Anim>& anims) {
-    std::string animations;
-    for (const Anim& a : anims) {
-        if (!animations.empty()) animations += ",";
-        animations += bw::formatString(
-            "\"%s\":{\"bones\":{\"root\":{\"rotate\":[{\"time\":0,\"angle\":0},{\"time\":%g,\"angle\":0}]}}}",
-            a.name.c_str(), static_cast<double>(a.seconds));
-    }
-    const std::string json = bw::formatString(
-        "{\"skeleton\":{\"spine\":\"3.8.99\"},\"bones\":[{\"name\":\"root\"}],"
-        "\"slots\":[{\"name\":\"body\",\"bone\":\"root\",\"attachment\":\"body\"}],"
-        "\"skins\":[{\"name\":\"default\",\"attachments\":{\"body\":{\"body\":{\"y\":%g,\"width\":%g,"
-        "\"height\":%g}}}}],"
-        "\"animations\":{%s}}",
-        static_cast<double>(size / 2), static_cast<double>(size), static_cast<double>(size),
-        animations.c_str());
-    ASSERT_TRUE(bw::FileUtils::writeFileAtomically(writable() + base + ".json", json));
-    const std::string atlas =
-        base +
-        ".png\nsize: 4,4\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\n"
-        "body\n  rotate: false\n  xy: 0, 0\n  size: 4, 4\n  orig: 4, 4\n  offset: 0, 0\n"
-        "  index: -1\n";
-    ASSERT_TRUE(bw::FileUtils::writeFileAtomically(writable() + base + ".atlas", atlas));
-    writePng(base + ".png", 4, 4);
+    std::vector<bwtest::FixtureAnim> list;
+    for (const Anim& a : anims) list.push_back({a.name, a.seconds});
+    bwtest::writeSkeleton(base, size, {"body"}, list);
 }
 
 void writeWav(const std::string& name, double seconds) {
-    auto n = static_cast<uint32_t>(std::lround(seconds * 8000));
-    std::string b;
-    auto u32 = [&b](uint32_t v) {
-        for (int i = 0; i < 4; ++i) b.push_back(static_cast<char>(v >> (8 * i)));
-    };
-    auto u16 = [&b](uint16_t v) {
-        b.push_back(static_cast<char>(v));
-        b.push_back(static_cast<char>(v >> 8));
-    };
-    b += "RIFF";
-    u32(36 + n);
-    b += "WAVEfmt ";
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(8000);
-    u32(8000);
-    u16(1);
-    u16(8);
-    b += "data";
-    u32(n);
-    b.append(n, static_cast<char>(0x80));
-    ASSERT_TRUE(bw::FileUtils::writeFileAtomically(writable() + name, b));
+    bwtest::writeWav(name, seconds);
 }
 
 std::vector<Anim> characterAnims(float seconds) {

@@ -41,6 +41,11 @@ TEST(RunnerScriptTest, BadLinesStopWithTheirLineNumber) {
         // A NUL byte is named as such, not quoted into a message that it would cut short.
         {"wait 1\nwa\0it 1\n"s, "line 2: the line holds a NUL byte"},
         {"tap 1 2 # \0\n"s, "line 1: the line holds a NUL byte"},
+        {"cancel 1\n", "line 1: cancel takes 2 number(s) and an optional finger"},
+        {"up 1 2 3 4\n", "line 1: up takes 2 number(s) and an optional finger"},
+        {"down 1 2 1.5\n", "line 1: finger must be a whole number from 0 to 9"},
+        {"move 1 2 10\n", "line 1: finger must be a whole number from 0 to 9"},
+        {"tap 1 2 1\n", "line 1: tap takes 2 number(s)"},
     };
     for (const auto& c : cases) {
         std::istringstream in(c.script);
@@ -118,6 +123,40 @@ class TapCounter : public bw::Application {
         return true;
     }
 };
+
+// A stand-in application that writes down each touch event as "what finger".
+class TouchLog : public bw::Application {
+public:
+    std::vector<std::string> events;
+    bool applicationDidFinishLaunching() override {
+        auto* s = bw::Scene::create();
+        auto* l = bw::EventListenerTouchOneByOne::create();
+        auto note = [this](const char* what) {
+            return [this, what](bw::Touch* t, bw::Event*) { events.push_back(what + std::to_string(t->getId())); };
+        };
+        l->onTouchBegan = [this](bw::Touch* t, bw::Event*) {
+            events.push_back("down" + std::to_string(t->getId()));
+            return true;
+        };
+        l->onTouchMoved = note("move");
+        l->onTouchEnded = note("up");
+        l->onTouchCancelled = note("cancel");
+        bw::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, s);
+        bw::Director::getInstance()->runWithScene(s);
+        return true;
+    }
+};
+
+TEST(RunnerPlayTest, TouchCommandsNameTheirFingerAndTheHostCancels) {
+    bwtest::Harness h;
+    std::istringstream in("down 10 10\ndown 20 20 1\nmove 30 30 1\nmove 15 15\ncancel 30 30 1\nup 15 15 0\n");
+    std::vector<ScriptCommand> cmds;
+    std::string error;
+    ASSERT_TRUE(bwhost::parseScript(in, cmds, error)) << error;
+    TouchLog app;
+    EXPECT_EQ(bwhost::runCommands(cmds, app), 0);
+    EXPECT_EQ(app.events, (std::vector<std::string>{"down0", "down1", "move1", "move0", "cancel1", "up0"}));
+}
 
 TEST(RunnerPlayTest, CommandsDriveTheGameOnTheTestClock) {
     bwtest::Harness h;

@@ -13,6 +13,7 @@
 #include "app/SceneReplacement.h"
 #include "app/Toolkit.h"
 #include "engine/engine.h"
+#include "fixtures.h"
 #include "harness.h"
 
 namespace protocol_test {
@@ -20,29 +21,7 @@ namespace protocol_test {
 /// A silent 8-bit mono WAV of `seconds` under `name` in the writable folder (found by the sound
 /// lookup after the asset path), so an effect of it plays that long unless an action cuts it.
 inline void writeWav(const std::string& name, double seconds) {
-    auto n = static_cast<uint32_t>(std::lround(seconds * 8000));
-    std::string b;
-    auto u32 = [&b](uint32_t v) {
-        for (int i = 0; i < 4; ++i) b.push_back(static_cast<char>(v >> (8 * i)));
-    };
-    auto u16 = [&b](uint16_t v) {
-        b.push_back(static_cast<char>(v));
-        b.push_back(static_cast<char>(v >> 8));
-    };
-    b += "RIFF";
-    u32(36 + n);
-    b += "WAVEfmt ";
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(8000);
-    u32(8000);
-    u16(1);
-    u16(8);
-    b += "data";
-    u32(n);
-    b.append(n, static_cast<char>(0x80));
-    bw::FileUtils::writeFileAtomically(bw::FileUtils::instance().getWritablePath() + name, b);
+    bwtest::writeWav(name, seconds);
 }
 
 /// A layer as a chore writes one: the lock members, the latched and plain praise, the back key,

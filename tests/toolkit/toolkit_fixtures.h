@@ -10,6 +10,7 @@
 #include "engine/image.h"
 #include "engine/plist.h"
 #include "engine/skeleton_animation.h"
+#include "fixtures.h"
 
 namespace toolkit_test {
 
@@ -24,29 +25,7 @@ inline void writePng(const std::string& name, int w, int h) {
 /// A silent 8-bit mono WAV of `seconds` under `name` (any extension: sounds are known by content),
 /// so an effect of it ends by itself after that long.
 inline void writeWav(const std::string& name, double seconds) {
-    auto n = static_cast<uint32_t>(std::lround(seconds * 8000));
-    std::string b;
-    auto u32 = [&b](uint32_t v) {
-        for (int i = 0; i < 4; ++i) b.push_back(static_cast<char>(v >> (8 * i)));
-    };
-    auto u16 = [&b](uint16_t v) {
-        b.push_back(static_cast<char>(v));
-        b.push_back(static_cast<char>(v >> 8));
-    };
-    b += "RIFF";
-    u32(36 + n);
-    b += "WAVEfmt ";
-    u32(16);
-    u16(1);     // PCM
-    u16(1);     // mono
-    u32(8000);  // sample rate
-    u32(8000);  // byte rate
-    u16(1);
-    u16(8);
-    b += "data";
-    u32(n);
-    b.append(n, static_cast<char>(0x80));
-    bw::FileUtils::writeFileAtomically(bw::FileUtils::instance().getWritablePath() + name, b);
+    bwtest::writeWav(name, seconds);
 }
 
 /// A small particle description under `name`: 20 particles of 0.2 s for 0.5 s.

@@ -25,6 +25,8 @@ public:
     void down(float x, float y, int id = 0);
     void move(float x, float y, int id = 0);
     void up(float x, float y, int id = 0);
+    /// The host cancels the touch (the application left while the finger was down).
+    void cancel(float x, float y, int id = 0);
     /// Down and up at one point, within one frame.
     void tap(float x, float y, int id = 0);
     /// Down at the first point, one move per frame for `seconds`, up at the last point.

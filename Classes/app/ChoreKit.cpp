@@ -1,0 +1,149 @@
+#include "app/ChoreKit.h"
+
+#include <utility>
+
+#include "app/SceneActions.h"
+#include "app/SceneProtocol.h"
+#include "app/Toolkit.h"
+#include "engine/actions.h"
+#include "engine/actions_ease.h"
+#include "engine/random.h"
+
+// ---- random draws -------------------------------------------------------------------------------
+
+int ChoreKit::drawEntry(int k) {
+    const uint32_t v = bw::Random::next();
+    if (k < 1) k = 1;
+    return static_cast<int>(v % static_cast<uint32_t>(k)) + 1;
+}
+
+int ChoreKit::drawFour() {
+    return static_cast<int>(bw::Random::next() & 3u);
+}
+
+int ChoreKit::drawTwo() {
+    return static_cast<int>(bw::Random::next() & 1u);
+}
+
+float ChoreKit::drawTime(float lo, float hi) {
+    const double v = bw::Random::next();
+    return static_cast<float>(lo + (hi - lo) * v / 4294967295.0);
+}
+
+// ---- parking ------------------------------------------------------------------------------------
+
+void ChoreKit::park(bw::Node* node) {
+    if (!node) return;
+    node->stopAllActions();
+    node->setPosition(parkingSpot());
+}
+
+// ---- drop tests ---------------------------------------------------------------------------------
+
+bool ChoreKit::holds(const bw::Node* node, const bw::Vec2& point) {
+    return node && node->getBoundingBox().containsPoint(point);
+}
+
+bool ChoreKit::meet(const bw::Node* a, const bw::Node* b) {
+    if (!a || !b) return false;
+    const bw::Rect r = a->getBoundingBox();
+    const bw::Rect s = b->getBoundingBox();
+    return !(r.getMaxX() < s.getMinX() || s.getMaxX() < r.getMinX() || r.getMaxY() < s.getMinY() ||
+             s.getMaxY() < r.getMinY());
+}
+
+bool ChoreKit::isIdle(const bw::Node* node) {
+    return node && node->getNumberOfRunningActions() == 0;
+}
+
+bool ChoreKit::isFree(const bw::Node* target) {
+    return target && target->getOpacity() == kItemAvailable;
+}
+
+int ChoreKit::firstMet(const bw::Node* item, const std::vector<const bw::Node*>& targets,
+                       const std::function<bool(const bw::Node*)>& accepts) {
+    for (size_t i = 0; i < targets.size(); ++i) {
+        const bw::Node* t = targets[i];
+        if (t && meet(item, t) && (!accepts || accepts(t))) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+// ---- slides -------------------------------------------------------------------------------------
+
+bw::FiniteTimeAction* ChoreKit::slideTo(const bw::Vec2& to, float seconds) {
+    return bw::Spawn::create(bw::EaseBackOut::create(bw::MoveTo::create(seconds, to)),
+                             SoundAction::create(kSlideSound, kSlideSoundSeconds, 0));
+}
+
+bw::Action* ChoreKit::slideIn(bw::Node* node, const bw::Vec2& to, float after, float seconds) {
+    if (!node) return nullptr;
+    return node->runAction(bw::Sequence::create(bw::DelayTime::create(after), slideTo(to, seconds)));
+}
+
+// ---- hint loops ---------------------------------------------------------------------------------
+
+bw::Action* ChoreKit::loopHint(bw::Node* hand, const HintStroke& s, int strokes, float waitBefore) {
+    if (!hand) return nullptr;
+    std::vector<bw::FiniteTimeAction*> steps;
+    if (waitBefore > 0) steps.push_back(bw::DelayTime::create(waitBefore));
+    for (int i = 0; i < strokes; ++i) {
+        steps.push_back(bw::ScaleTo::create(0, 0));
+        steps.push_back(bw::MoveTo::create(0, s.from));
+        steps.push_back(bw::ScaleTo::create(s.grow, 1.0f));
+        steps.push_back(bw::MoveTo::create(s.travel, s.to));
+        steps.push_back(bw::DelayTime::create(s.rest));
+    }
+    return hand->runAction(bw::RepeatForever::create(bw::Sequence::createWithVector(steps)));
+}
+
+// ---- voice cool-down ----------------------------------------------------------------------------
+
+bool ChoreKit::coolDown(bw::Node* holder, float seconds) {
+    if (!holder || !isIdle(holder)) return false;
+    holder->runAction(bw::DelayTime::create(seconds));
+    return true;
+}
+
+// ---- skeleton idle loop -------------------------------------------------------------------------
+
+SkeletonIdleLoop::SkeletonIdleLoop(bw::Node* owner, bw::SkeletonAnimation* skeleton, Params params)
+    : owner_(owner), skeleton_(skeleton), params_(std::move(params)) {}
+
+void SkeletonIdleLoop::start(float delay) {
+    if (!owner_) return;
+    if (params_.pauseSeconds >= 0)
+        owner_->scheduleOnce([this](float) { pauseStep(); }, delay, params_.pauseKey);
+    else
+        owner_->scheduleOnce([this](float) { drawStep(); }, delay, params_.drawKey);
+}
+
+void SkeletonIdleLoop::pauseStep() {
+    if (!owner_ || !skeleton_) return;
+    skeleton_->addAnimation(params_.track, params_.rest, params_.restLoops, 0);
+    owner_->scheduleOnce([this](float) { drawStep(); }, params_.pauseSeconds, params_.drawKey);
+}
+
+int SkeletonIdleLoop::drawStep() {
+    if (!owner_ || !skeleton_ || params_.table.empty()) return 0;
+    const int n = ChoreKit::drawEntry(static_cast<int>(params_.table.size()));
+    const Move& m = params_.table[static_cast<size_t>(n - 1)];
+    if (m.sound) SceneProtocol::playEffect(m.sound);
+    skeleton_->setAnimation(params_.track, m.animation, false);
+    skeleton_->addAnimation(params_.track, params_.rest, params_.restLoops, 0);
+    const float wait = GetAnimationDuration(skeleton_, m.animation) +
+                       static_cast<float>(params_.restPlays) * GetAnimationDuration(skeleton_, params_.rest);
+    start(wait);
+    return n;
+}
+
+void SkeletonIdleLoop::stop() {
+    if (!owner_) return;
+    owner_->unschedule(params_.pauseKey);
+    owner_->unschedule(params_.drawKey);
+}
+
+void SkeletonIdleLoop::resumeAfter(float seconds) {
+    stop();
+    start(seconds);
+}

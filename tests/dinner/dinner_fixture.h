@@ -1,0 +1,99 @@
+#pragma once
+// What the dinner tests share: the globals as launch leaves them, small fixtures in the writable
+// folder (the dog and the character as skeletons with known animation lengths, silent sounds of
+// known lengths), a test board in place of decoration board 1, and a player that does each step
+// of the chore the way a child would (taps and drags at the nodes' places on screen).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/Globals.h"
+#include "chores/dinner/DinnerView.h"
+#include "engine/engine.h"
+#include "fixtures.h"
+#include "harness.h"
+
+namespace dinner_test {
+
+using bwtest::writePng;
+using bwtest::writeSkeleton;
+using bwtest::writeWav;
+
+/// Stands in for decoration board 1: a layer that, when closed, writes a solid picture of its
+/// colour as "TovrinCardIMG.png", hands it back to its parent and removes itself 0.5 s later.
+class TestBoard : public bw::Layer {
+  public:
+    static TestBoard* create();
+    std::string getClassName() const override { return "TestBoard"; }
+    /// The board's done button: writes the picture in `colour`, then SetPaintPhoto and PaintDone.
+    void close(const bw::Color4B& colour);
+    /// Hands back a second time, as a faulty board would.
+    void handBackAgain();
+
+  private:
+    std::string path_;
+};
+
+/// One frame and a half: the slack of a time read from the trace.
+constexpr double kSlack = 1.5 / 60;
+
+/// The four colours the test board paints, plate by plate.
+extern const bw::Color4B kPlateColours[4];
+
+class DinnerTest : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    /// From a level screen through the round fade into the dinner; returns the layer.
+    DinnerView* enter();
+    /// The dinner as the first scene, without a transition (the 7.0 s lock holds).
+    DinnerView* run();
+
+    double now() const;
+    void advanceTo(double origin, double t) { h.advance(origin + t - now()); }
+    double timeOf(const std::string& ev, const bw::TraceFields& match, double from = 0) const;
+    double soundAt(const std::string& file, double from = 0) const {
+        return timeOf("sound", {{"file", file}}, from);
+    }
+    size_t sounds(const std::string& file) const { return h.trace().count("sound", {{"file", file}}); }
+    size_t logs(const std::string& text) const { return h.trace().count("log", {{"text", text}}); }
+
+    /// Where a node stands on screen (design units).
+    static bw::Vec2 world(const bw::Node* node);
+    void tap(const bw::Node* node, int finger = 0);
+    /// Down on `item`, one move that brings the held item (drawn 50 above the finger) onto
+    /// `target`, up there.
+    void carry(const bw::Node* item, const bw::Node* target, int finger = 0);
+    /// The same without the up: the finger stays down over the target.
+    void hold(const bw::Node* item, const bw::Node* target, int finger = 0);
+    /// Waits (at most 5 s) until the node runs no action and stands on screen, as a child waits
+    /// for an item to come in.
+    void waitReady(const bw::Node* node);
+    /// A step's placement: waits for the item, carries it onto the target, and expects it placed.
+    void put(const bw::Node* item, const bw::Node* target);
+
+    // The steps, each from where the previous one left the chore, with the waits a child needs.
+    void chairs();
+    void cloth(int design = 0);  // 0: closed with the arrow without choosing
+    void candles();
+    void bowls();
+    /// Plate n (the n-th placed) of design `design` on place `place`, decorated in kPlateColours[n-1].
+    void plate(int design, int place, int n);
+    void plates();
+    void spoons();
+    void glasses();
+    /// Pours 1 to 3; the fourth is left to the test.
+    void threePours();
+    /// Everything up to the plate step, the plate panel in.
+    void toPlates();
+    /// Everything up to the juice step.
+    void toJuice();
+    TestBoard* board() const;
+
+    bwtest::Harness h;
+    DinnerView* d = nullptr;
+};
+
+}  // namespace dinner_test

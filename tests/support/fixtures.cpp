@@ -1,0 +1,86 @@
+#include "fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+
+#include "engine/file_utils.h"
+#include "engine/image.h"
+#include "engine/trace.h"
+
+namespace bwtest {
+
+namespace {
+
+std::string writable() {
+    return bw::FileUtils::instance().getWritablePath();
+}
+
+}  // namespace
+
+void writePng(const std::string& name, int width, int height, const bw::Color4B& c) {
+    std::vector<uint8_t> px;
+    for (int i = 0; i < width * height; ++i) px.insert(px.end(), {c.r, c.g, c.b, c.a});
+    bw::Image image;
+    ASSERT_TRUE(image.initWithRawData(width, height, px.data()));
+    ASSERT_TRUE(image.saveToFile(writable() + name, true));
+}
+
+void writeWav(const std::string& name, double seconds) {
+    auto n = static_cast<uint32_t>(std::lround(seconds * 8000));
+    std::string b;
+    auto u32 = [&b](uint32_t v) {
+        for (int i = 0; i < 4; ++i) b.push_back(static_cast<char>(v >> (8 * i)));
+    };
+    auto u16 = [&b](uint16_t v) {
+        b.push_back(static_cast<char>(v));
+        b.push_back(static_cast<char>(v >> 8));
+    };
+    b += "RIFF";
+    u32(36 + n);
+    b += "WAVEfmt ";
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(8000);
+    u32(8000);
+    u16(1);
+    u16(8);
+    b += "data";
+    u32(n);
+    b.append(n, static_cast<char>(0x80));
+    ASSERT_TRUE(bw::FileUtils::writeFileAtomically(writable() + name, b));
+}
+
+void writeSkeleton(const std::string& base, float size, const std::vector<std::string>& slots,
+                   const std::vector<FixtureAnim>& anims) {
+    std::string animations, slotList, skin;
+    for (const FixtureAnim& a : anims) {
+        if (!animations.empty()) animations += ",";
+        animations += bw::formatString(
+            "\"%s\":{\"bones\":{\"root\":{\"rotate\":[{\"time\":0,\"angle\":0},{\"time\":%g,\"angle\":0}]}}}",
+            a.name.c_str(), static_cast<double>(a.seconds));
+    }
+    for (const std::string& s : slots) {
+        if (!slotList.empty()) slotList += ",", skin += ",";
+        slotList += "{\"name\":\"" + s + "\",\"bone\":\"root\",\"attachment\":\"body\"}";
+        skin += bw::formatString("\"%s\":{\"body\":{\"y\":%g,\"width\":%g,\"height\":%g}}", s.c_str(),
+                                 static_cast<double>(size / 2), static_cast<double>(size),
+                                 static_cast<double>(size));
+    }
+    const std::string json =
+        "{\"skeleton\":{\"spine\":\"3.8.99\"},\"bones\":[{\"name\":\"root\"}],\"slots\":[" + slotList +
+        "],\"skins\":[{\"name\":\"default\",\"attachments\":{" + skin + "}}],\"animations\":{" + animations +
+        "}}";
+    ASSERT_TRUE(bw::FileUtils::writeFileAtomically(writable() + base + ".json", json));
+    const std::string atlas =
+        base +
+        ".png\nsize: 4,4\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\n"
+        "body\n  rotate: false\n  xy: 0, 0\n  size: 4, 4\n  orig: 4, 4\n  offset: 0, 0\n"
+        "  index: -1\n";
+    ASSERT_TRUE(bw::FileUtils::writeFileAtomically(writable() + base + ".atlas", atlas));
+    writePng(base + ".png", 4, 4, bw::Color4B(200, 200, 200, 255));
+}
+
+}  // namespace bwtest
