@@ -1234,27 +1234,23 @@ class Tour {
                 wait(0.25, "tour: wait for input");
                 continue;
             }
-            bool acted = false;
-            const std::string cls = l->getClassName();
-            if (!popupOf(l)) {
-                if (auto* main = dynamic_cast<MainScreen*>(l)) {
-                    acted = !main->getLanguagePopup() && tap(main->getPlayButton(), "tour: play");
-                } else if (auto* pick = dynamic_cast<CharacterSelection*>(l)) {
-                    acted = !pick->getLanguagePopup() &&
-                            tap(pick->getCharacter(gen_.integer(0, 3)), "tour: a character");
-                } else if (auto* intro = dynamic_cast<OverViewScreen*>(l)) {
-                    acted = tap(intro->getSkipButton(), "tour: skip the intro");
-                    if (!acted) {
-                        wait(0.5, "tour: the intro");
-                        continue;
-                    }
-                } else if (cls == "SplashActivity") {
-                    wait(0.5, "tour: the splash");
-                    continue;
-                }
-            }
-            if (!acted) key("tour: back to " + options_.hubClass + " from " + where());
-            wait(0.5, "");
+            // On the way's own screens a button not yet there is waited for; anywhere else (a
+            // chore, a popup) the back key leads towards the level screen.
+            bool onTheWay = true, acted = false;
+            auto* main = dynamic_cast<MainScreen*>(l);
+            auto* pick = dynamic_cast<CharacterSelection*>(l);
+            if (popupOf(l) || (main && main->getLanguagePopup()) || (pick && pick->getLanguagePopup()))
+                onTheWay = false;
+            else if (main)
+                acted = tap(main->getPlayButton(), "tour: play");
+            else if (pick)
+                acted = tap(pick->getCharacter(gen_.integer(0, 3)), "tour: a character");
+            else if (auto* intro = dynamic_cast<OverViewScreen*>(l))
+                acted = tap(intro->getSkipButton(), "tour: skip the intro");
+            else
+                onTheWay = l->getClassName() == "SplashActivity";
+            if (!onTheWay) key("tour: back to " + options_.hubClass + " from " + where());
+            wait(0.5, acted || !onTheWay ? "" : "tour: on the way to " + options_.hubClass);
         }
     }
 
