@@ -111,6 +111,15 @@ size_t EventDispatcher::listenerCount() const {
     return n;
 }
 
+std::vector<const EventListener*> EventDispatcher::getRegisteredListeners() const {
+    std::vector<const EventListener*> out;
+    for (auto* l : listeners_)
+        if (l->registered_) out.push_back(l);
+    for (auto* l : pendingAdds_)
+        if (l->registered_) out.push_back(l);
+    return out;
+}
+
 void EventDispatcher::forgetTouch(int id) {
     for (auto* l : listeners_)
         if (l->type_ == EventListener::Type::TOUCH_ONE_BY_ONE)

@@ -100,7 +100,7 @@ public:
     /// Takes a new frame into the texture; false (one log line for the first bad one) when the
     /// frame is unusable.
     bool upload(const std::vector<uint8_t>& rgba, int w, int h) {
-        if (w <= 0 || h <= 0 || w > bw::Image::kMaxSide || h > bw::Image::kMaxSide ||
+        if (!bw::Image::isAcceptableSize(w, h) ||
             rgba.size() < static_cast<size_t>(w) * static_cast<size_t>(h) * 4) {
             if (!badFrameLogged_) bw::logLine("window: the frame source gave a frame of the wrong size");
             badFrameLogged_ = true;
@@ -370,6 +370,8 @@ int runWindow(const RunnerOptions& options, bw::Application& app, FrameSource so
             std::cerr << "brindlewick: cannot open a window: " << error << "\n";
         } else {
             applyOptions(options);
+            // The game can still be played; the person at the window is told that nothing lasts.
+            checkWritableFolder();
             bw::AudioEngine::getInstance().setBackend(makeAudioBackend());
             SDL_Window* window = screen.window();
             bw::setMessageBoxPresenter([window](const std::string& text, const std::string& title) {

@@ -36,6 +36,8 @@ class EventDispatcher {
 
     /// Registered listeners (tests, leak checks).
     size_t listenerCount() const;
+    /// The registered listeners, in no particular order (a watch that asks which can be served).
+    std::vector<const EventListener*> getRegisteredListeners() const;
     /// Forgets every claim of a finger id (a new touch with that id is beginning).
     void forgetTouch(int id);
 
