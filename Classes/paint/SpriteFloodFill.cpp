@@ -144,6 +144,49 @@ int runLeft(const uint32_t* row, int x, uint32_t seed) {
     return x;
 }
 
+void storeLanes(uint32_t* p, Lanes v) {
+    std::memcpy(p, &v, sizeof(v));
+}
+
+// The brush over columns [x0, x1] of a row: every pixel whose tested pixel is no outline takes
+// `paint` in the work map and on the canvas. `test` is one of the two rows.
+void stampRun(uint32_t* work, uint32_t* shown, const uint32_t* test, int x0, int x1, uint32_t paint) {
+    const Lanes outline = splat(kOutlineMask), colour = splat(paint), none = splat(0);
+    int x = x0;
+    for (; x + kLanes <= x1 + 1; x += kLanes) {
+        const Lanes keep = reinterpret_cast<Lanes>((loadLanes(test + x) & outline) == none);
+        storeLanes(work + x, (loadLanes(work + x) & keep) | (colour & ~keep));
+        storeLanes(shown + x, (loadLanes(shown + x) & keep) | (colour & ~keep));
+    }
+    for (; x <= x1; ++x)
+        if ((test[x] & kOutlineMask) != 0) work[x] = shown[x] = paint;
+}
+
+// stampRun for a plain colour: only pixels whose work colour differs from it in red, green and
+// blue take it. Whether any did.
+bool stampRunOverOthers(uint32_t* work, uint32_t* shown, const uint32_t* test, int x0, int x1, uint32_t paint,
+                        uint32_t paintRgb) {
+    const Lanes outline = splat(kOutlineMask), rgb = splat(kRgbMask), colour = splat(paint),
+                same = splat(paintRgb), none = splat(0);
+    Lanes any = none;
+    int x = x0;
+    for (; x + kLanes <= x1 + 1; x += kLanes) {
+        const Lanes w = loadLanes(work + x);
+        const Lanes write = ~reinterpret_cast<Lanes>((loadLanes(test + x) & outline) == none) &
+                            ~reinterpret_cast<Lanes>((w & rgb) == same);
+        any |= write;
+        storeLanes(work + x, (w & ~write) | (colour & write));
+        storeLanes(shown + x, (loadLanes(shown + x) & ~write) | (colour & write));
+    }
+    bool wrote = anyLane(any);
+    for (; x <= x1; ++x)
+        if ((test[x] & kOutlineMask) != 0 && (work[x] & kRgbMask) != paintRgb) {
+            work[x] = shown[x] = paint;
+            wrote = true;
+        }
+    return wrote;
+}
+
 // Whether any of the kBlock pixels from x of either row matches the seed.
 bool anyMatch(const uint32_t* a, const uint32_t* b, int x, uint32_t seed) {
     const Lanes mask = splat(kRgbMask), want = splat(seed);
@@ -710,23 +753,10 @@ void SpriteFloodFill::stamp(StampTest test, bool cheer) {
             const int x0 = columnX[j0], x1 = columnX[j1];
             // Every pixel is decided on its own (outline pixels are kept), so runs and the order
             // within them change no result.
-            if (multi) {
-                for (int X = x0; X <= x1; ++X) {
-                    const bool keep = (testRow[X] & kOutlineMask) == 0;
-                    workRow[X] = keep ? workRow[X] : paint;
-                    shownRow[X] = keep ? shownRow[X] : paint;
-                }
-            } else {
-                bool any = false;
-                for (int X = x0; X <= x1; ++X) {
-                    const bool write =
-                        (testRow[X] & kOutlineMask) != 0 && (workRow[X] & kRgbMask) != currentRgb;
-                    any |= write;
-                    workRow[X] = write ? paint : workRow[X];
-                    shownRow[X] = write ? paint : shownRow[X];
-                }
-                painted |= any;
-            }
+            if (multi)
+                stampRun(workRow, shownRow, testRow, x0, x1, paint);
+            else
+                painted |= stampRunOverOthers(workRow, shownRow, testRow, x0, x1, paint, currentRgb);
         }
     }
     if (rowHi >= rowLo)
