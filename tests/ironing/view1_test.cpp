@@ -46,7 +46,7 @@ TEST_F(IroningTest, StrokesCountMovesOverTheBoardWithTheSoleOneMoveBehind) {
     h.advance(0.3);
 
     landCloth(2);
-    EXPECT_EQ(v1->getBoardCloth(), 2);
+    EXPECT_EQ(v1->getClothOnBoard(), 2);
     EXPECT_EQ(v1->getBoardCloth(2)->getPosition(), bw::Vec2(785 + 110, 342));
     grabIron();
     h.advance(0.4);
@@ -149,7 +149,7 @@ TEST_F(IroningTest, ClothesComeFromTheTopOfTheBasketAndOnlyToAnEmptyBoard) {
     EXPECT_EQ(v1->getBoardCloth(2)->getPosition(), v1->getClothHome(2));
 
     landCloth(1);
-    EXPECT_EQ(v1->getBoardCloth(), 2);
+    EXPECT_EQ(v1->getClothOnBoard(), 2);
     EXPECT_EQ(sounds("Cloth Put in Cupboard.mp3"), 1u);
     // While it lies there the basket gives nothing.
     down(v1, v1->getClothHome(4));

@@ -83,7 +83,8 @@ class Phase5_Ironview_1 : public bw::Layer {
     int getStrokeCount() const { return stroke_count; }
     int getIronedCount() const { return ironed_count; }
     int getHeldCloth() const { return held_cloth; }
-    int getBoardCloth() const { return cloth_on_board ? board_cloth : 0; }
+    /// The number of the cloth on the board; 0 for none.
+    int getClothOnBoard() const { return cloth_on_board ? board_cloth : 0; }
     bool isIronGrabbed() const { return iron_grabbed != 0; }
 
   protected:

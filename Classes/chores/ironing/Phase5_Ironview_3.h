@@ -76,6 +76,7 @@ class Phase5_Ironview_3 : public bw::Layer, public PaintViewParent {
     bw::Sprite* getPhoto() const { return photo; }
     bw::Sprite* getDecoratedDoor() const { return decorated_door; }
     bw::Sprite* getPictureTape() const { return picture_tape; }
+    bw::Sprite* getStandBack() const { return stand_back; }
     /// Pairs and their drag images by number, 1 to 6; null outside.
     bw::Sprite* getGloves(int i) const { return i >= 1 && i <= 6 ? gloves[i] : nullptr; }
     bw::Sprite* getHeldGloves(int i) const { return i >= 1 && i <= 6 ? held_gloves[i] : nullptr; }
