@@ -53,7 +53,12 @@ Phase2_DishCleaning_1* DishesTest::run() {
 Phase2_DishCleaning_2* DishesTest::runView2() {
     bw::Scene* scene = Phase2_DishCleaning_2::createScene();
     t0 = now();
-    h.runScene(scene);
+    if (h.scene()) {
+        bw::Director::getInstance()->replaceScene(scene);
+        h.frames(1);
+    } else {
+        h.runScene(scene);
+    }
     return dynamic_cast<Phase2_DishCleaning_2*>(scene->getChildren().front());
 }
 
@@ -191,25 +196,35 @@ void DishesTest::washAll() {
     }
 }
 
-void DishesTest::wholeView1() {
+void DishesTest::toScrubbing() {
     enter();
     toPlug();
     plugIn();
     soapIn();
     waterOn();
     dishesIn();
+}
+
+void DishesTest::wholeView1() {
+    toScrubbing();
     washAll();
 }
 
 // ---- view 2 -------------------------------------------------------------------------------------
 
-void DishesTest::place(bool rightPlace) {
+void DishesTest::waitItem() {
     Phase2_DishCleaning_2* v = view2();
     ASSERT_NE(v, nullptr);
     waitInput();
     bw::Sprite* it = v->getItemInPlay();
     ASSERT_NE(it, nullptr);
     for (int i = 0; i < 300 && it->getNumberOfRunningActions() > 0; ++i) h.frames(1);
+}
+
+void DishesTest::place(bool rightPlace) {
+    waitItem();
+    Phase2_DishCleaning_2* v = view2();
+    bw::Sprite* it = v->getItemInPlay();
     const bool plate = it->getTag() <= 4;
     drag(it, v, plate == rightPlace ? kRack : kGlassTable);
 }

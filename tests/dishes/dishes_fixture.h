@@ -46,7 +46,7 @@ class DishesTest : public ::testing::Test {
     void startFade();
     /// View 1 as the first scene, without a transition.
     Phase2_DishCleaning_1* run();
-    /// View 2, as the first scene.
+    /// View 2, as the first scene or in place of the running one.
     Phase2_DishCleaning_2* runView2();
     /// The running scene's layer as view 2 (null when it is not).
     Phase2_DishCleaning_2* view2() const;
@@ -88,10 +88,14 @@ class DishesTest : public ::testing::Test {
     void rinseAndHandOver();
     /// Scrub, rinse and hand over every dish; ends at the fourth hand-over.
     void washAll();
+    /// From the start to the first dish waiting at the scrub place.
+    void toScrubbing();
     /// From the start to the fourth hand-over.
     void wholeView1();
 
     // View 2's steps.
+    /// Waits until input is on and the item in play has come in.
+    void waitItem();
     /// The item in play onto its own place (or the other one), finger up.
     void place(bool rightPlace = true);
     void placeAll();

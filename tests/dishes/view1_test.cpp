@@ -227,12 +227,7 @@ TEST_F(DishesTest, DishesLandOnTheSinkPlacesInTurnAndTheFourthLocksForTwoSeconds
 
 TEST_F(DishesTest, TwentyThreeRubsCleanADishTheFoamStartsAtTheFifteenth) {
     writeWav("Dish Clean Sponge.mp3", 3.0);
-    enter();
-    toPlug();
-    plugIn();
-    soapIn();
-    waterOn();
-    dishesIn();
+    toScrubbing();
     bw::Sprite* dish = v1->getCurrentDish();
     const int n = v1->getDishOrder(1);
     rub(10);
@@ -281,12 +276,7 @@ TEST_F(DishesTest, TwentyThreeRubsCleanADishTheFoamStartsAtTheFifteenth) {
 }
 
 TEST_F(DishesTest, ARinsedDishShinesOnceKeepsItsTagWhenLetGoAndIsHandedOver) {
-    enter();
-    toPlug();
-    plugIn();
-    soapIn();
-    waterOn();
-    dishesIn();
+    toScrubbing();
     scrubClean();
     bw::Sprite* dish = v1->getCurrentDish();
     // Into the rinse area twice, out, and let go beside it.
