@@ -1,16 +1,13 @@
 // The dish washing played whole from launch by its walk-through script, as the headless runner
 // plays it: into the sink view from the level screen's icon, every step of both views, the real
 // board, the popup, and back to the icon marked.
-#include <fstream>
-#include <memory>
+#include "walk.h"
+
 #include <string>
 #include <vector>
 
-#include "app/AppEntry.h"
 #include "dishes_fixture.h"
-#include "host/runner.h"
 #include "paint/BoardOpener.h"
-#include "screens/LevelScreen.h"
 
 namespace dishes_test {
 namespace {
@@ -18,13 +15,7 @@ namespace {
 TEST(DishesWalkTest, FromTheLevelScreensIconThroughBothViewsToTheDoneMark) {
     bwtest::Harness h;
     BoardOpener::setFactory({});  // the game's own boards
-    std::ifstream in(std::string(BW_FIXTURES_DIR) + "/scripts/dishes_walk.script");
-    ASSERT_TRUE(in.good());
-    std::vector<bwhost::ScriptCommand> commands;
-    std::string error;
-    ASSERT_TRUE(bwhost::parseScript(in, commands, error)) << error;
-    std::unique_ptr<bw::Application> app = createGameApplication();
-    ASSERT_EQ(bwhost::runCommands(commands, *app), 0);
+    ASSERT_TRUE(bwtest::playWalkScript("dishes_walk.script"));
 
     std::vector<std::string> scenes;
     for (const auto& e : h.trace().find("scene")) scenes.push_back(e["name"].get<std::string>());
@@ -42,13 +33,7 @@ TEST(DishesWalkTest, FromTheLevelScreensIconThroughBothViewsToTheDoneMark) {
     EXPECT_EQ(h.trace().count("log", {{"text", "completed"}}), 1u);
     EXPECT_GE(h.trace().count("file", {{"path", "TovrinCardIMG.png"}}), 1u) << "the board's picture";
     EXPECT_EQ(CompletePhase[1], 2);
-    bw::Scene* scene = h.scene();
-    ASSERT_TRUE(scene && !scene->getChildren().empty());
-    auto* level = dynamic_cast<LevelScreen*>(scene->getChildren().front());
-    ASSERT_NE(level, nullptr);
-    const std::string file = level->getIcon(2)->getFileName();
-    const std::string done = "LevelScreen_View_2_1.png";
-    EXPECT_EQ(file.substr(file.size() - std::min(file.size(), done.size())), done);
+    EXPECT_TRUE(bwtest::iconShowsDone(bwtest::runningLevelScreen(h), 2));
 }
 
 }  // namespace
