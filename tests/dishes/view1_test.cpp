@@ -8,6 +8,7 @@
 #include "app/Toolkit.h"
 #include "app/TransitionRoundFade.h"
 #include "dishes_fixture.h"
+#include "engine/random.h"
 #include "screens/LevelScreen.h"
 #include "screens/SettingPanel.h"
 
@@ -176,6 +177,47 @@ TEST_F(DishesTest, PlugSoapAndTapsInTurnTheFirstPressStartsTheWater) {
     h.advance(0.2);
     const std::string on = v1->getTap(2)->getFileName();
     EXPECT_NE(on.find("ph2_Subtap2_2.png"), std::string::npos) << on;
+}
+
+TEST_F(DishesTest, BubblesRiseFromTheRunningWaterAndATouchBurstsTheNewestOnly) {
+    enter();
+    toPlug();
+    for (const char* file : {"waterFlow.plist", "waterWave.plist", "waterSplash1.plist", "plateFoam.plist"})
+        EXPECT_GE(h.trace().count("particle", {{"file", file}, {"what", "stop"}}), 1u)
+            << file << " made stopped";
+    plugIn();
+    soapIn();
+    const double press = now();
+    tap(v1->getTap(1));
+    advanceTo(press - t0 + 1.95);
+    EXPECT_EQ(v1->getBubbleTag(), 100);
+    // The draws of the first bubble, in their order: its x, its picture, its rise.
+    bw::Random::seed(5);
+    const uint32_t vx = bw::Random::next(), vi = bw::Random::next(), vd = bw::Random::next();
+    bw::Random::seed(5);
+    advanceTo(press - t0 + 2.0 + 1.0 / 60);
+    ASSERT_EQ(v1->getBubbleTag(), 101);
+    auto* bubble = dynamic_cast<bw::Sprite*>(v1->getChildByTag(101));
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_EQ(bubble->getLocalZOrder(), 10);
+    const float x = static_cast<float>(vx % 431 + 370);
+    EXPECT_EQ(bubble->getPositionX(), x);
+    EXPECT_NE(
+        bubble->getFileName().find(getFormatedString("ph2_bubbles%d.png", static_cast<int>(vi % 3) + 1)),
+        std::string::npos);
+    const float rise = static_cast<float>((vd & 3) + 5);
+    h.advance(1.0);
+    EXPECT_NEAR(bubble->getPositionY(), 200 + 800 * 1.0 / rise, 4.0) << "a rise of " << rise << " s";
+    h.advance(1.0);
+    EXPECT_EQ(v1->getBubbleTag(), 102) << "one every 2 s";
+
+    // A touch on the first bubble bursts it and nothing else; it rises on with an empty box.
+    tap(bubble);
+    EXPECT_EQ(bubble->getScale(), 0);
+    EXPECT_EQ(sounds("Bubble Burst.mp3"), 1u);
+    EXPECT_EQ(h.trace().count("particle", {{"file", "bubbleExplode.plist"}, {"what", "create"}}), 1u);
+    tap(bubble);
+    EXPECT_EQ(sounds("Bubble Burst.mp3"), 1u);
 }
 
 TEST_F(DishesTest, DishesLandOnTheSinkPlacesInTurnAndTheFourthLocksForTwoSeconds) {
