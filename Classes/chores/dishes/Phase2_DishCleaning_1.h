@@ -90,6 +90,7 @@ class Phase2_DishCleaning_1 : public bw::Layer {
     bw::Sprite* getPlug() const { return plug; }
     bw::Sprite* getSoapBottle() const { return soapBottle; }
     bw::Sprite* getSinkWater() const { return sinkWater; }
+    bw::Sprite* getBasin() const { return basin; }
     bw::Sprite* getSponge() const { return sponge; }
     bw::Sprite* getSpongeCollider() const { return spongeCollider; }
     bw::Sprite* getReceivingHand() const { return receivingHand; }

@@ -88,6 +88,8 @@ class Phase2_DishCleaning_2 : public bw::Layer, public PaintViewParent {
     bool isPaperHeld() const { return paperHeld != 0; }
     bw::Sprite* getDrawingPaper() const { return drawingPaper; }
     bw::Sprite* getPaperTape() const { return paperTape; }
+    bw::Sprite* getRack() const { return rack; }
+    bw::Sprite* getGlassTable() const { return glassTable; }
 
   protected:
     Phase2_DishCleaning_2() = default;
