@@ -105,6 +105,72 @@ bool ChoreKit::coolDown(bw::Node* holder, float seconds) {
     return true;
 }
 
+// ---- bouncing slides ---------------------------------------------------------------------------
+
+namespace {
+
+float wayOf(float dx) {
+    return dx < 0 ? -1.0f : 1.0f;
+}
+
+bw::FiniteTimeAction* callSound(const std::function<void()>& sound) {
+    return bw::CallFunc::create([sound] {
+        if (sound) sound();
+    });
+}
+
+void lockFor(bw::Node* layer, const ChoreKit::BounceSlide& s) {
+    if (layer && s.lockAfter >= 0) SceneProtocol::Touch_Method(layer, s.delay + s.lockAfter);
+}
+
+}  // namespace
+
+bw::Action* ChoreKit::bounceIn(bw::Node* layer, bw::Node* node, const BounceSlide& s,
+                               const std::function<void()>& sound) {
+    if (!node) return nullptr;
+    lockFor(layer, s);
+    const float back = -wayOf(s.dx) * s.bounce;
+    return node->runAction(
+        bw::Sequence::create(bw::DelayTime::create(s.delay), bw::MoveBy::create(s.seconds, bw::Vec2(s.dx, 0)),
+                             callSound(sound), bw::MoveBy::create(s.bounceSeconds, bw::Vec2(back, 0)),
+                             bw::MoveBy::create(s.bounceSeconds, bw::Vec2(-back, 0))));
+}
+
+bw::Action* ChoreKit::bounceOut(bw::Node* layer, bw::Node* node, const BounceSlide& s,
+                                const std::function<void()>& sound) {
+    if (!node) return nullptr;
+    lockFor(layer, s);
+    const float step = wayOf(s.dx) * s.bounce;
+    return node->runAction(bw::Sequence::create(
+        bw::DelayTime::create(s.delay), bw::MoveBy::create(s.bounceSeconds, bw::Vec2(-step, 0)),
+        callSound(sound), bw::MoveBy::create(s.seconds, bw::Vec2(s.dx, 0)),
+        bw::MoveBy::create(s.bounceSeconds, bw::Vec2(step, 0))));
+}
+
+// ---- jumping hints ------------------------------------------------------------------------------
+
+bw::Action* ChoreKit::loopJumpHint(bw::Node* hand, const JumpHint& h) {
+    if (!hand) return nullptr;
+    hand->setOpacity(0);
+    std::vector<bw::FiniteTimeAction*> steps = {bw::MoveTo::create(0, h.from),
+                                                bw::FadeTo::create(h.fade, 255),
+                                                bw::JumpTo::create(h.jump, h.to, h.height, 1)};
+    for (int i = 0; i < h.wiggles && !h.wiggle.empty(); ++i)
+        for (const bw::Vec2& by : h.wiggle) steps.push_back(bw::MoveBy::create(h.wiggleSeconds, by));
+    steps.push_back(bw::FadeTo::create(h.fade, 0));
+    steps.push_back(bw::DelayTime::create(h.pause));
+    return hand->runAction(bw::RepeatForever::create(bw::Sequence::createWithVector(steps)));
+}
+
+bw::Action* ChoreKit::bobArrow(bw::Node* arrow, const bw::Vec2& at, float rotation, const bw::Vec2& offset,
+                               float seconds) {
+    if (!arrow) return nullptr;
+    arrow->setPosition(at);
+    arrow->setRotation(rotation);
+    return arrow->runAction(bw::RepeatForever::create(bw::Sequence::create(
+        bw::MoveBy::create(seconds, offset), bw::MoveBy::create(seconds, bw::Vec2(-offset.x, -offset.y)))));
+}
+
 // ---- skeleton idle loop -------------------------------------------------------------------------
 
 SkeletonIdleLoop::SkeletonIdleLoop(bw::Node* owner, bw::SkeletonAnimation* skeleton, Params params)
@@ -134,6 +200,7 @@ int SkeletonIdleLoop::drawStep() {
     const float wait = GetAnimationDuration(skeleton_, m.animation) +
                        static_cast<float>(params_.restPlays) * GetAnimationDuration(skeleton_, params_.rest);
     start(wait);
+    if (onDraw_) onDraw_();
     return n;
 }
 
