@@ -5,8 +5,9 @@
 
 #include "app/ChoreKit.h"
 #include "app/EffectPlayer.h"
+#include "app/ParkedTools.h"
 #include "app/SceneProtocol.h"
-#include "app/ToolRack.h"
+#include "app/ToolMotions.h"
 #include "app/Toolkit.h"
 #include "engine/audio_engine.h"
 #include "fixtures.h"
@@ -65,7 +66,7 @@ TEST_F(HelpersTest, SoundPlayersCutTheirOwnEffectAndSpaceTheirPlays) {
 TEST_F(HelpersTest, BouncingSlidesMoveTheWholeWayLockAndSoundOnce) {
     bw::Sprite* tool = createSprite(layer, "tool.png", bw::Vec2(-1300, 100), 1);
     int sounds = 0;
-    ChoreKit::bounceIn(layer, tool, {1500, 0.2f}, [&sounds] { ++sounds; });
+    ToolMotions::bounceIn(layer, tool, {1500, 0.2f}, [&sounds] { ++sounds; });
     EXPECT_FALSE(h.inputEnabled());
     h.advance(0.72);  // the long move is over: the bounce back
     EXPECT_EQ(sounds, 1);
@@ -74,7 +75,7 @@ TEST_F(HelpersTest, BouncingSlidesMoveTheWholeWayLockAndSoundOnce) {
     EXPECT_FLOAT_EQ(tool->getPositionX(), 200);
     EXPECT_TRUE(h.inputEnabled()) << "delay + 0.7 s";
 
-    ChoreKit::bounceOut(layer, tool, {-1500, 0, 70, 0.5f, 0.1f, -1}, [&sounds] { ++sounds; });
+    ToolMotions::bounceOut(layer, tool, {-1500, 0, 70, 0.5f, 0.1f, -1}, [&sounds] { ++sounds; });
     EXPECT_TRUE(h.inputEnabled()) << "no lock asked";
     h.advance(0.05);
     EXPECT_GT(tool->getPositionX(), 200) << "a step back first";
@@ -85,11 +86,11 @@ TEST_F(HelpersTest, BouncingSlidesMoveTheWholeWayLockAndSoundOnce) {
 
 TEST_F(HelpersTest, AJumpHintFadesJumpsWigglesAndRestsWithoutEndAndAnArrowBobs) {
     bw::Sprite* hand = createSprite(layer, "hand.png", bw::Vec2(0, 0), 1);
-    ChoreKit::JumpHint hint;
+    ToolMotions::JumpHint hint;
     hint.from = bw::Vec2(100, 100);
     hint.to = bw::Vec2(500, 300);
     hint.wiggle = {bw::Vec2(-50, 150), bw::Vec2(50, -150)};
-    ChoreKit::loopJumpHint(hand, hint);
+    ToolMotions::loopJumpHint(hand, hint);
     EXPECT_EQ(hand->getOpacity(), 0);
     h.advance(1.1);  // fade 0.1 + jump 1.0
     EXPECT_EQ(hand->getOpacity(), 255);
@@ -102,7 +103,7 @@ TEST_F(HelpersTest, AJumpHintFadesJumpsWigglesAndRestsWithoutEndAndAnArrowBobs) 
     EXPECT_NEAR(hand->getPositionX(), 100, 20) << "the next pass from the start";
 
     bw::Sprite* arrow = createSprite(layer, "arrow.png", bw::Vec2(0, 0), 1);
-    ChoreKit::bobArrow(arrow, bw::Vec2(300, 300), 45);
+    ToolMotions::bobArrow(arrow, bw::Vec2(300, 300), 45);
     EXPECT_FLOAT_EQ(arrow->getRotation(), 45);
     h.advance(0.5);
     EXPECT_NEAR(arrow->getPositionX(), 320, 1e-3);
@@ -110,8 +111,8 @@ TEST_F(HelpersTest, AJumpHintFadesJumpsWigglesAndRestsWithoutEndAndAnArrowBobs) 
     EXPECT_NEAR(arrow->getPositionX(), 300, 1e-3);
 }
 
-TEST_F(HelpersTest, AToolRackParksEveryToolPicksTheFirstTakableAndSendsItHome) {
-    ToolRack rack(layer, bw::Vec2(200, 150), bw::Vec2(-1300, 150));
+TEST_F(HelpersTest, AParkedToolsParksEveryToolPicksTheFirstTakableAndSendsItHome) {
+    ParkedTools rack(layer, bw::Vec2(200, 150), bw::Vec2(-1300, 150));
     bw::Sprite* a = rack.add("a.png", 15);
     bw::Sprite* b = rack.add("b.png", 15);
     EXPECT_EQ(rack.size(), 2);

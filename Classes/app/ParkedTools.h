@@ -1,14 +1,14 @@
 #pragma once
-// A chore's rack of tools that come in one at a time: every tool is made at one parked home off
+// A chore's tools that come in one at a time: every tool is made at one parked home off
 // screen, each step first puts them all back there and then brings in its own, so only the tool of
 // the step can be under the child's finger. A tool can be taken while it shows opacity 255; once
 // let go it flies back to the home on screen.
 //
-//     rack_ = ToolRack(this, P(185.54, 156.46), bw::Vec2(POSX * 185.54f - 1500, POSY * 156.46f));
-//     rack_.add("DC_comb.png", 15);
-//     rack_.parkAll();                          // a new step
+//     tools_ = ParkedTools(this, P(185.54, 156.46), bw::Vec2(POSX * 185.54f - 1500, POSY * 156.46f));
+//     tools_.add("DC_comb.png", 15);
+//     tools_.parkAll();                          // a new step
 //     int k = rack_.pickAt(touchPoint);          // -1: none
-//     rack_.sendHome(k, 0.55f, 15);              // the release
+//     tools_.sendHome(k, 0.55f, 15);              // the release
 #include <string>
 #include <vector>
 
@@ -16,12 +16,12 @@
 #include "engine/node.h"
 #include "engine/sprite.h"
 
-class ToolRack {
+class ParkedTools {
   public:
-    ToolRack() = default;
+    ParkedTools() = default;
     /// `home`: where a released tool flies back to; `parked`: where the tools wait off screen
     /// (both in the layer's space).
-    ToolRack(bw::Node* layer, const bw::Vec2& home, const bw::Vec2& parked);
+    ParkedTools(bw::Node* layer, const bw::Vec2& home, const bw::Vec2& parked);
 
     /// A new tool of the picture at the parked home, added to the layer at local z `z`; its index
     /// is the number of tools before it.
