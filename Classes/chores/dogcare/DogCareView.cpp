@@ -404,7 +404,7 @@ void DogCareView::onKeyReleased(bw::EventKeyboard::KeyCode code, bw::Event*) {
 // ---- tools --------------------------------------------------------------------------------------
 
 void DogCareView::createTool() {
-    rack = ToolRack(this, toolHome(), toolParking());
+    rack = ParkedTools(this, toolHome(), toolParking());
     for (const char* file : kToolFiles) rack.add(file, 15);
     for (size_t i = 0; i < 8; ++i) {
         hairPoints[i] = P(kHair[i].x, kHair[i].y);
@@ -492,14 +492,15 @@ void DogCareView::entryEffect(bw::Node* node, bool fromRight, float delay) {
     if (!node) return;
     const float x = node->getPositionX();
     if (fromRight ? x <= winSize().width : x >= 0) return;  // already on screen
-    ChoreKit::bounceIn(this, node, {fromRight ? -1500.0f : 1500.0f, delay}, [this] { playEntryExitSFX(); });
+    ToolMotions::bounceIn(this, node, {fromRight ? -1500.0f : 1500.0f, delay},
+                          [this] { playEntryExitSFX(); });
 }
 
 void DogCareView::exitEffect(bw::Node* node, bool toRight, float delay) {
     if (!node) return;
     const float x = node->getPositionX();
     if (toRight ? x >= winSize().width : x <= 0) return;  // already away
-    ChoreKit::bounceOut(this, node, {toRight ? 1500.0f : -1500.0f, delay}, [this] { playEntryExitSFX(); });
+    ToolMotions::bounceOut(this, node, {toRight ? 1500.0f : -1500.0f, delay}, [this] { playEntryExitSFX(); });
 }
 
 void DogCareView::playEntryExitSFX() {
@@ -520,20 +521,20 @@ void DogCareView::setIndication(int n) {
     }
     for (const HandHint& h : kHandHints) {
         if (h.n != n) continue;
-        ChoreKit::JumpHint hint;
+        ToolMotions::JumpHint hint;
         hint.from = P(h.x1, h.y1);
         hint.to = P(h.x2, h.y2);
         hint.height = h.height;
         hint.pause = h.pause;
         if (n == 2)
             hint.wiggle = {bw::Vec2(-50, 150), bw::Vec2(50, 50), bw::Vec2(50, -50), bw::Vec2(-50, -150)};
-        ChoreKit::loopJumpHint(hintHands[0], hint);
+        ToolMotions::loopJumpHint(hintHands[0], hint);
     }
-    if (n == 4) ChoreKit::bobArrow(hintArrows[0], floorDust->getPosition(), 45);
+    if (n == 4) ToolMotions::bobArrow(hintArrows[0], floorDust->getPosition(), 45);
     if (n == 5)
         for (size_t i = 0; i < 2; ++i)
             if (potties[i]->getTag() != 10)
-                ChoreKit::bobArrow(hintArrows[i], potties[i]->getPosition() + bw::Vec2(20, 20), 45);
+                ToolMotions::bobArrow(hintArrows[i], potties[i]->getPosition() + bw::Vec2(20, 20), 45);
 }
 
 void DogCareView::setWaterPourParticle() {
