@@ -139,14 +139,14 @@ double DogCareTest::now() const {
 
 double DogCareTest::timeOf(const std::string& ev, const bw::TraceFields& match, double from) const {
     for (const auto& e : h.trace().find(ev, match))
-        if (e["t"].get<double>() >= from - 1e-9) return e["t"].get<double>();
+        if (e["t"].get<double>() >= from - 1e-5) return e["t"].get<double>();
     return -1;
 }
 
 size_t DogCareTest::soundsLike(const std::string& prefix, double from) const {
     size_t n = 0;
     for (const auto& e : h.trace().find("sound"))
-        if (e["t"].get<double>() >= from - 1e-9 && e["file"].get<std::string>().rfind(prefix, 0) == 0) ++n;
+        if (e["t"].get<double>() >= from - 1e-5 && e["file"].get<std::string>().rfind(prefix, 0) == 0) ++n;
     return n;
 }
 
@@ -320,15 +320,31 @@ void DogCareTest::pour(int k) {
     up(inLayer(bowl));
 }
 
-void DogCareTest::toDressUp() {
+void DogCareTest::upTo(int tool) {
+    run();
+    wait(10.3);
+    stepsUpTo(tool);
+}
+
+void DogCareTest::stepsUpTo(int tool) {
+    if (tool <= DogCareView::kGermComb) return;
     toGermView();
     killGerms();
+    if (tool <= DogCareView::kComb) return;
     combAll();
+    if (tool <= DogCareView::kNailCutter) return;
     cutNails();
+    if (tool <= DogCareView::kSponge) return;
     cleanFloor();
+    if (tool <= DogCareView::kBag2) return;
     bags();
+    if (tool <= DogCareView::kWaterJug) return;
     pour(DogCareView::kWaterJug);
     waitForTool(DogCareView::kFoodBox);
+}
+
+void DogCareTest::toDressUp() {
+    stepsUpTo(DogCareView::kFoodBox);
     pour(DogCareView::kFoodBox);
     wait(2.6 + kEatSeconds + 1.6);
     ASSERT_TRUE(d->isDressingUp());

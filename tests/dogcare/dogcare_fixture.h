@@ -78,6 +78,10 @@ class DogCareTest : public ::testing::Test {
     void bags();
     /// The jug or the food box poured; `finishTo` waits until the puppy is done.
     void pour(int k);
+    /// The chore from its start (run) to where `tool` is the next to take, waiting for it.
+    void upTo(int tool);
+    /// The same from the first tool in place.
+    void stepsUpTo(int tool);
     /// Everything up to the dress-up panel in place.
     void toDressUp();
     /// Taps item j (0..7) of category c (1..4), switching to the category first.

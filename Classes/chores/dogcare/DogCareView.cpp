@@ -13,6 +13,7 @@
 #include "app/demoClass.h"
 #include "engine/actions.h"
 #include "engine/director.h"
+#include "engine/scheduler.h"
 #include "engine/trace.h"
 #include "screens/SettingPanel.h"
 
@@ -1172,7 +1173,7 @@ void DogCareView::createGermView() {
 void DogCareView::openGermView() {
     Touch_Method(1.5f);
     playVocal("Ohhh Jerms.mp3");
-    schedule([this](float) { germSound(); }, 5.0f, "germSound");
+    schedule([this](float) { germSound(); }, 5.0f, bw::Scheduler::REPEAT_FOREVER, 5.0f, "germSound");
     isGermViewOpen = true;
     playSFX("pop up Window open.mp3");
     germView->runAction(bw::ScaleTo::create(0.5f, 1.0f));
