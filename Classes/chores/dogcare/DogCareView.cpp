@@ -539,13 +539,7 @@ void DogCareView::setIndication(int n) {
 }
 
 void DogCareView::setWaterPourParticle() {
-    bw::Sprite* jug = rack.tool(kWaterJug);
-    const bw::Size s = jug->getContentSize();
-    bw::ParticleSystem* stream =
-        AddParticle(jug, "waterJug.plist", bw::Vec2(s.width - 10, s.height - 15), false, false, 0);
-    stream->setRotation(340);
-    stream->setDuration(1.0f);
-    stream->runAction(bw::RotateBy::create(1.0f, -45));
+    pourStream(rack.tool(kWaterJug), "waterJug.plist", bw::Vec2(-10, -15), 0, 340);
     playStopSFX("Water pour in bowl.mp3");
     scheduleOnce([this](float) { stopSfx.stop(); }, 1.4f, "dsf");
 }
@@ -570,13 +564,20 @@ void DogCareView::DrinkWater() {
 }
 
 void DogCareView::setFoodPourParticle() {
-    bw::Sprite* box = rack.tool(kFoodBox);
-    const bw::Size s = box->getContentSize();
+    pourStream(rack.tool(kFoodBox), "dogFood.plist", bw::Vec2(-30, -30), -1, 0);  // behind the box
+    playSFX("Dog Food Put in Bowl.mp3");
+}
+
+bw::ParticleSystem* DogCareView::pourStream(bw::Sprite* tool, const std::string& file,
+                                            const bw::Vec2& fromCorner, int z) {
+    // The stream leaves the tool's top right corner and turns back against the tool's tilt.
+    const bw::Size s = tool->getContentSize();
     bw::ParticleSystem* stream =
-        AddParticle(box, "dogFood.plist", bw::Vec2(s.width - 30, s.height - 30), false, false, -1);
+        AddParticle(tool, file, bw::Vec2(s.width, s.height) + fromCorner, false, false, z);
+    stream->setRotation(rotation);
     stream->setDuration(1.0f);
     stream->runAction(bw::RotateBy::create(1.0f, -45));
-    playSFX("Dog Food Put in Bowl.mp3");
+    return stream;
 }
 
 void DogCareView::EatFood() {

@@ -215,6 +215,10 @@ class DogCareView : public bw::Layer {
     void createGermView();
     void createNailView();
     void createDressUpView();
+    /// A pour's stream from the tool's top right corner (offset by `fromCorner`), turned by
+    /// `rotation`, for 1.0 s.
+    bw::ParticleSystem* pourStream(bw::Sprite* tool, const std::string& file, const bw::Vec2& fromCorner,
+                                   int z);
     /// A burst on a reward layer of its own, added to `parent` at `z`.
     void burst(bw::Node* parent, int z, const bw::Vec2& point, float delay);
 
