@@ -569,7 +569,7 @@ void DogCareView::setFoodPourParticle() {
 }
 
 bw::ParticleSystem* DogCareView::pourStream(bw::Sprite* tool, const std::string& file,
-                                            const bw::Vec2& fromCorner, int z) {
+                                            const bw::Vec2& fromCorner, int z, float rotation) {
     // The stream leaves the tool's top right corner and turns back against the tool's tilt.
     const bw::Size s = tool->getContentSize();
     bw::ParticleSystem* stream =

@@ -218,7 +218,7 @@ class DogCareView : public bw::Layer {
     /// A pour's stream from the tool's top right corner (offset by `fromCorner`), turned by
     /// `rotation`, for 1.0 s.
     bw::ParticleSystem* pourStream(bw::Sprite* tool, const std::string& file, const bw::Vec2& fromCorner,
-                                   int z);
+                                   int z, float rotation);
     /// A burst on a reward layer of its own, added to `parent` at `z`.
     void burst(bw::Node* parent, int z, const bw::Vec2& point, float delay);
 
