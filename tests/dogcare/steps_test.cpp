@@ -70,6 +70,35 @@ TEST_F(DogCareTest, TheCharacterFollowsRandCharAndAnUnsetOneCountsAsTheFirst) {
     }
 }
 
+TEST_F(DogCareTest, SceneryReactsAtTheTouchEndOncePerReaction) {
+    run();
+    wait(1.2);  // settled: the tree and the pillow take tag 1 at 1.0 s
+    auto made = [&](const char* file) {
+        return h.trace().count("particle", {{"file", file}, {"what", "create"}});
+    };
+    tapAt(bw::Vec2(157, 220));
+    EXPECT_EQ(d->getPillow()->getTag(), 10);
+    EXPECT_EQ(made("PillowFeather.plist"), 1u);
+    EXPECT_EQ(made("leavesFalling.plist"), 0u) << "the pillow and the tree never react together";
+    EXPECT_EQ(sounds("Tap Button.mp3"), 1u);
+    tapAt(bw::Vec2(157, 220));
+    EXPECT_EQ(made("PillowFeather.plist"), 1u) << "not while its reaction runs";
+    down(bw::Vec2(86.7f, 250));
+    frames(1);
+    move(bw::Vec2(400, 500));
+    frames(1);
+    up(bw::Vec2(86.7f, 240));
+    frames(1);
+    EXPECT_EQ(made("leavesFalling.plist"), 1u) << "the reaction depends on where the touch ends";
+    tapAt(bw::Vec2(268.4f, 690));
+    EXPECT_EQ(d->getPhotoFrame()->getTag(), 10);
+    wait(0.3);
+    EXPECT_LT(d->getPhotoFrame()->getRotation(), 0);
+    wait(0.5);
+    EXPECT_EQ(d->getPillow()->getTag(), 1) << "0.9 s after the tap it reacts again";
+    EXPECT_EQ(logs("[0] Vec2(POSX*157.00,POSY*220.00)"), 1u) << "the numbered touch-end line";
+}
+
 // ---- germ comb and germ view --------------------------------------------------------------------
 
 TEST_F(DogCareTest, TheGermCombReachesTheHeadByItsBoxNotTheFinger) {
