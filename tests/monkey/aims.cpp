@@ -2,11 +2,12 @@
 
 #include <map>
 
+#include "chores/dishes/Phase2_DishCleaning_1.h"
+#include "chores/dishes/Phase2_DishCleaning_2.h"
+#include "chores/dogcare/DogCareView.h"
 #include "chores/ironing/Phase5_Ironview_1.h"
 #include "chores/ironing/Phase5_Ironview_2.h"
 #include "chores/ironing/Phase5_Ironview_3.h"
-#include "chores/dishes/Phase2_DishCleaning_1.h"
-#include "chores/dishes/Phase2_DishCleaning_2.h"
 
 namespace monkey {
 
@@ -37,6 +38,33 @@ std::vector<bw::Node*> ironingPlaces(bw::Node* screen) {
         return {v->getIronTable(), v->getBoardCloth(v->getClothOnBoard())};
     if (auto* v3 = as<Phase5_Ironview_3>(screen)) return {v3->getStandBack()};
     return {};
+}
+
+/// The dog care: the tools, the germs of the hair view and the dress-up's buttons and items are
+/// taken; they go onto the puppy, the dirt, the potties, the bin, the bowls and the nails.
+std::vector<bw::Node*> dogCareItems(bw::Node* screen) {
+    auto* d = dynamic_cast<DogCareView*>(screen);
+    if (!d) return {};
+    std::vector<bw::Node*> items;
+    for (int k = 0; k < DogCareView::kToolCount; ++k) items.push_back(d->getTool(k));
+    for (int k = 0; k < 5; ++k) items.push_back(d->getZoomGerm(k));
+    items.push_back(d->getGermViewClose());
+    items.push_back(d->getDoneButton());
+    items.push_back(d->getPanelUp());
+    items.push_back(d->getPanelDown());
+    for (int c = 1; c <= 4; ++c) {
+        items.push_back(d->getCategoryIcon(c - 1));
+        for (int j = 0; j < 8; ++j) items.push_back(d->getDressItem(c, j));
+    }
+    return items;
+}
+
+std::vector<bw::Node*> dogCarePlaces(bw::Node* screen) {
+    auto* d = dynamic_cast<DogCareView*>(screen);
+    if (!d) return {};
+    return {d->getDog(),        d->getFloorDust(),    d->getPotty(0),       d->getPotty(1),
+            d->getDustbin(),    d->getWaterBowl(),    d->getFoodBowl(),     d->getSmallNail(0),
+            d->getSmallNail(1), d->getMagnifyNail(0), d->getMagnifyNail(1), d->getMagnifyNail(2)};
 }
 
 /// By layer class. A chore without a row aims at its visible nodes.
@@ -71,6 +99,7 @@ const std::map<std::string, ScreenAims>& table() {
               if (!v) return {};
               return {v->getRack(), v->getGlassTable()};
           }}},
+        {"DogCareView", {dogCareItems, dogCarePlaces}},
     };
     return rows;
 }
