@@ -252,7 +252,9 @@ TEST_F(ToiletTest, EveryGermKeepsOneIdleQueued) {
         bw::TrackEntry* e = t->getToiletGerm(i)->getCurrent(1);
         ASSERT_NE(e, nullptr);
         EXPECT_NE(e->next, nullptr) << "toilet germ " << i;
-        if (e->next) EXPECT_EQ(e->next->next, nullptr) << "only one";
+        if (e->next) {
+            EXPECT_EQ(e->next->next, nullptr) << "only one";
+        }
     }
     for (int j = 1; j <= 5; ++j) {
         bw::TrackEntry* e = t->getPopupGerm(j)->getCurrent(1);
