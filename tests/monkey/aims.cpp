@@ -8,6 +8,7 @@
 #include "chores/ironing/Phase5_Ironview_1.h"
 #include "chores/ironing/Phase5_Ironview_2.h"
 #include "chores/ironing/Phase5_Ironview_3.h"
+#include "chores/toilet/Phase6_ToiletView.h"
 
 namespace monkey {
 
@@ -67,6 +68,32 @@ std::vector<bw::Node*> dogCarePlaces(bw::Node* screen) {
             d->getSmallNail(1), d->getMagnifyNail(0), d->getMagnifyNail(1), d->getMagnifyNail(2)};
 }
 
+/// The toilet: its tools and roll, the popups' colours, germs and buttons, the scents; the bin, the
+/// dirt, spots and water on the toilet, the floor dusts, the big bin.
+std::vector<bw::Node*> toiletItems(bw::Node* screen) {
+    auto* t = dynamic_cast<Phase6_ToiletView*>(screen);
+    if (!t) return {};
+    std::vector<bw::Node*> items = {
+        t->getOldRoll(),      t->getNewRoll(),    t->getBrush(),        t->getSponge(), t->getPlunger(),
+        t->getFreshenerCan(), t->getMop(),        t->getFullBag(),      t->getNewBag(), t->getTissueClose(),
+        t->getTissueDone(),   t->getGermsClose(), t->getFreshenerDone()};
+    for (int i = 1; i <= 5; ++i) items.push_back(t->getColourPanel(i));
+    for (int i = 1; i <= 5; ++i) items.push_back(t->getPopupGerm(i));
+    for (int i = 1; i <= 3; ++i) items.push_back(t->getToiletGerm(i));
+    for (int k = 1; k <= 7; ++k) items.push_back(t->getScentThumb(k));
+    return items;
+}
+
+std::vector<bw::Node*> toiletPlaces(bw::Node* screen) {
+    auto* t = dynamic_cast<Phase6_ToiletView*>(screen);
+    if (!t) return {};
+    std::vector<bw::Node*> places = {t->getSmallBin(2), t->getToiletDirt(), t->getDirtyWater(),
+                                     t->getBigBin()};
+    for (int i = 1; i <= 5; ++i) places.push_back(t->getSpongeSpot(i));
+    for (int j = 1; j <= 3; ++j) places.push_back(t->getFloorDust(j));
+    return places;
+}
+
 /// By layer class. A chore without a row aims at its visible nodes.
 const std::map<std::string, ScreenAims>& table() {
     static const std::map<std::string, ScreenAims> rows = {
@@ -100,6 +127,7 @@ const std::map<std::string, ScreenAims>& table() {
               return {v->getRack(), v->getGlassTable()};
           }}},
         {"DogCareView", {dogCareItems, dogCarePlaces}},
+        {"Phase6_ToiletView", {toiletItems, toiletPlaces}},
     };
     return rows;
 }
