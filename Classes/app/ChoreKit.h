@@ -99,6 +99,83 @@ class ChoreKit {
     static bool coolDown(bw::Node* holder, float seconds);
     /// Whether a cool-down (or any action) runs on `holder`.
     static bool isCooling(const bw::Node* holder) { return !isIdle(holder); }
+
+    // ---- rubbing: spots wiped under a tool ------------------------------------------------------
+    // A spot (dirt, a puddle) keeps its own progress in its opacity or its scale, so a tool let go
+    // mid-way goes on from there at the next pick. One move of the tool may work on several spots.
+    //
+    //     for (bw::Node* puddle : puddles)
+    //         if (ChoreKit::isUnderTool(puddle, mopHead) && ChoreKit::wipeIn(puddle, 10, 240)) ...
+
+    /// Whether the spot's position, carried from its parent's space into the space of the tool
+    /// (the parent of `toolPart`), lies in `toolPart`'s box there; `toolPart` at scale 0 holds
+    /// nothing.
+    static bool isUnderTool(const bw::Node* spot, const bw::Node* toolPart);
+    /// One wipe that brings a spot out: its opacity grows by `step`; once above `doneAbove` it is
+    /// set to 255 and the wipe returns true (the spot is finished). A finished spot is not changed.
+    static bool wipeIn(bw::Node* spot, int step, int doneAbove);
+    /// One wipe that wears a spot away: its scale loses `step` (in double precision, stored as a
+    /// float); once below `doneBelow` it is set to 0 and the wipe returns true.
+    static bool wipeOut(bw::Node* spot, double step, float doneBelow);
+};
+
+/// The sound of a rubbing tool: one plain play of the file, started again at most once per
+/// restart latch. A start sets the latch and schedules `rearm` once on the owner under its key
+/// (a pending one keeps its deadline); the latch stays set until release(). Earlier plays are
+/// never cut: only the last one started, by its id, when the rubbing stops.
+///
+///     sweep_.play(this, "Mop sweep.mp3", 0.63f, "appre_active", [this] { appre_active(); });
+///     ...
+///     sweep_.cut();       // the mop let go: the last sweep stops
+class SweepSound {
+  public:
+    /// Plays `file` unless latched; returns whether it started.
+    bool play(bw::Node* owner, const std::string& file, float rearmSeconds, const std::string& rearmKey,
+              std::function<void()> rearm);
+    /// The latch opens: the next play() starts the sound again.
+    void release() { latched_ = false; }
+    /// Stops the last play started (nothing when none was).
+    void cut();
+    bool latched() const { return latched_; }
+    /// Effect id of the last play (0 before the first).
+    unsigned int lastId() const { return id_; }
+
+  private:
+    bool latched_ = false;
+    unsigned int id_ = 0;
+};
+
+/// A photo of some nodes: the texture cache emptied, a render texture of the window's size added
+/// behind everything in `host`, the nodes moved down by `lowerBy` (unscaled) while they are drawn
+/// in the order given and moved back, the picture saved as a PNG with alpha under `fileName` in
+/// the writable folder (its full path logged as "=>%s"), the render texture removed, and the bare
+/// name handed to the host's gallery, only once the file was written.
+///
+///     PhotoCapture::take(this, {board, vacuum, nose, eyes}, 150, "CaptureImg.png");
+class PhotoCapture {
+  public:
+    PhotoCapture() = delete;
+    /// Returns whether the picture was written (and so handed to the gallery).
+    static bool take(bw::Node* host, const std::vector<bw::Node*>& nodes, float lowerBy,
+                     const std::string& fileName);
+};
+
+/// A paged panel of items: `perPage` items shown (scale 1) from `page` on, the others of the list
+/// at scale 0; the arrow back is dimmed (opacity 150) on the first page, the arrow on on the last,
+/// the other one active (255). A dimmed arrow is meant to ignore taps (isActiveArrow).
+///
+///     PagedPanel::show({thumb1, ..., thumb8}, page, 4, upArrow, downArrow);
+class PagedPanel {
+  public:
+    PagedPanel() = delete;
+    static constexpr uint8_t kDimmed = 150;
+    /// Shows page `page` (from 0) of `items`; a page outside the list shows nothing and leaves
+    /// the arrows as they are.
+    static void show(const std::vector<bw::Node*>& items, int page, int perPage, bw::Node* back,
+                     bw::Node* on);
+    /// Whether the arrow takes a tap at `point` (its parent's space): inside it, not dimmed, not
+    /// still pulsing from the last tap.
+    static bool isActiveArrow(const bw::Node* arrow, const bw::Vec2& point);
 };
 
 /// The endless idle loop of a skeleton that draws one animation of a table, plays it with its
