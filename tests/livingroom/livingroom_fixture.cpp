@@ -178,6 +178,7 @@ void LivingroomTest::clothToWater() {
 void LivingroomTest::clothToMop() {
     waitInput();
     drag(r->getCloth()->getPosition(), bw::Vec2(347, 160));
+    h.advance(0.3);  // the mop head grows in 0.2 s
 }
 
 void LivingroomTest::squeezeTwice() {
