@@ -39,6 +39,21 @@ TEST_F(LivingroomTest, OpeningUntilTheRoomAnswersTouches) {
     EXPECT_EQ(sounds("Trash the unwanted items.mp3"), 1u);
 }
 
+TEST_F(LivingroomTest, TheBackKeyLeavesForTheLevelScreenAndStopsTheSounds) {
+    writeWav("Trash the unwanted items.mp3", 5.0);
+    ready();
+    tap(r->getTrashHome(1));  // the voice plays on
+    h.advance(0.6);           // past the item's flight home
+    h.key(6);
+    EXPECT_EQ(h.trace().count("sound_stop", {{"file", "Trash the unwanted items.mp3"}}), 1u);
+    h.advance(1.1);
+    const auto scenes = h.trace().find("scene");
+    ASSERT_GE(scenes.size(), 2u);
+    EXPECT_EQ(scenes[scenes.size() - 2]["name"].get<std::string>(), "TransitionRoundFade");
+    EXPECT_EQ(scenes.back()["name"].get<std::string>(), "LevelScreen");
+    EXPECT_EQ(CompletePhase[7], 0) << "nothing marks the room done";
+}
+
 struct LayoutCase {
     uint32_t seed;
     int layout;
