@@ -118,6 +118,13 @@ void LivingroomTest::waitInput() {
 
 // ---- the steps ----------------------------------------------------------------------------------
 
+void LivingroomTest::toTheVacuum() {
+    ready();
+    binAll();
+    bagIn();
+    tableToSofa();
+}
+
 void LivingroomTest::binAll() {
     for (int i = 1; i <= 9; ++i) {
         waitInput();

@@ -72,6 +72,8 @@ class LivingroomTest : public ::testing::Test {
     void waitInput();
 
     // The steps, each from where the previous one left the room, with the waits a child needs.
+    /// ready(), then the trash, the bag and the table onto the sofa: the vacuum comes in.
+    void toTheVacuum();
     void binAll();
     void bagIn();
     void tableToSofa();

@@ -59,10 +59,7 @@ TEST_F(LivingroomTest, ASecondFingerIsIgnoredAndACancelIsARelease) {
 }
 
 TEST_F(LivingroomTest, APhotoThatCannotBeWrittenIsNotHandedToTheGallery) {
-    ready();
-    binAll();
-    bagIn();
-    tableToSofa();
+    toTheVacuum();
     openVacuum();
     // A folder in the way of the picture file.
     ASSERT_EQ(mkdir((h.writableDir() + "CaptureImg.png").c_str(), 0755), 0);

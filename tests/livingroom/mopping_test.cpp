@@ -9,10 +9,7 @@ class MoppingTest : public LivingroomTest {
   protected:
     /// To the moment the mop stick stands (the vacuum goes out undressed).
     void toMopping() {
-        ready();
-        binAll();
-        bagIn();
-        tableToSofa();
+        toTheVacuum();
         openVacuum();
         closeVacuum();
         h.advance(12.2);

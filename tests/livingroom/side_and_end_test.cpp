@@ -123,10 +123,7 @@ TEST_F(FrameTest, AnUnreadablePictureLeavesTheFrameAsItWas) {
 }
 
 TEST_F(FrameTest, NotWhileTheVacuumLayerIsOpen) {
-    ready();
-    binAll();
-    bagIn();
-    tableToSofa();
+    toTheVacuum();
     openVacuum();
     tap(bw::Vec2(519, 637));
     EXPECT_EQ(board(), nullptr);
@@ -137,10 +134,7 @@ TEST_F(FrameTest, NotWhileTheVacuumLayerIsOpen) {
 }
 
 TEST_F(LivingroomTest, TheTableBackOpensThePopupAndTheLevelScreenMarksTheRoom) {
-    ready();
-    binAll();
-    bagIn();
-    tableToSofa();
+    toTheVacuum();
     openVacuum();
     closeVacuum();
     mopping();

@@ -14,12 +14,6 @@ const char* const kPraise[] = {"Stylish.mp3", "Good Job.mp3",  "Cool.mp3",     "
 
 class VacuumTest : public LivingroomTest {
   protected:
-    void toVacuum() {
-        ready();
-        binAll();
-        bagIn();
-        tableToSofa();
-    }
     size_t praises() const {
         size_t n = 0;
         for (const char* v : kPraise) n += sounds(v);
@@ -38,7 +32,7 @@ class VacuumTest : public LivingroomTest {
 };
 
 TEST_F(VacuumTest, PagesChoicesAndPraise) {
-    toVacuum();
+    toTheVacuum();
     MainTag = 4;  // what a decoration board leaves behind
     h.advance(1.6);
     const double t0 = now();
@@ -127,7 +121,7 @@ TEST_F(VacuumTest, PagesChoicesAndPraise) {
 
 TEST_F(VacuumTest, ThePhotoHoldsTheBoardAndTheParts150Lower) {
     writePng("ph8_vacum_bg.png", 300, 300, bw::Color4B(255, 0, 0, 255));
-    toVacuum();
+    toTheVacuum();
     openVacuum();
     waitInput();
     tap(r->getSaveButton()->getPosition());
@@ -147,7 +141,7 @@ TEST_F(VacuumTest, ThePhotoHoldsTheBoardAndTheParts150Lower) {
 }
 
 TEST_F(VacuumTest, TheRunDressesOnlyTheChosenPartsAndCleansTheFloor) {
-    toVacuum();
+    toTheVacuum();
     openVacuum();
     tapPanel(r->getThumbnail(1, 2));  // nose 2 chosen...
     h.advance(0.5);

@@ -1,18 +1,15 @@
 // The living room played whole from launch by its walk-through script, as the headless runner
 // plays it: into the chore from the level screen's icon, every step, the popup, and back to the
 // icon marked.
+#include "walk.h"
+
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "app/AppEntry.h"
 #include "app/Globals.h"
 #include "harness.h"
-#include "host/runner.h"
-#include "paint/BoardOpener.h"
 #include "screens/LevelScreen.h"
 
 namespace livingroom_test {
@@ -20,14 +17,7 @@ namespace {
 
 TEST(LivingroomWalkTest, FromTheLevelScreensIconToTheDoneMark) {
     bwtest::Harness h;
-    BoardOpener::setFactory({});  // the game's own board 1
-    std::ifstream in(std::string(BW_FIXTURES_DIR) + "/scripts/livingroom_walk.script");
-    ASSERT_TRUE(in.good());
-    std::vector<bwhost::ScriptCommand> commands;
-    std::string error;
-    ASSERT_TRUE(bwhost::parseScript(in, commands, error)) << error;
-    std::unique_ptr<bw::Application> app = createGameApplication();
-    ASSERT_EQ(bwhost::runCommands(commands, *app), 0);
+    ASSERT_TRUE(bwtest::playWalkScript("livingroom_walk.script"));
 
     std::vector<std::string> scenes;
     for (const auto& e : h.trace().find("scene")) scenes.push_back(e["name"].get<std::string>());
@@ -51,9 +41,7 @@ TEST(LivingroomWalkTest, FromTheLevelScreensIconToTheDoneMark) {
     ASSERT_TRUE(scene && !scene->getChildren().empty());
     auto* level = dynamic_cast<LevelScreen*>(scene->getChildren().front());
     ASSERT_NE(level, nullptr);
-    const std::string file = level->getIcon(8)->getFileName();
-    const std::string done = "LevelScreen_View_8_1.png";
-    EXPECT_EQ(file.substr(file.size() - std::min(file.size(), done.size())), done);
+    EXPECT_TRUE(bwtest::endsWith(level->getIcon(8)->getFileName(), "LevelScreen_View_8_1.png"));
 }
 
 }  // namespace

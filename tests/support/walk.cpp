@@ -1,0 +1,38 @@
+#include "walk.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <vector>
+
+#include "app/AppEntry.h"
+#include "host/runner.h"
+#include "paint/BoardOpener.h"
+
+namespace bwtest {
+
+bool playWalkScript(const std::string& name) {
+    BoardOpener::setFactory({});  // the game's own boards, whatever they are
+    std::ifstream in(std::string(BW_FIXTURES_DIR) + "/scripts/" + name);
+    if (!in.good()) {
+        ADD_FAILURE() << "cannot read " << name;
+        return false;
+    }
+    std::vector<bwhost::ScriptCommand> commands;
+    std::string error;
+    if (!bwhost::parseScript(in, commands, error)) {
+        ADD_FAILURE() << name << ": " << error;
+        return false;
+    }
+    std::unique_ptr<bw::Application> app = createGameApplication();
+    const int rc = bwhost::runCommands(commands, *app);
+    if (rc != 0) ADD_FAILURE() << name << " stopped with " << rc;
+    return rc == 0;
+}
+
+bool endsWith(const std::string& file, const std::string& tail) {
+    return file.size() >= tail.size() && file.compare(file.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+}  // namespace bwtest
