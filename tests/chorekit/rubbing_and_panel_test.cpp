@@ -1,4 +1,4 @@
-// The chore helpers for rubbing tools, their sound, and paged panels, on small node trees.
+// The chore helpers for a tool over a turned tool's part, counted wipes, and paged panels.
 #include <gtest/gtest.h>
 
 #include "app/ChoreKit.h"
@@ -15,7 +15,7 @@ bw::Sprite* box(bw::Node* parent, const bw::Vec2& at) {
     return s;
 }
 
-TEST(RubbingTest, ASpotIsUnderTheToolPartInTheToolsOwnSpace) {
+TEST(RubbingTest, ASpotIsUnderATurnedToolsPartInTheToolsOwnSpace) {
     bwtest::Harness h;
     bw::Scene* scene = bw::Scene::create();
     h.runScene(scene);
@@ -26,12 +26,12 @@ TEST(RubbingTest, ASpotIsUnderTheToolPartInTheToolsOwnSpace) {
     bw::Sprite* tool = box(room, bw::Vec2(400, 300));
     tool->setRotation(90);
     bw::Sprite* head = box(tool, bw::Vec2(32, 132));  // 100 above the tool's centre, turned to its right
-    EXPECT_TRUE(ChoreKit::isUnderTool(spot, head));
+    EXPECT_TRUE(ChoreKit::rubHits(head, spot, 0));
     tool->setRotation(0);
-    EXPECT_FALSE(ChoreKit::isUnderTool(spot, head));
+    EXPECT_FALSE(ChoreKit::rubHits(head, spot, 0));
     tool->setRotation(90);
     head->setScale(0);
-    EXPECT_FALSE(ChoreKit::isUnderTool(spot, head)) << "a head at scale 0 wipes nothing";
+    EXPECT_FALSE(ChoreKit::rubHits(head, spot, 0)) << "a head at scale 0 wipes nothing";
 }
 
 TEST(RubbingTest, WipesCountToTheirThresholdAndStopThere) {
@@ -48,21 +48,6 @@ TEST(RubbingTest, WipesCountToTheirThresholdAndStopThere) {
     EXPECT_EQ(wipes + 1, 12);
     EXPECT_EQ(spot->getScale(), 0);
     EXPECT_FALSE(ChoreKit::wipeOut(spot, 0.07, 0.2f));
-}
-
-TEST(RubbingTest, TheSweepRestartsOnlyAfterItsLatchAndCutsTheLastPlay) {
-    bwtest::Harness h;
-    bw::Scene* scene = bw::Scene::create();
-    h.runScene(scene);
-    SweepSound sweep;
-    EXPECT_TRUE(sweep.play(scene, "Mop sweep.mp3", 0.63f, "rearm", {}));
-    EXPECT_FALSE(sweep.play(scene, "Mop sweep.mp3", 0.63f, "rearm", {}));
-    h.advance(0.7);
-    EXPECT_TRUE(sweep.play(scene, "Mop sweep.mp3", 0.63f, "rearm", {}));
-    sweep.cut();
-    const auto stops = h.trace().find("sound_stop", {{"file", "Mop sweep.mp3"}, {"reason", "game"}});
-    ASSERT_EQ(stops.size(), 1u);
-    EXPECT_EQ(stops[0]["id"].get<unsigned>(), sweep.lastId());
 }
 
 TEST(PagedPanelTest, ShowsOnePageAndDimsTheArrowAtEachEnd) {

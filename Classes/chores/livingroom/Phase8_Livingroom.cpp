@@ -161,6 +161,7 @@ bool Phase8_Livingroom::init() {
     demoClass::Promotion_HideMoreButton();
     Runningview = 8;
     MainTag = 1;
+    mopSweep = SoundLatch(this, "Mop sweep.mp3", 0.63f, "appre_active", [this] { appre_active(); });
     settingPanel = SettingPanel::create();
     addChild(settingPanel, 50);
     Touch_Method(7.0f);
@@ -1147,10 +1148,8 @@ void Phase8_Livingroom::dragMop(const bw::Vec2& p) {
 
 void Phase8_Livingroom::wipe(int i) {
     bw::Sprite* puddle = puddles[i];
-    if (!ChoreKit::isUnderTool(puddle, mopHead)) return;
-    auto sweep = [this] {
-        mopSweep.play(this, "Mop sweep.mp3", 0.63f, "appre_active", [this] { appre_active(); });
-    };
+    if (!ChoreKit::rubHits(mopHead, puddle, 0)) return;
+    auto sweep = [this] { mopSweep.play(); };
     // Every wipe hides the arrows over the puddles; a puddle just finished loses its arrow and
     // gives a burst.
     auto afterWipe = [this, i, puddle](bool done) {
@@ -1182,7 +1181,7 @@ void Phase8_Livingroom::wipe(int i) {
 
 void Phase8_Livingroom::endFirstPass() {
     settingPanel->setVisible(true);
-    mopSweep.cut();
+    mopSweep.stop();
     mopStick->setTag(2);
     Touch_End_MovingSprite(mopStick, P(449, 455));
     play("Squize the Map.mp3");
@@ -1204,7 +1203,7 @@ void Phase8_Livingroom::endFirstPass() {
 
 void Phase8_Livingroom::endSecondPass() {
     settingPanel->setVisible(true);
-    mopSweep.cut();
+    mopSweep.stop();
     play(kBackSound);
     play("You did it,The floor look so Good.mp3");
     for (bw::Sprite* half : {bucketBack, bucketFront})
@@ -1221,7 +1220,7 @@ void Phase8_Livingroom::releaseMop() {
     settingPanel->setVisible(true);
     play(kBackSound);
     Touch_End_MovingSprite(mopStick, P(449, 455));
-    mopSweep.cut();
+    mopSweep.stop();
     for (int k = 1; k <= 3; ++k) {
         trashArrows[k]->stopAllActions();
         trashArrows[k]->setVisible(false);

@@ -230,7 +230,7 @@ class Phase8_Livingroom : public bw::Layer, public PaintViewParent {
     int trashVoicePlayed = 0;
     int tableBackVoicePlayed = 0;
     int appreciationLatch = 0;
-    SweepSound mopSweep;  // the mop's sound: its restart latch and the id of the last sweep
+    SoundLatch mopSweep;  // the mop's sound: its restart latch and the id of the last sweep
     int giftDragged = 0;
 
     // the room
