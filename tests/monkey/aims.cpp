@@ -8,6 +8,7 @@
 #include "chores/ironing/Phase5_Ironview_1.h"
 #include "chores/ironing/Phase5_Ironview_2.h"
 #include "chores/ironing/Phase5_Ironview_3.h"
+#include "chores/livingroom/Phase8_Livingroom.h"
 #include "chores/toilet/Phase6_ToiletView.h"
 
 namespace monkey {
@@ -94,6 +95,40 @@ std::vector<bw::Node*> toiletPlaces(bw::Node* screen) {
     return places;
 }
 
+// The living room: the vacuum's panel and buttons while its layer is open, else the trash, the
+// bag, the table, the vacuum, the frame, the mopping tools and the props; drops go to the bag,
+// the dustbin, the sofa, the floor, the bucket, the mop head and the puddles.
+std::vector<bw::Node*> livingRoomItems(bw::Node* screen) {
+    auto* r = dynamic_cast<Phase8_Livingroom*>(screen);
+    if (!r) return {};
+    std::vector<bw::Node*> out;
+    if (r->isVacuumLayerOpen()) {
+        for (int c = 1; c <= 4; ++c) {
+            out.push_back(r->getCategoryIcon(c));
+            for (int i = 1; i <= 8; ++i) out.push_back(r->getThumbnail(c, i));
+        }
+        for (bw::Node* n :
+             {r->getPageUpButton(), r->getPageDownButton(), r->getDoneButton(), r->getSaveButton()})
+            out.push_back(n);
+        return out;
+    }
+    for (int i = 1; i <= 9; ++i) out.push_back(r->getTrash(i));
+    for (bw::Node* n : {r->getBagFront(), r->getTable(), r->getHintButton(), r->getVacuum(), r->getFrame1(),
+                        r->getCloth(), r->getMopStick(), r->getCushion(1), r->getCushion(2), r->getToy(),
+                        r->getSofaCloth(), r->getLamp(), r->getFrame2(), r->getGift(), r->getTreeLights()})
+        out.push_back(n);
+    return out;
+}
+
+std::vector<bw::Node*> livingRoomPlaces(bw::Node* screen) {
+    auto* r = dynamic_cast<Phase8_Livingroom*>(screen);
+    if (!r || r->isVacuumLayerOpen()) return {};
+    std::vector<bw::Node*> out{r->getBagBack(), r->getBagHand(),    r->getDustbinLid(),
+                               r->getTable(),   r->getBucketBack(), r->getMopHead()};
+    for (int i = 1; i <= 3; ++i) out.push_back(r->getPuddle(i));
+    return out;
+}
+
 /// By layer class. A chore without a row aims at its visible nodes.
 const std::map<std::string, ScreenAims>& table() {
     static const std::map<std::string, ScreenAims> rows = {
@@ -128,6 +163,7 @@ const std::map<std::string, ScreenAims>& table() {
           }}},
         {"DogCareView", {dogCareItems, dogCarePlaces}},
         {"Phase6_ToiletView", {toiletItems, toiletPlaces}},
+        {"Phase8_Livingroom", {livingRoomItems, livingRoomPlaces}},
     };
     return rows;
 }
