@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "app/ChoreKit.h"
 #include "app/ItemPager.h"
 #include "app/PhotoCapture.h"
 #include "engine/sprite.h"
@@ -98,6 +99,29 @@ TEST(PhotoCaptureTest, WrittenPhotoGoesToTheGalleryAFailedOneIsLogged) {
     EXPECT_FALSE(PhotoCapture::capture(scene, {s}));
     EXPECT_EQ(h.trace().count("host", {{"method", "SaveImageToGallery"}}), 1u);
     EXPECT_EQ(h.trace().count("log", {{"text", "photo not saved: gallery skipped"}}), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LoopHintTest, StrokesInTurnVanishingOnArrivalThenTheWaitAfter) {
+    bwtest::Harness h;
+    bw::Scene* scene = runEmptyScene(h);
+    bw::Sprite* hand = bw::Sprite::create("item.png");
+    scene->addChild(hand);
+    ChoreKit::HintStroke a{bw::Vec2(10, 10), bw::Vec2(50, 50)};
+    ChoreKit::HintStroke b{bw::Vec2(100, 10), bw::Vec2(50, 50)};
+    b.vanishOnArrival = true;
+    ChoreKit::loopHint(hand, {a, b}, 1.0f, 2.0f);  // a cycle of 1 + 1.4 + 1.4 + 2 = 5.8 s
+    h.advance(1.0 + 1.3);
+    EXPECT_EQ(hand->getPosition(), bw::Vec2(50, 50));
+    EXPECT_EQ(hand->getScale(), 1.0f) << "a stays at its end";
+    h.advance(1.3);
+    EXPECT_EQ(hand->getPosition(), bw::Vec2(50, 50));
+    EXPECT_EQ(hand->getScale(), 0.0f) << "b vanished on arrival";
+    h.advance(0.1 + 2.0 + 1.0 + 0.25);  // the wait before comes back every cycle
+    EXPECT_EQ(hand->getScale(), 1.0f) << "the next cycle's first stroke";
 }
 
 }  // namespace
