@@ -4,11 +4,17 @@
 #include "app/Toolkit.h"
 #include "paint/PaintPanel.h"
 
-void ItemPager::rock(bw::Node* node) { PaintPanel::wiggle(node); }
+void ItemPager::rock(bw::Node* node) {
+    PaintPanel::wiggle(node);
+}
 
-void ItemPager::rockAfterPause(bw::Node* node) { PaintPanel::pausedWiggle(node); }
+void ItemPager::rockAfterPause(bw::Node* node) {
+    PaintPanel::pausedWiggle(node);
+}
 
-void ItemPager::calm(bw::Node* node) { PaintPanel::calm(node); }
+void ItemPager::calm(bw::Node* node) {
+    PaintPanel::calm(node);
+}
 
 void ItemPager::calmAll(const std::vector<bw::Node*>& items) {
     for (bw::Node* n : items) calm(n);

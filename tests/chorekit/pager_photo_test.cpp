@@ -62,7 +62,8 @@ TEST(ItemPagerTest, ArrowsDimAtTheEndsAndRefuseWhilePulsing) {
         int page, last;
         uint8_t up, down;
     };
-    for (const Case& c : {Case{0, 4, 150, 255}, Case{2, 4, 255, 255}, Case{4, 4, 255, 150}, Case{0, 0, 150, 150}}) {
+    for (const Case& c :
+         {Case{0, 4, 150, 255}, Case{2, 4, 255, 255}, Case{4, 4, 255, 150}, Case{0, 0, 150, 150}}) {
         ItemPager::setArrows(arrows[0], arrows[1], c.page, c.last);
         EXPECT_EQ(arrows[0]->getOpacity(), c.up) << c.page;
         EXPECT_EQ(arrows[1]->getOpacity(), c.down) << c.page;
