@@ -5,6 +5,7 @@
 
 #include "app/ChoreKit.h"
 #include "cake_fixture.h"
+#include "engine/audio_engine.h"
 #include "engine/director.h"
 #include "paint/MutableTexture.h"
 #include "paint/SpriteFloodFill.h"
@@ -372,7 +373,11 @@ TEST_F(CakeTest, TheFourthCakeDoneLeadsThroughThePopupToTheLevelScreenMarked) {
     EXPECT_NEAR(soundAt("You become a nice Chef.mp3", tap4) - tap4, 2.1, kSlack);
     advanceTo(tap4, 2.55);
     EXPECT_EQ(RecentlyOpenPhase, 7);
+    writeWav("long.mp3", 30);
+    const unsigned id = bw::AudioEngine::getInstance().playEffect("long.mp3");
     advanceTo(tap4, 2.5 + 11.0 + 0.1);
+    EXPECT_EQ(h.trace().count("sound_stop", {{"id", static_cast<int>(id)}, {"reason", "all"}}), 1u)
+        << "leaving stops every effect";
     EXPECT_EQ(h.trace().find("scene").back()["name"].get<std::string>(), "LevelScreen");
     EXPECT_TRUE(h.inputEnabled());
 }

@@ -1443,5 +1443,7 @@ void CookingView::CreateGreatJobPopup() {
 
 void CookingView::Navigation() {
     emptyTextureCache();
+    // Nothing of the chore may go on sounding over the level screen.
+    bw::AudioEngine::getInstance().stopAllEffects();
     bw::Director::getInstance()->replaceScene(LevelScreen::createScene());
 }

@@ -111,8 +111,8 @@ class CookingView : public bw::Layer {
 
     // ---- end ----
     void CreateGreatJobPopup();
-    /// Empties the texture cache and replaces the running scene with the level screen, without a
-    /// transition; it uses nothing of the layer, so any layer may schedule it.
+    /// Empties the texture cache, stops every effect and replaces the running scene with the level
+    /// screen, without a transition; it uses nothing of the layer, so any layer may schedule it.
     static void Navigation();
     /// Removes the layer from its parent (nothing calls it).
     void RemovePhase();
