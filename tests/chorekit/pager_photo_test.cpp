@@ -5,7 +5,7 @@
 
 #include "app/ChoreKit.h"
 #include "app/ItemPager.h"
-#include "app/PhotoCapture.h"
+#include "app/PhotoButton.h"
 #include "engine/sprite.h"
 #include "fixtures.h"
 #include "harness.h"
@@ -83,13 +83,13 @@ TEST(ItemPagerTest, ArrowsDimAtTheEndsAndRefuseWhilePulsing) {
     EXPECT_EQ(chosen, 0);
 }
 
-TEST(PhotoCaptureTest, WrittenPhotoGoesToTheGalleryAFailedOneIsLogged) {
+TEST(PhotoButtonTest, WrittenPhotoGoesToTheGalleryAFailedOneIsLogged) {
     bwtest::Harness h;
     bw::Scene* scene = runEmptyScene(h);
     bw::Sprite* s = bw::Sprite::create("item.png");
     s->setPosition(bw::Vec2(200, 100));
     scene->addChild(s);
-    ASSERT_TRUE(PhotoCapture::capture(scene, {s}, {s}, -150));
+    ASSERT_TRUE(PhotoButton::capture(scene, {s}, {s}, -150));
     EXPECT_EQ(s->getPositionX(), 200) << "put back";
     EXPECT_EQ(h.trace().count("host", {{"method", "SaveImageToGallery"}, {"arg", "CaptureImg.png"}}), 1u);
     EXPECT_EQ(h.trace().count("log", {{"text", "=>" + h.writableDir() + "CaptureImg.png"}}), 1u);
@@ -97,7 +97,7 @@ TEST(PhotoCaptureTest, WrittenPhotoGoesToTheGalleryAFailedOneIsLogged) {
 
     std::filesystem::remove(h.writableDir() + "CaptureImg.png");
     std::filesystem::create_directories(h.writableDir() + "CaptureImg.png/inside");
-    EXPECT_FALSE(PhotoCapture::capture(scene, {s}));
+    EXPECT_FALSE(PhotoButton::capture(scene, {s}));
     EXPECT_EQ(h.trace().count("host", {{"method", "SaveImageToGallery"}}), 1u);
     EXPECT_EQ(h.trace().count("log", {{"text", "photo not saved: gallery skipped"}}), 1u);
 }

@@ -9,7 +9,7 @@
 #include "app/GoogleAnalytics.h"
 #include "app/ItemPager.h"
 #include "app/ParticleSetup.h"
-#include "app/PhotoCapture.h"
+#include "app/PhotoButton.h"
 #include "app/SceneActions.h"
 #include "app/SceneProtocol.h"
 #include "app/Toolkit.h"
@@ -1267,12 +1267,12 @@ bool CookingView::chooseTopping(int k) {
 }
 
 void CookingView::takePhoto() {
-    PhotoCapture::flash(cameraFlash);
+    PhotoButton::flash(cameraFlash);
     sound_vocal();
     TapEffect(tabIcons[3]);
     Tap_Sound();
     bw::Node* cake = cakeNodes[static_cast<size_t>(currentCake)];
-    PhotoCapture::capture(this, {decorationBoard, cake, decorationCakePicture}, {decorationBoard, cake},
+    PhotoButton::capture(this, {decorationBoard, cake, decorationCakePicture}, {decorationBoard, cake},
                           -150);
 }
 

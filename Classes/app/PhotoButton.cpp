@@ -1,4 +1,4 @@
-#include "app/PhotoCapture.h"
+#include "app/PhotoButton.h"
 
 #include "app/SceneActions.h"
 #include "app/demoClass.h"
@@ -9,14 +9,14 @@
 #include "engine/texture_cache.h"
 #include "engine/trace.h"
 
-void PhotoCapture::flash(bw::Node* flashSprite) {
+void PhotoButton::flash(bw::Node* flashSprite) {
     if (!flashSprite) return;
     flashSprite->runAction(bw::Sequence::create(
         bw::FadeTo::create(0.05f, 255),
         bw::Spawn::create(SoundAction::create("CAMERA CLICK.mp3", 0.56f, 0), bw::FadeTo::create(0.05f, 0))));
 }
 
-bool PhotoCapture::capture(bw::Node* layer, const std::vector<bw::Node*>& nodes,
+bool PhotoButton::capture(bw::Node* layer, const std::vector<bw::Node*>& nodes,
                            const std::vector<bw::Node*>& shifted, float shiftX) {
     bw::TextureCache& cache = bw::TextureCache::getInstance();
     cache.removeAllTextures();

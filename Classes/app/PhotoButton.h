@@ -7,16 +7,16 @@
 // back at once. The texture cache is emptied first, as the photo needs room for its picture.
 // Only a written file goes to the gallery: an old picture under the same name is worse than none.
 //
-//     PhotoCapture::flash(cameraFlash);
-//     PhotoCapture::capture(this, {board, canvas}, {board, canvas}, -150);
+//     PhotoButton::flash(cameraFlash);
+//     PhotoButton::capture(this, {board, canvas}, {board, canvas}, -150);
 #include <string>
 #include <vector>
 
 #include "engine/node.h"
 
-class PhotoCapture {
+class PhotoButton {
   public:
-    PhotoCapture() = delete;
+    PhotoButton() = delete;
 
     /// The picture file in the writable folder.
     static constexpr const char* kPhotoFile = "CaptureImg.png";
