@@ -266,6 +266,7 @@ int SkeletonIdleLoop::drawStep() {
     const float wait = GetAnimationDuration(skeleton_, m.animation) +
                        static_cast<float>(params_.restPlays) * GetAnimationDuration(skeleton_, params_.rest);
     start(wait);
+    if (onDraw_) onDraw_();
     return n;
 }
 

@@ -272,9 +272,12 @@ class SkeletonIdleLoop {
     void stop();
     /// stop(), then start(seconds): the loop goes on after a reaction of that length.
     void resumeAfter(float seconds);
+    /// Called at the end of every draw step, e.g. to clear a reaction latch.
+    void setOnDraw(std::function<void()> onDraw) { onDraw_ = std::move(onDraw); }
 
   private:
     bw::Node* owner_ = nullptr;
     bw::SkeletonAnimation* skeleton_ = nullptr;
     Params params_;
+    std::function<void()> onDraw_;
 };

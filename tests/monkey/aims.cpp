@@ -4,9 +4,13 @@
 #include <map>
 
 #include "chores/cake/CookingView.h"
+#include "chores/dishes/Phase2_DishCleaning_1.h"
+#include "chores/dishes/Phase2_DishCleaning_2.h"
+#include "chores/dogcare/DogCareView.h"
 #include "chores/ironing/Phase5_Ironview_1.h"
 #include "chores/ironing/Phase5_Ironview_2.h"
 #include "chores/ironing/Phase5_Ironview_3.h"
+#include "chores/toilet/Phase6_ToiletView.h"
 
 namespace monkey {
 
@@ -77,6 +81,59 @@ std::vector<bw::Node*> ironingPlaces(bw::Node* screen) {
     return {};
 }
 
+/// The dog care: the tools, the germs of the hair view and the dress-up's buttons and items are
+/// taken; they go onto the puppy, the dirt, the potties, the bin, the bowls and the nails.
+std::vector<bw::Node*> dogCareItems(bw::Node* screen) {
+    auto* d = dynamic_cast<DogCareView*>(screen);
+    if (!d) return {};
+    std::vector<bw::Node*> items;
+    for (int k = 0; k < DogCareView::kToolCount; ++k) items.push_back(d->getTool(k));
+    for (int k = 0; k < 5; ++k) items.push_back(d->getZoomGerm(k));
+    items.push_back(d->getGermViewClose());
+    items.push_back(d->getDoneButton());
+    items.push_back(d->getPanelUp());
+    items.push_back(d->getPanelDown());
+    for (int c = 1; c <= 4; ++c) {
+        items.push_back(d->getCategoryIcon(c - 1));
+        for (int j = 0; j < 8; ++j) items.push_back(d->getDressItem(c, j));
+    }
+    return items;
+}
+
+std::vector<bw::Node*> dogCarePlaces(bw::Node* screen) {
+    auto* d = dynamic_cast<DogCareView*>(screen);
+    if (!d) return {};
+    return {d->getDog(),        d->getFloorDust(),    d->getPotty(0),       d->getPotty(1),
+            d->getDustbin(),    d->getWaterBowl(),    d->getFoodBowl(),     d->getSmallNail(0),
+            d->getSmallNail(1), d->getMagnifyNail(0), d->getMagnifyNail(1), d->getMagnifyNail(2)};
+}
+
+/// The toilet: its tools and roll, the popups' colours, germs and buttons, the scents; the bin, the
+/// dirt, spots and water on the toilet, the floor dusts, the big bin.
+std::vector<bw::Node*> toiletItems(bw::Node* screen) {
+    auto* t = dynamic_cast<Phase6_ToiletView*>(screen);
+    if (!t) return {};
+    std::vector<bw::Node*> items = {
+        t->getOldRoll(),      t->getNewRoll(),    t->getBrush(),        t->getSponge(), t->getPlunger(),
+        t->getFreshenerCan(), t->getMop(),        t->getFullBag(),      t->getNewBag(), t->getTissueClose(),
+        t->getTissueDone(),   t->getGermsClose(), t->getFreshenerDone()};
+    for (int i = 1; i <= 5; ++i) items.push_back(t->getColourPanel(i));
+    for (int i = 1; i <= 5; ++i) items.push_back(t->getPopupGerm(i));
+    for (int i = 1; i <= 3; ++i) items.push_back(t->getToiletGerm(i));
+    for (int k = 1; k <= 7; ++k) items.push_back(t->getScentThumb(k));
+    return items;
+}
+
+std::vector<bw::Node*> toiletPlaces(bw::Node* screen) {
+    auto* t = dynamic_cast<Phase6_ToiletView*>(screen);
+    if (!t) return {};
+    std::vector<bw::Node*> places = {t->getSmallBin(2), t->getToiletDirt(), t->getDirtyWater(),
+                                     t->getBigBin()};
+    for (int i = 1; i <= 5; ++i) places.push_back(t->getSpongeSpot(i));
+    for (int j = 1; j <= 3; ++j) places.push_back(t->getFloorDust(j));
+    return places;
+}
+
 /// By layer class. A chore without a row aims at its visible nodes.
 const std::map<std::string, ScreenAims>& table() {
     static const std::map<std::string, ScreenAims> rows = {
@@ -84,6 +141,34 @@ const std::map<std::string, ScreenAims>& table() {
         {"Phase5_Ironview_1", {ironingItems, ironingPlaces}},
         {"Phase5_Ironview_2", {ironingItems, {}}},
         {"Phase5_Ironview_3", {ironingItems, ironingPlaces}},
+        // The sink: the tools, the taps and the dishes; the sink (drain, soap, water and rinse
+        // areas lie on it) and the hand that takes the clean dish.
+        {"Phase2_DishCleaning_1",
+         {[](bw::Node* screen) -> std::vector<bw::Node*> {
+              auto* v = dynamic_cast<Phase2_DishCleaning_1*>(screen);
+              if (!v) return {};
+              return {v->getPlug(),  v->getSoapBottle(), v->getTap(1),  v->getTap(2),  v->getDish(1),
+                      v->getDish(2), v->getDish(3),      v->getDish(4), v->getSponge()};
+          },
+          [](bw::Node* screen) -> std::vector<bw::Node*> {
+              auto* v = dynamic_cast<Phase2_DishCleaning_1*>(screen);
+              if (!v) return {};
+              return {v->getBasin(), v->getSinkWater(), v->getReceivingHand()};
+          }}},
+        // The rack: the item in play and the paper; the rack and the glass table.
+        {"Phase2_DishCleaning_2",
+         {[](bw::Node* screen) -> std::vector<bw::Node*> {
+              auto* v = dynamic_cast<Phase2_DishCleaning_2*>(screen);
+              if (!v) return {};
+              return {v->getItemInPlay(), v->getDrawingPaper()};
+          },
+          [](bw::Node* screen) -> std::vector<bw::Node*> {
+              auto* v = dynamic_cast<Phase2_DishCleaning_2*>(screen);
+              if (!v) return {};
+              return {v->getRack(), v->getGlassTable()};
+          }}},
+        {"DogCareView", {dogCareItems, dogCarePlaces}},
+        {"Phase6_ToiletView", {toiletItems, toiletPlaces}},
     };
     return rows;
 }
