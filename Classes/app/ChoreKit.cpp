@@ -72,8 +72,13 @@ int ChoreKit::firstMet(const bw::Node* item, const std::vector<const bw::Node*>&
 // ---- slides -------------------------------------------------------------------------------------
 
 bw::FiniteTimeAction* ChoreKit::slideTo(const bw::Vec2& to, float seconds) {
+    return slideTo(to, seconds, kSlideSound, kSlideSoundSeconds);
+}
+
+bw::FiniteTimeAction* ChoreKit::slideTo(const bw::Vec2& to, float seconds, const char* sound,
+                                        float soundSeconds) {
     return bw::Spawn::create(bw::EaseBackOut::create(bw::MoveTo::create(seconds, to)),
-                             SoundAction::create(kSlideSound, kSlideSoundSeconds, 0));
+                             SoundAction::create(sound, soundSeconds, 0));
 }
 
 bw::Action* ChoreKit::slideIn(bw::Node* node, const bw::Vec2& to, float after, float seconds) {

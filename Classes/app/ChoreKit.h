@@ -72,6 +72,9 @@ class ChoreKit {
     /// Side by side: a back-out eased move to `to` over `seconds` and the slide sound (0.16 s).
     /// For a longer sequence of the chore's own.
     static bw::FiniteTimeAction* slideTo(const bw::Vec2& to, float seconds = 0.5f);
+    /// The same with another slide sound of its own length.
+    static bw::FiniteTimeAction* slideTo(const bw::Vec2& to, float seconds, const char* sound,
+                                         float soundSeconds);
     /// The node waits `after` seconds, then slides to `to` (slideTo); the sequence it runs.
     static bw::Action* slideIn(bw::Node* node, const bw::Vec2& to, float after, float seconds = 0.5f);
 

@@ -1,0 +1,124 @@
+#include "app/ToolRack.h"
+
+#include <utility>
+
+#include "app/ChoreKit.h"
+#include "app/Globals.h"
+#include "app/SceneActions.h"
+#include "app/SceneProtocol.h"
+#include "app/Toolkit.h"
+#include "engine/actions.h"
+#include "engine/actions_ease.h"
+#include "engine/audio_engine.h"
+
+// ---- rack tools ---------------------------------------------------------------------------------
+
+bw::FiniteTimeAction* ToolRack::shake(float degrees, float step) {
+    return bw::Sequence::create(bw::RotateBy::create(step, -degrees), bw::RotateBy::create(step, degrees),
+                                bw::RotateBy::create(step, -degrees), bw::RotateBy::create(step, degrees));
+}
+
+bw::FiniteTimeAction* ToolRack::slideTo(const bw::Vec2& to, float seconds) {
+    return ChoreKit::slideTo(to, seconds, kToolSound, kToolSoundSeconds);
+}
+
+bw::Action* ToolRack::slideIn(bw::Node* node, const bw::Vec2& to, float after, float seconds) {
+    if (!node) return nullptr;
+    return node->runAction(bw::Sequence::create(bw::DelayTime::create(after), slideTo(to, seconds)));
+}
+
+bw::Action* ToolRack::wiggle(bw::Node* node, const bw::Vec2& spot, float pause) {
+    if (!node) return nullptr;
+    return node->runAction(bw::RepeatForever::create(bw::Sequence::create(
+        bw::DelayTime::create(pause), bw::Spawn::create(bw::JumpTo::create(0.5f, spot, 15, 1), shake()))));
+}
+
+bw::Action* ToolRack::shakeLoop(bw::Node* node, float pause) {
+    if (!node) return nullptr;
+    return node->runAction(
+        bw::RepeatForever::create(bw::Sequence::create(bw::DelayTime::create(pause), shake())));
+}
+
+void ToolRack::sendHome(bw::Node* layer, bw::Node* tool, const bw::Vec2& home, const std::string& sound) {
+    SceneProtocol::Touch_End_MovingSprite(layer, tool, home);
+    SceneProtocol::playEffect(sound);
+}
+
+bool ToolRack::fingerIn(const bw::Vec2& point, float left, float bottom, float width, float height,
+                        float shiftX) {
+    bw::Rect r = SceneProtocol::targetRect(left, bottom, width, height);
+    r.origin.x += shiftX;
+    return r.containsPoint(point);
+}
+
+// ---- hit area -----------------------------------------------------------------------------------
+
+bw::Sprite* HitArea::create(bw::Node* layer, float scale, int z, const std::string& file) {
+    bw::Sprite* area = createSprite(layer, file, bw::Vec2(-300, 265), z);
+    area->setVisible(false);
+    area->setScale(scale);
+    return area;
+}
+
+void HitArea::place(bw::Sprite* area, const bw::Vec2& point, float scale) {
+    if (!area) return;
+    if (scale >= 0) area->setScale(scale);
+    area->setPosition(point);
+}
+
+std::vector<int> HitArea::met(const bw::Node* area, const std::vector<bw::Node*>& targets,
+                              const std::function<bool(const bw::Node*)>& accepts) {
+    std::vector<int> found;
+    for (size_t i = 0; i < targets.size(); ++i) {
+        const bw::Node* t = targets[i];
+        if (t && ChoreKit::meet(area, t) && (!accepts || accepts(t))) found.push_back(static_cast<int>(i));
+    }
+    return found;
+}
+
+// ---- rub sound ----------------------------------------------------------------------------------
+
+RubSound::RubSound(bw::Node* owner, std::string file, float interval, std::string key)
+    : owner_(owner), file_(std::move(file)), interval_(interval), key_(std::move(key)) {}
+
+bool RubSound::rub() {
+    if (busy_ || !owner_) return false;
+    busy_ = true;
+    id_ = bw::AudioEngine::getInstance().playEffect(file_, false, 1.0f, 0.0f, 1.0f);
+    // The schedule points at this object: a RubSound is a member of its owner and is not copied
+    // once rubbing has begun.
+    owner_->scheduleOnce([this](float) { rearm(); }, interval_, key_);
+    return true;
+}
+
+void RubSound::stop() {
+    if (id_ != 0) bw::AudioEngine::getInstance().stopEffect(id_);
+}
+
+// ---- hint loops ---------------------------------------------------------------------------------
+
+bw::Action* HintLoops::nudge(bw::Node* hand, float pause, float dx, int pairs, float step) {
+    if (!hand) return nullptr;
+    std::vector<bw::FiniteTimeAction*> steps = {bw::DelayTime::create(pause), bw::Show::create()};
+    for (int i = 0; i < pairs; ++i) {
+        steps.push_back(bw::MoveBy::create(step, bw::Vec2(-dx, 0)));
+        steps.push_back(bw::MoveBy::create(step, bw::Vec2(dx, 0)));
+    }
+    steps.push_back(bw::Hide::create());
+    return hand->runAction(bw::RepeatForever::create(bw::Sequence::createWithVector(steps)));
+}
+
+bw::Action* HintLoops::ghostJump(bw::Node* ghost, float pause, const bw::Vec2& from, const bw::Vec2& to,
+                                 float height, float jumpSeconds, float shrinkSeconds) {
+    if (!ghost) return nullptr;
+    std::vector<bw::FiniteTimeAction*> steps = {bw::DelayTime::create(pause), bw::Show::create(),
+                                                bw::Place::create(from), bw::ScaleTo::create(0, 1.0f)};
+    bw::FiniteTimeAction* jump = bw::JumpTo::create(jumpSeconds, to, height, 1);
+    if (shrinkSeconds > 0) {
+        steps.push_back(bw::Spawn::create(jump, bw::ScaleTo::create(shrinkSeconds, 0)));
+    } else {
+        steps.push_back(jump);
+        steps.push_back(bw::Hide::create());
+    }
+    return ghost->runAction(bw::RepeatForever::create(bw::Sequence::createWithVector(steps)));
+}
