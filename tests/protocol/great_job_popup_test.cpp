@@ -20,6 +20,9 @@ namespace protocol_test {
 namespace {
 
 class PopupTest : public ProtocolTest {
+  public:
+    void tapAt(float x, float y) { h.tap(x, y); }
+
   protected:
     /// From a level screen, through the round fade, into the chore; returns its layer once the
     /// fade has ended.
@@ -152,6 +155,7 @@ struct ChoreCase {
     double fade;     // 0: no transition
     float openScale;
     std::function<void(bw::Node* chore, PopupTest& test, double t0)> extra;  // at 6.1 s; may be empty
+    std::function<void(PopupTest& test)> greet = {};  // what starts the greeting; empty: the entry itself
 };
 
 void PrintTo(const ChoreCase& c, std::ostream* os) {
@@ -171,6 +175,14 @@ ChoreCase chore(const char* name, int n, double leaveAt, double fade, float open
                      std::move(extra)};
 }
 
+// The fridge greets when its door opens: a tap on the handle, (1009..1109, 187..387) in the layer,
+// which its 0.8 squeeze about the window centre puts at x 909.6..989.6.
+ChoreCase fridge() {
+    ChoreCase c = chore<Phase4_FridgeView>("Phase4_FridgeView", 4, 11.0, 1.0, 0.8f);
+    c.greet = [](PopupTest& t) { t.tapAt(950, 290); };
+    return c;
+}
+
 class ChoreTest : public PopupTest, public ::testing::WithParamInterface<ChoreCase> {
   public:
     double soundTime(const std::string& file, double from) const { return soundAt(file, from); }
@@ -182,6 +194,7 @@ TEST_P(ChoreTest, OpensGreetsEndsWithThePopupAndReturnsToTheLevelScreen) {
     EXPECT_EQ(runningName(), c.name);
     EXPECT_EQ(Runningview, c.number);
     EXPECT_EQ(h.trace().count("analytics", {{"screen", std::string("brindlewick : ") + c.name}}), 1u);
+    if (c.greet) c.greet(*this);
     h.advance(9.5);
     EXPECT_GE(soundAt("Boy_1_Happy.mp3"), 0) << "the greeting played";
     ASSERT_TRUE(h.inputEnabled());
@@ -247,7 +260,7 @@ INSTANTIATE_TEST_SUITE_P(
                                              EXPECT_NEAR(c.soundTime("pop up Window open.mp3", t0) - t0, 3.5,
                                                          kSlack);
                                          }),
-                      chore<Phase4_FridgeView>("Phase4_FridgeView", 4, 11.0, 1.0, 0.8f),
+                      fridge(),
                       chore<Phase5_Ironview_1>("Phase5_Ironview_1", 5, 11.0, 1.0, 1.0f,
                                                [](bw::Node*, PopupTest& t, double t0) {
                                                    auto& c = static_cast<ChoreTest&>(t);
