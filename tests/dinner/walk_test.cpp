@@ -1,37 +1,22 @@
 // The dinner played whole from launch by its walk-through script, as the headless runner plays it:
 // into the chore from the level screen's icon, every step, the popup, and back to the icon marked.
-#include <fstream>
-#include <memory>
+#include "walk.h"
+
 #include <string>
 #include <vector>
 
-#include "app/AppEntry.h"
 #include "app/Globals.h"
-#include "app/Toolkit.h"
 #include "dinner_fixture.h"
-#include "host/runner.h"
-#include "screens/LevelScreen.h"
 
 namespace dinner_test {
 namespace {
 
 TEST(DinnerWalkTest, FromTheLevelScreensIconToTheDoneMark) {
     bwtest::Harness h;
-    BoardOpener::setFactory({});  // the game's own boards, whatever they are
-    std::ifstream in(std::string(BW_FIXTURES_DIR) + "/scripts/dinner_walk.script");
-    ASSERT_TRUE(in.good());
-    std::vector<bwhost::ScriptCommand> commands;
-    std::string error;
-    ASSERT_TRUE(bwhost::parseScript(in, commands, error)) << error;
-    std::unique_ptr<bw::Application> app = createGameApplication();
-    ASSERT_EQ(bwhost::runCommands(commands, *app), 0);
-
-    std::vector<std::string> scenes;
-    for (const auto& e : h.trace().find("scene")) scenes.push_back(e["name"].get<std::string>());
-    ASSERT_GE(scenes.size(), 4u);
-    EXPECT_EQ(std::vector<std::string>(scenes.end() - 4, scenes.end()),
-              (std::vector<std::string>{"TransitionRoundFade", "DinnerView", "TransitionRoundFade",
-                                        "LevelScreen"}));
+    bwtest::Walk walk = bwtest::playWalk("dinner_walk.script");
+    ASSERT_EQ(walk.exitCode, 0) << walk.error;
+    EXPECT_EQ(bwtest::lastScenes(4), (std::vector<std::string>{"TransitionRoundFade", "DinnerView",
+                                                               "TransitionRoundFade", "LevelScreen"}));
     for (const char* voice :
          {"Arrange those chairs.mp3", "Very good.mp3", "Lovely.mp3", "Arrange the plates Properly.mp3",
           "Arrange the fock and knife properly.mp3", "Everyone needs a Glass.mp3", "Serve the Juice.mp3",
@@ -41,13 +26,7 @@ TEST(DinnerWalkTest, FromTheLevelScreensIconToTheDoneMark) {
     for (const char* line : {"move 2 DishCounter===2", "move 2 DishCounter===3", "move 2 DishCounter===4"})
         EXPECT_EQ(h.trace().count("log", {{"text", line}}), 1u) << line;
     EXPECT_EQ(CompletePhase[0], 1);
-    bw::Scene* scene = h.scene();
-    ASSERT_TRUE(scene && !scene->getChildren().empty());
-    auto* level = dynamic_cast<LevelScreen*>(scene->getChildren().front());
-    ASSERT_NE(level, nullptr);
-    const std::string file = level->getIcon(1)->getFileName();
-    const std::string done = "LevelScreen_View_1_1.png";
-    EXPECT_EQ(file.substr(file.size() - std::min(file.size(), done.size())), done);
+    EXPECT_TRUE(bwtest::levelIconDone(1));
 }
 
 }  // namespace
