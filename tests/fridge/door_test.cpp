@@ -138,5 +138,14 @@ TEST_F(FridgeTest, TheBackKeyDoesNothingUnderTheBoard) {
     EXPECT_EQ(sounds("Fridge Open.mp3"), 1u);
 }
 
+TEST_F(FridgeTest, ACharacterNumberOutsideOneToFourGreetsAsTheFirst) {
+    Rand_char = 9;
+    run();
+    openDoor();
+    EXPECT_EQ(sounds("Boy_1_Happy.mp3"), 1u);
+    EXPECT_EQ(sounds("Boy_1_Sad_Step_1.mp3"), 1u);
+    EXPECT_EQ(h.trace().count("skeleton", {{"file", "Boy_1.json"}, {"name", "Happy"}}), 1u);
+}
+
 }  // namespace
 }  // namespace fridge_test
