@@ -8,10 +8,13 @@
 // scale 2, the widest brush the canvas samples (200 columns).
 //
 // Counters: *_ms per fill (or per event), limit_ms, ratio = fill / limit, allocs = heap
-// allocations per fill (operator new in this process plus growths of the span stack).
+// allocations per fill (operator new in this process plus growths of the span stack);
+// over_memset and over_memcpy: one fill (or one brush move) against one memset or memcpy of the
+// whole canvas texture, timed in the same run.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -189,11 +192,46 @@ double limitSeconds(size_t pixels, size_t fills) {
     return seconds(t0, Clock::now());
 }
 
+// One memset and one memcpy of the whole canvas texture, the yardsticks the counters over_memset
+// and over_memcpy divide by: timed in the same run, before the loop, so that their buffers do not
+// push the canvas out of the caches between fills. The median of 31 of each.
+struct Yardsticks {
+    double memsetSeconds = 0, memcpySeconds = 0;
+};
+
+const Yardsticks& yardsticks() {
+    static const Yardsticks y = [] {
+        std::vector<uint8_t> from(kUploadBytes, 1), to(kUploadBytes);
+        std::vector<double> set, copy;
+        for (int i = 0; i < 31; ++i) {
+            auto t0 = Clock::now();
+            std::memset(to.data(), i & 0xff, kUploadBytes);
+            benchmark::DoNotOptimize(to.data());
+            benchmark::ClobberMemory();
+            auto t1 = Clock::now();
+            std::memcpy(to.data(), from.data(), kUploadBytes);
+            benchmark::DoNotOptimize(to.data());
+            benchmark::ClobberMemory();
+            auto t2 = Clock::now();
+            set.push_back(seconds(t0, t1));
+            copy.push_back(seconds(t1, t2));
+        }
+        std::sort(set.begin(), set.end());
+        std::sort(copy.begin(), copy.end());
+        return Yardsticks{set[15], copy[15]};
+    }();
+    return y;
+}
+
 const bw::Color4B kColours[2] = {{200, 40, 40, 255}, {40, 40, 200, 255}};
 
 void reportFill(benchmark::State& state, double fill, double limit, size_t fills, size_t allocations) {
     double n = static_cast<double>(state.iterations()) * static_cast<double>(fills);
     state.counters["fill_ms"] = fill / n * 1e3;
+    // One fill against one memset and one memcpy of the whole canvas.
+    const Yardsticks& y = yardsticks();
+    state.counters["over_memset"] = y.memsetSeconds > 0 ? (fill / n) / y.memsetSeconds : 0;
+    state.counters["over_memcpy"] = y.memcpySeconds > 0 ? (fill / n) / y.memcpySeconds : 0;
     state.counters["limit_ms"] = limit / n * 1e3;
     state.counters["ratio"] = limit > 0 ? fill / limit : 0;
     state.counters["allocs"] = static_cast<double>(allocations) / n;
@@ -203,6 +241,7 @@ void reportFill(benchmark::State& state, double fill, double limit, size_t fills
 void runFills(benchmark::State& state, const std::string& picture, const std::vector<bw::Vec2>& points,
               size_t paintedPerFill) {
     SpriteFloodFill* canvas = world().canvas(picture);
+    yardsticks();
     double fill = 0, limit = 0;
     size_t allocations = 0, round = 0;
     const size_t growthsBefore = canvas->getFillStackGrowths();
@@ -256,6 +295,7 @@ void BM_BrushStroke(benchmark::State& state) {
     // allocations are the canvas's, not the engine's event delivery.
     bw::Touch* touch = bw::Touch::create(1, bw::Vec2(120, 120));
     touch->retain();
+    yardsticks();
     size_t allocations = 0;
     double total = 0;
     constexpr int kEvents = 1000;
@@ -282,6 +322,9 @@ void BM_BrushStroke(benchmark::State& state) {
     }
     const double events = static_cast<double>(state.iterations()) * kEvents;
     state.counters["event_ms"] = total / events * 1e3;
+    // One move event against one memcpy of the whole canvas.
+    state.counters["over_memcpy"] =
+        yardsticks().memcpySeconds > 0 ? (total / events) / yardsticks().memcpySeconds : 0;
     state.counters["allocs"] = static_cast<double>(allocations) / events;
     touch->release();
     Selected_Section = 0;

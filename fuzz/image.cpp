@@ -23,8 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     const int w = img.getWidth(), h = img.getHeight();
-    fuzzsupport::check(w > 0 && h > 0 && w <= bw::Image::kMaxSide && h <= bw::Image::kMaxSide,
-                       "a decoded size within the limits");
+    fuzzsupport::check(bw::Image::isAcceptableSize(w, h), "a decoded size within the limits");
     fuzzsupport::check(img.getDataLen() == static_cast<size_t>(w) * h * 4, "four bytes per pixel");
     (void)img.getPixel(w - 1, h - 1);
     // Encoding is slow for large pictures and tells nothing new about the reader.

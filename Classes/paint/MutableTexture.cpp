@@ -1,5 +1,7 @@
 #include "paint/MutableTexture.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -67,9 +69,13 @@ bool MutableTexture::initWithData(void* data, PixelFormat format, int pixelsWide
     // Set for every format (0 outside the five), so a texture made again in another format never
     // keeps a pixel size that overruns its new buffer.
     bytesPerPixel_ = bytesForFormat(format);
-    if (data != texData_) std::free(texData_);
+    if (data != texData_) {
+        std::free(texData_);
+        handedOut_ = false;
+    }
     texData_ = data;
     texFormat_ = format;
+    markClean();  // the engine uploaded the buffer as it stands
     return true;
 }
 
@@ -120,6 +126,8 @@ bw::Color4B MutableTexture::pixelAt(const bw::Vec2& point) const {
 bool MutableTexture::setPixelAt(const bw::Vec2& point, const bw::Color4B& c) {
     size_t at = 0;
     if (!pixelOffset(point, at)) return false;
+    if (bytesForFormat(texFormat_) != 0)
+        markDirty(static_cast<int>(point.x), static_cast<int>(point.y), 1, 1);
     uint8_t* p = static_cast<uint8_t*>(texData_) + at;
     switch (texFormat_) {
         case PixelFormat::RGBA8888:
@@ -149,6 +157,13 @@ bool MutableTexture::setPixelAt(const bw::Vec2& point, const bw::Color4B& c) {
 
 void MutableTexture::fill(const bw::Color4B& color) {
     const bw::Size& size = getContentSize();
+    if (texData_ && bytesForFormat(texFormat_) != 0) {
+        // One rectangle for the whole content, not one extension per pixel.
+        markDirty(
+            0, 0,
+            static_cast<int>(std::ceil(std::min<float>(size.width, static_cast<float>(getPixelsWide())))),
+            static_cast<int>(std::ceil(std::min<float>(size.height, static_cast<float>(getPixelsHigh())))));
+    }
     for (int y = 0; static_cast<float>(y) < size.height; ++y)
         for (int x = 0; static_cast<float>(x) < size.width; ++x)
             setPixelAt(bw::Vec2(static_cast<float>(x), static_cast<float>(y)), color);
@@ -192,13 +207,49 @@ MutableTexture* MutableTexture::copy() {
     return static_cast<MutableTexture*>(copyMutable(true));
 }
 
+void MutableTexture::markDirty(int x, int y, int w, int h) {
+    // Clipped in 64 bits, so no sum of the caller's numbers can overflow.
+    const int64_t x0 = std::max<int64_t>(x, 0), y0 = std::max<int64_t>(y, 0);
+    const int64_t x1 = std::min<int64_t>(int64_t{x} + std::max(w, 0), getPixelsWide());
+    const int64_t y1 = std::min<int64_t>(int64_t{y} + std::max(h, 0), getPixelsHigh());
+    if (x0 >= x1 || y0 >= y1) return;
+    if (dirtyX0_ >= dirtyX1_) {
+        dirtyX0_ = static_cast<int>(x0);
+        dirtyY0_ = static_cast<int>(y0);
+        dirtyX1_ = static_cast<int>(x1);
+        dirtyY1_ = static_cast<int>(y1);
+        return;
+    }
+    dirtyX0_ = std::min(dirtyX0_, static_cast<int>(x0));
+    dirtyY0_ = std::min(dirtyY0_, static_cast<int>(y0));
+    dirtyX1_ = std::max(dirtyX1_, static_cast<int>(x1));
+    dirtyY1_ = std::max(dirtyY1_, static_cast<int>(y1));
+}
+
+void MutableTexture::markClean() {
+    dirtyAll_ = false;
+    dirtyX0_ = dirtyY0_ = dirtyX1_ = dirtyY1_ = 0;
+    uploadsSeen_ = getUploadCount();
+}
+
 void MutableTexture::apply() {
     if (!texData_) return;
     if (bytesForFormat(texFormat_) == 0) {
         assertionLog(__FILE__, __LINE__, __func__, "NSInternalInconsistencyException");
         return;
     }
-    upload(texData_, bufferBytes(texFormat_, getPixelsWide(), getPixelsHigh()));
+    const size_t bytes = bufferBytes(texFormat_, getPixelsWide(), getPixelsHigh());
+    bool ok;
+    if (dirtyAll_ || handedOut_ || uploadsSeen_ != getUploadCount()) {
+        ok = upload(texData_, bytes);
+    } else {
+        // Still one upload when nothing was written: callers count on one per apply.
+        ok = uploadRect(texData_, bytes, dirtyX0_, dirtyY0_, std::max(0, dirtyX1_ - dirtyX0_),
+                        std::max(0, dirtyY1_ - dirtyY0_));
+    }
+    markClean();
+    // A refused upload left the copy as it was: the next apply sends everything.
+    if (!ok) dirtyAll_ = true;
 }
 
 void MutableTexture::restore() {
@@ -210,11 +261,14 @@ void MutableTexture::setTexData(void* data) {
     if (data == texData_) return;
     std::free(texData_);
     texData_ = data;
+    handedOut_ = false;
+    dirtyAll_ = true;
 }
 
 void* MutableTexture::releaseTexData() {
     void* data = texData_;
     texData_ = nullptr;
+    dirtyAll_ = true;
     return data;
 }
 

@@ -1,6 +1,12 @@
 #pragma once
 // A texture whose pixels stay in memory after upload: single pixels are read and written on the
-// CPU, and apply() sends the whole buffer for drawing again in one upload.
+// CPU, and apply() sends them for drawing again in one upload.
+//
+// The texture keeps the rectangle its writes touched since the last apply(), and apply() copies
+// only that rectangle: writes through setPixelAt, fill and copy are counted, and so are writes
+// through writablePixels() that the caller reports with markDirty. Once getTexData() has handed
+// the buffer out, anything may have been written anywhere, so every apply() copies the whole
+// buffer again, as it does after setTexData or an upload made by someone else.
 //
 // The buffer: rows one after another from row 0, each getPixelsWide() pixels; 16-bit formats are
 // native words with the first-named channel in the highest bits. Five formats are handled
@@ -55,14 +61,24 @@ class MutableTexture : public bw::Texture2D {
     /// copyMutable(true).
     MutableTexture* copy();
 
-    /// Uploads the whole buffer once (nothing without a buffer; an assertion line for a format
-    /// outside the five).
+    /// One upload of what was written since the last apply (nothing without a buffer; an
+    /// assertion line for a format outside the five). What drawing sees afterwards is the buffer.
     void apply();
+    /// The buffer (still owned by the texture), or null, for writes the caller reports with
+    /// markDirty. Unlike getTexData it leaves apply() copying only what was reported.
+    void* writablePixels() { return texData_; }
+    /// Reports that the pixels [x, x + w) x [y, y + h) (buffer rows and columns) were written
+    /// through writablePixels(); the part inside the texture is copied by the next apply().
+    void markDirty(int x, int y, int w, int h);
     /// Disabled: writes an assertion line to the log and keeps buffer and uploaded pixels.
     void restore();
 
-    /// The buffer (still owned by the texture), or null.
-    virtual void* getTexData() const { return texData_; }
+    /// The buffer (still owned by the texture), or null. Whoever takes it may write anywhere, so
+    /// from then on every apply() copies the whole buffer.
+    virtual void* getTexData() const {
+        handedOut_ = true;
+        return texData_;
+    }
     /// Adopts `data` (from malloc, holding the whole texture) as the buffer, freeing the old one.
     virtual void setTexData(void* data);
     /// Hands the buffer to the caller, who frees it; the texture holds none afterwards.
@@ -87,7 +103,18 @@ class MutableTexture : public bw::Texture2D {
     /// Byte offset of the pixel at the point, or false when it is not addressable.
     bool pixelOffset(const bw::Vec2& point, size_t& offset) const;
 
+    /// Forgets what was written: the uploaded copy equals the buffer.
+    void markClean();
+
     void* texData_ = nullptr;
     PixelFormat texFormat_ = PixelFormat::RGBA8888;
     unsigned bytesPerPixel_ = 0;
+    // Pixels written since the last apply: [dirtyX0_, dirtyX1_) x [dirtyY0_, dirtyY1_), empty when
+    // dirtyX0_ >= dirtyX1_; the whole buffer when dirtyAll_.
+    int dirtyX0_ = 0, dirtyY0_ = 0, dirtyX1_ = 0, dirtyY1_ = 0;
+    bool dirtyAll_ = true;
+    mutable bool handedOut_ = false;
+    // The upload count after this texture's own last upload: any other upload makes the next
+    // apply() copy everything again.
+    unsigned uploadsSeen_ = 0;
 };

@@ -39,17 +39,18 @@ bw::Color4B unpack(uint32_t v) {
 }
 
 // Red, green and blue of a packed colour (bytes r, g, b, a in memory order).
+// kOutlineMask: the high half of red, green and blue; a pixel without any of it is an outline
+// pixel (every channel at most 15).
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
 constexpr uint32_t kRgbMask = 0xFFFFFF00u;
+constexpr uint32_t kOutlineMask = 0xF0F0F000u;
 #else
 constexpr uint32_t kRgbMask = 0x00FFFFFFu;
+constexpr uint32_t kOutlineMask = 0x00F0F0F0u;
 #endif
 
 bool isDark(const bw::Color4B& c) {
     return c.r <= 9 && c.g <= 9 && c.b <= 9;
-}
-bool isOutline(const bw::Color4B& c) {
-    return c.r <= 15 && c.g <= 15 && c.b <= 15;
 }
 
 const bw::Color4B kBlack(0, 0, 0, 255);
@@ -141,6 +142,49 @@ int runLeft(const uint32_t* row, int x, uint32_t seed) {
     while (x - kBlock + 1 >= 0 && !anyLane(mismatches(row + x - kBlock + 1, mask, want))) x -= kBlock;
     while (x >= 0 && matches(row[x], seed)) --x;
     return x;
+}
+
+void storeLanes(uint32_t* p, Lanes v) {
+    std::memcpy(p, &v, sizeof(v));
+}
+
+// The brush over columns [x0, x1] of a row: every pixel whose tested pixel is no outline takes
+// `paint` in the work map and on the canvas. `test` is one of the two rows.
+void stampRun(uint32_t* work, uint32_t* shown, const uint32_t* test, int x0, int x1, uint32_t paint) {
+    const Lanes outline = splat(kOutlineMask), colour = splat(paint), none = splat(0);
+    int x = x0;
+    for (; x + kLanes <= x1 + 1; x += kLanes) {
+        const Lanes keep = reinterpret_cast<Lanes>((loadLanes(test + x) & outline) == none);
+        storeLanes(work + x, (loadLanes(work + x) & keep) | (colour & ~keep));
+        storeLanes(shown + x, (loadLanes(shown + x) & keep) | (colour & ~keep));
+    }
+    for (; x <= x1; ++x)
+        if ((test[x] & kOutlineMask) != 0) work[x] = shown[x] = paint;
+}
+
+// stampRun for a plain colour: only pixels whose work colour differs from it in red, green and
+// blue take it. Whether any did.
+bool stampRunOverOthers(uint32_t* work, uint32_t* shown, const uint32_t* test, int x0, int x1, uint32_t paint,
+                        uint32_t paintRgb) {
+    const Lanes outline = splat(kOutlineMask), rgb = splat(kRgbMask), colour = splat(paint),
+                same = splat(paintRgb), none = splat(0);
+    Lanes any = none;
+    int x = x0;
+    for (; x + kLanes <= x1 + 1; x += kLanes) {
+        const Lanes w = loadLanes(work + x);
+        const Lanes write = ~reinterpret_cast<Lanes>((loadLanes(test + x) & outline) == none) &
+                            ~reinterpret_cast<Lanes>((w & rgb) == same);
+        any |= write;
+        storeLanes(work + x, (w & ~write) | (colour & write));
+        storeLanes(shown + x, (loadLanes(shown + x) & ~write) | (colour & write));
+    }
+    bool wrote = anyLane(any);
+    for (; x <= x1; ++x)
+        if ((test[x] & kOutlineMask) != 0 && (work[x] & kRgbMask) != paintRgb) {
+            work[x] = shown[x] = paint;
+            wrote = true;
+        }
+    return wrote;
 }
 
 // Whether any of the kBlock pixels from x of either row matches the seed.
@@ -316,9 +360,10 @@ void SpriteFloodFill::createTexture(bw::Sprite* pictureSprite, const std::string
         }
     }
     if (canvasTexture_) {
-        uint32_t* px = static_cast<uint32_t*>(canvasTexture_->getTexData());
+        uint32_t* px = static_cast<uint32_t*>(canvasTexture_->writablePixels());
+        canvasTexture_->markDirty(0, 0, pictureWidth_, pictureHeight_);
         for (int y = 0; y < pictureHeight_; ++y) {
-            uint32_t* row = px + static_cast<size_t>(y) * pictureWidth_;
+            const uint32_t* row = px + static_cast<size_t>(y) * pictureWidth_;
             for (int x = 0; x < pictureWidth_; ++x) {
                 workMap_[y][x] = row[x] & kRgbMask;
                 resetMap_[y][x] = workMap_[y][x];
@@ -385,7 +430,8 @@ void SpriteFloodFill::Change_Picture(const std::string& pictureFile, const std::
 
     if (shot && shot->getWidth() == pictureWidth_ && shot->getHeight() == pictureHeight_) {
         const uint8_t* src = shot->getData();
-        uint32_t* canvas = static_cast<uint32_t*>(canvasTexture_->getTexData());
+        uint32_t* canvas = static_cast<uint32_t*>(canvasTexture_->writablePixels());
+        canvasTexture_->markDirty(0, 0, pictureWidth_, pictureHeight_);
         const int mode = Runningview;
         const uint32_t black = pack(kBlack), white = pack(kWhite), clear = 0;
         for (int y = 0; y < pictureHeight_; ++y) {
@@ -439,6 +485,8 @@ void SpriteFloodFill::Get_BrushData() {
     brushTarget_ = nullptr;
     lastBrushColumn_ = -1;
     brushInkRows_ = 0;
+    inkRuns_.clear();
+    inkRowStart_.clear();
     std::fill(std::begin(inkCount_), std::end(inkCount_), -1);
     std::fill(std::begin(firstInk_), std::end(firstInk_), -1);
 
@@ -470,11 +518,31 @@ void SpriteFloodFill::Get_BrushData() {
     }
     // A column without ink still ends at -1: its count started at -1 and never moved.
     shot->release();
+    // The same ink by rows, so a stamp walks each row of the maps as runs of adjacent pixels.
+    inkRuns_.clear();
+    inkRowStart_.assign(1, 0);
+    for (int k = 0; k <= brushInkRows_; ++k) {
+        for (int j = 0; j <= lastBrushColumn_;) {
+            auto inked = [&](int c) {
+                return firstInk_[c] >= 0 && k >= firstInk_[c] && k <= firstInk_[c] + inkCount_[c];
+            };
+            if (!inked(j)) {
+                ++j;
+                continue;
+            }
+            const int first = j;
+            while (j + 1 <= lastBrushColumn_ && inked(j + 1)) ++j;
+            inkRuns_.emplace_back(first, j);
+            ++j;
+        }
+        inkRowStart_.push_back(static_cast<int>(inkRuns_.size()));
+    }
 }
 
 void SpriteFloodFill::clearTexture() {
     if (!canvasTexture_) return;
-    uint32_t* canvas = static_cast<uint32_t*>(canvasTexture_->getTexData());
+    uint32_t* canvas = static_cast<uint32_t*>(canvasTexture_->writablePixels());
+    canvasTexture_->markDirty(0, 0, pictureWidth_, pictureHeight_);
     const size_t rowBytes = static_cast<size_t>(pictureWidth_) * 4;
     for (int y = 0; y < pictureHeight_; ++y) {
         std::memcpy(canvas + static_cast<size_t>(y) * pictureWidth_, resetMap_[y], rowBytes);
@@ -544,7 +612,7 @@ void SpriteFloodFill::floodFillTexture(const bw::Vec2& point, const bw::Color4B&
     if (checkPixel(seedColor_, color)) return;
     if (Runningview == 9) playEffect("Color fill tap.mp3");
     seedRgb_ = pack(seedColor_) & kRgbMask;
-    fillCanvas_ = static_cast<uint32_t*>(canvasTexture_->getTexData());
+    fillCanvas_ = static_cast<uint32_t*>(canvasTexture_->writablePixels());
     fillPacked_ = pack(bw::Color4B(color.r, color.g, color.b, 255));
     prepareFill();
     linearFillFromX(x, y, color);
@@ -570,6 +638,7 @@ void SpriteFloodFill::paintSpan(int left, int right, int y) {
     const int n = right - left + 1;
     for (int i = 0; i < n; ++i) work[i] = colour;
     for (int i = 0; i < n; ++i) shown[i] = colour;
+    canvasTexture_->markDirty(left, y, n, 1);
     // A refused push (no memory to grow) ends the fill's reach here; what is painted stays.
     pushRange(rangeStack_, PixelRange{left, right, y});
 }
@@ -637,6 +706,7 @@ void SpriteFloodFill::onTouchEnded(bw::Touch* touch, bw::Event*) {
 
 void SpriteFloodFill::stamp(StampTest test, bool cheer) {
     if (!canvasTexture_ || lastBrushColumn_ < 0) return;
+    if (inkRowStart_.size() != static_cast<size_t>(brushInkRows_) + 2) return;
     const float ox = stampOrigin_.x, oy = stampOrigin_.y;
     const float w = static_cast<float>(pictureWidth_), h = static_cast<float>(pictureHeight_);
     // A pixel lands at the truncation of origin + offset, so it is inside when that sum lies in
@@ -645,38 +715,55 @@ void SpriteFloodFill::stamp(StampTest test, bool cheer) {
     if (!(ox < w) || !(ox + static_cast<float>(lastBrushColumn_) > -1) || !(oy < h) ||
         !(oy + static_cast<float>(brushInkRows_) > -1))
         return;
-    // Where each brush column lands (-1: off the picture or without ink) and its last ink row.
-    int columnX[kBrushColumns], lastInk[kBrushColumns];
+    // Where each brush column lands. The landing column never decreases from one brush column to
+    // the next and grows by at most one, so the brush columns on the picture are one range
+    // [jLo, jHi] and a run of brush columns covers every picture column between its ends.
+    int columnX[kBrushColumns];
+    int jLo = lastBrushColumn_ + 1, jHi = -1;
     for (int j = 0; j <= lastBrushColumn_; ++j) {
-        const int X = static_cast<int>(ox + static_cast<float>(j));
-        columnX[j] = firstInk_[j] >= 0 && X >= 0 && X < pictureWidth_ ? X : -1;
-        lastInk[j] = firstInk_[j] + inkCount_[j];
+        columnX[j] = static_cast<int>(ox + static_cast<float>(j));
+        if (columnX[j] >= 0 && columnX[j] < pictureWidth_) {
+            jLo = std::min(jLo, j);
+            jHi = j;
+        }
     }
-    uint32_t* canvas = static_cast<uint32_t*>(canvasTexture_->getTexData());
+    if (jLo > jHi) return;
+    uint32_t* canvas = static_cast<uint32_t*>(canvasTexture_->writablePixels());
     bw::Color4B rainbow = rainbowTable_[rainbowIndex_];
     rainbow.a = 255;
-    const uint32_t rainbowPacked = pack(rainbow);
-    // Rows outer, so each row of the maps is walked in memory order; every pixel is decided on
-    // its own, so the order changes no result.
+    const bool multi = isMultiColorOn;
+    const bw::Color4B current = currentColor_;
+    // A pixel the brush paints takes this colour; a plain colour is made opaque on its first use.
+    const uint32_t paint =
+        multi ? pack(rainbow) : pack(bw::Color4B(current.r, current.g, current.b, current.a != 0 ? 255 : 0));
+    const uint32_t currentRgb = pack(current) & kRgbMask;
+    bool painted = false;
+    int rowLo = pictureHeight_, rowHi = -1;
     for (int k = 0; k <= brushInkRows_; ++k) {
         const int Y = static_cast<int>(oy + static_cast<float>(k));
         if (Y < 0 || Y >= pictureHeight_) continue;
+        rowLo = std::min(rowLo, Y);
+        rowHi = Y;
         uint32_t* workRow = workMap_[Y];
         uint32_t* shownRow = canvas + static_cast<size_t>(Y) * pictureWidth_;
-        for (int j = 0; j <= lastBrushColumn_; ++j) {
-            const int X = columnX[j];
-            if (X < 0 || k < firstInk_[j] || k > lastInk[j]) continue;
-            uint32_t& work = workRow[X];
-            uint32_t& shown = shownRow[X];
-            if (isOutline(unpack(test == StampTest::WorkMap ? work : shown))) continue;
-            if (isMultiColorOn) {
-                work = shown = rainbowPacked;
-            } else if (!checkPixel(unpack(work), currentColor_)) {
-                if (currentColor_.a != 0) currentColor_.a = 255;
-                if (cheer) sound_vocal();
-                work = shown = pack(currentColor_);
-            }
+        const uint32_t* testRow = test == StampTest::WorkMap ? workRow : shownRow;
+        for (int r = inkRowStart_[k]; r < inkRowStart_[k + 1]; ++r) {
+            const int j0 = std::max(inkRuns_[r].first, jLo), j1 = std::min(inkRuns_[r].second, jHi);
+            if (j0 > j1) continue;
+            const int x0 = columnX[j0], x1 = columnX[j1];
+            // Every pixel is decided on its own (outline pixels are kept), so runs and the order
+            // within them change no result.
+            if (multi)
+                stampRun(workRow, shownRow, testRow, x0, x1, paint);
+            else
+                painted |= stampRunOverOthers(workRow, shownRow, testRow, x0, x1, paint, currentRgb);
         }
+    }
+    if (rowHi >= rowLo)
+        canvasTexture_->markDirty(columnX[jLo], rowLo, columnX[jHi] - columnX[jLo] + 1, rowHi - rowLo + 1);
+    if (painted) {
+        if (currentColor_.a != 0) currentColor_.a = 255;
+        if (cheer) sound_vocal();
     }
 }
 

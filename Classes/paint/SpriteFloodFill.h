@@ -23,6 +23,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/geometry.h"
 #include "engine/scene.h"
@@ -191,6 +193,10 @@ class SpriteFloodFill : public bw::Layer {
     // The lowest ink row of any brush column (counted from the brush's top row): the stamp's rows
     // run from 0 to it.
     int brushInkRows_ = 0;
+    // The brush by rows: the runs of ink columns [first, last] of stamp row k are
+    // inkRuns_[inkRowStart_[k]] .. inkRuns_[inkRowStart_[k + 1] - 1]. Made when the brush is sampled.
+    std::vector<std::pair<int, int>> inkRuns_;
+    std::vector<int> inkRowStart_;
     // Column and row limits of the running fill: the picture within the canvas layer's box.
     int fillColumns_ = 0;
     int fillRows_ = 0;

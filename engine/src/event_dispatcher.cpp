@@ -41,6 +41,7 @@ void EventDispatcher::add(EventListener* l) {
     l->retain();
     l->registered_ = true;
     l->order_ = ++nextOrder_;
+    ++listenerVersion_;
     if (dispatching_ > 0)
         pendingAdds_.push_back(l);
     else
@@ -72,11 +73,13 @@ void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener,
 void EventDispatcher::removeEventListener(EventListener* listener) {
     if (!listener || !listener->registered_) return;
     listener->registered_ = false;
+    ++listenerVersion_;
     if (dispatching_ == 0) finishDispatch();
 }
 
 void EventDispatcher::removeEventListenersForTarget(const Node* node, bool recursive) {
     if (!node) return;
+    ++listenerVersion_;
     for (auto* l : listeners_)
         if (l->node_ == node) l->registered_ = false;
     for (auto* l : pendingAdds_)
@@ -87,6 +90,7 @@ void EventDispatcher::removeEventListenersForTarget(const Node* node, bool recur
 }
 
 void EventDispatcher::removeAllEventListeners() {
+    ++listenerVersion_;
     for (auto* l : listeners_) l->registered_ = false;
     for (auto* l : pendingAdds_) l->registered_ = false;
     if (dispatching_ == 0) finishDispatch();
@@ -107,6 +111,15 @@ size_t EventDispatcher::listenerCount() const {
     return n;
 }
 
+std::vector<const EventListener*> EventDispatcher::getRegisteredListeners() const {
+    std::vector<const EventListener*> out;
+    for (auto* l : listeners_)
+        if (l->registered_) out.push_back(l);
+    for (auto* l : pendingAdds_)
+        if (l->registered_) out.push_back(l);
+    return out;
+}
+
 void EventDispatcher::forgetTouch(int id) {
     for (auto* l : listeners_)
         if (l->type_ == EventListener::Type::TOUCH_ONE_BY_ONE)
@@ -118,7 +131,7 @@ bool EventDispatcher::isActive(const EventListener* l) const {
     return l->node_ == nullptr || l->node_->isRunning();
 }
 
-std::vector<EventListener*> EventDispatcher::ordered(EventListener::Type type) const {
+void EventDispatcher::buildOrder(EventListener::Type type, std::vector<EventListener*>& out) const {
     // Draw order of everything on stage: the later a node is drawn, the earlier it is served.
     std::unordered_map<const Node*, size_t> drawIndex;
     if (Scene* s = Director::getInstance()->getRunningScene()) {
@@ -127,7 +140,7 @@ std::vector<EventListener*> EventDispatcher::ordered(EventListener::Type type) c
     }
     std::vector<EventListener*> neg, graph, pos;
     for (auto* l : listeners_) {
-        if (l->type_ != type || !isActive(l)) continue;
+        if (l->type_ != type || !l->registered_) continue;
         if (l->node_) {
             if (drawIndex.count(l->node_)) graph.push_back(l);
         } else if (l->fixedPriority_ < 0) {
@@ -137,7 +150,8 @@ std::vector<EventListener*> EventDispatcher::ordered(EventListener::Type type) c
         }
     }
     auto byFixed = [](const EventListener* a, const EventListener* b) {
-        return a->fixedPriority_ != b->fixedPriority_ ? a->fixedPriority_ < b->fixedPriority_ : a->order_ < b->order_;
+        return a->fixedPriority_ != b->fixedPriority_ ? a->fixedPriority_ < b->fixedPriority_
+                                                      : a->order_ < b->order_;
     };
     std::stable_sort(neg.begin(), neg.end(), byFixed);
     std::stable_sort(pos.begin(), pos.end(), byFixed);
@@ -148,15 +162,36 @@ std::vector<EventListener*> EventDispatcher::ordered(EventListener::Type type) c
         if (ia != ib) return ia > ib;
         return a->order_ < b->order_;
     });
-    std::vector<EventListener*> out;
+    out.clear();
     out.reserve(neg.size() + graph.size() + pos.size());
     out.insert(out.end(), neg.begin(), neg.end());
     out.insert(out.end(), graph.begin(), graph.end());
     out.insert(out.end(), pos.begin(), pos.end());
+}
+
+std::vector<EventListener*> EventDispatcher::ordered(EventListener::Type type) {
+    // Walking the whole scene for every touch is most of a touch's cost; the walk is redone only
+    // when something it depends on has changed. The keys the order is sorted on are fixed between
+    // those changes, so the cached order filtered by activity is the order a fresh walk gives.
+    OrderCache& cache = orderCache_[static_cast<int>(type) % kTypes];
+    const void* scene = Director::getInstance()->getRunningScene();
+    if (!cache.valid || cache.graphVersion != Node::getGraphVersion() ||
+        cache.listenerVersion != listenerVersion_ || cache.scene != scene) {
+        buildOrder(type, cache.order);
+        cache.valid = true;
+        cache.graphVersion = Node::getGraphVersion();
+        cache.listenerVersion = listenerVersion_;
+        cache.scene = scene;
+    }
+    std::vector<EventListener*> out;
+    out.reserve(cache.order.size());
+    for (auto* l : cache.order)
+        if (isActive(l)) out.push_back(l);
     return out;
 }
 
 void EventDispatcher::finishDispatch() {
+    if (!pendingAdds_.empty()) ++listenerVersion_;
     for (auto* l : pendingAdds_) listeners_.push_back(l);
     pendingAdds_.clear();
     std::vector<EventListener*> gone;
@@ -164,6 +199,7 @@ void EventDispatcher::finishDispatch() {
                                     [](const EventListener* l) { return l->registered_; });
     gone.assign(it, listeners_.end());
     listeners_.erase(it, listeners_.end());
+    if (!gone.empty()) ++listenerVersion_;
     for (auto* l : gone) {
         l->node_ = nullptr;
         l->release();

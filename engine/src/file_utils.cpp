@@ -1,10 +1,14 @@
 #include "engine/file_utils.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -31,7 +35,9 @@ FileUtils& FileUtils::instance() {
     return f;
 }
 
-FileUtils::FileUtils() { reset(); }
+FileUtils::FileUtils() {
+    reset();
+}
 
 void FileUtils::reset() {
     searchPaths_ = {"Resources/"};
@@ -46,7 +52,9 @@ void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
     for (const auto& p : paths) searchPaths_.push_back(withSlash(p));
 }
 
-void FileUtils::addSearchPath(const std::string& path) { searchPaths_.push_back(withSlash(path)); }
+void FileUtils::addSearchPath(const std::string& path) {
+    searchPaths_.push_back(withSlash(path));
+}
 
 void FileUtils::setWritablePath(const std::string& path) {
     writablePath_ = withSlash(path);
@@ -84,11 +92,24 @@ std::string FileUtils::getStringFromFile(const std::string& name, bool* ok) cons
     return std::string(data.begin(), data.end());
 }
 
-bool FileUtils::writeFileAtomically(const std::string& path, const void* data, size_t size) {
-    std::string tmp = path + ".tmp";
+namespace {
+
+std::atomic<int> g_failedWrites{0};
+
+/// The folder holding `path` ("." for a bare name).
+std::string folderOf(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+/// Writes, flushes and syncs `tmp`, then renames it to `path` and syncs the folder, whose entry
+/// is what a power cut would otherwise lose. False with the failing step in `why`.
+bool writeAndRename(const std::string& tmp, const std::string& path, const void* data, size_t size,
+                    std::string& why) {
     std::FILE* f = std::fopen(tmp.c_str(), "wb");
     if (!f) {
-        logLine("cannot write file: " + path);
+        why = std::strerror(errno);
         return false;
     }
     bool ok = std::fwrite(data, 1, size, f) == size;
@@ -96,11 +117,55 @@ bool FileUtils::writeFileAtomically(const std::string& path, const void* data, s
     ok = (::fsync(fileno(f)) == 0) && ok;
     ok = (std::fclose(f) == 0) && ok;
     if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
+        why = std::strerror(errno);
         std::remove(tmp.c_str());
+        return false;
+    }
+    int dir = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY);
+    if (dir >= 0) {
+        // The file is in place either way; a folder that cannot be synced (some file systems
+        // refuse) only loses the guarantee against a power cut.
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool FileUtils::checkWritablePath(std::string& why) const {
+    std::error_code ec;
+    fs::create_directories(writablePath_, ec);
+    if (ec) {
+        why = "cannot be created: " + ec.message();
+        return false;
+    }
+    if (!fs::is_directory(writablePath_, ec)) {
+        why = "is not a folder";
+        return false;
+    }
+    const std::string probe = writablePath_ + ".write-probe";
+    const char byte = 0;
+    if (!writeAndRename(probe + ".tmp", probe, &byte, 1, why)) {
+        why = "cannot be written: " + why;
+        return false;
+    }
+    std::remove(probe.c_str());
+    return true;
+}
+
+bool FileUtils::writeFileAtomically(const std::string& path, const void* data, size_t size) {
+    std::string why;
+    if (!writeAndRename(path + ".tmp", path, data, size, why)) {
+        ++g_failedWrites;
         logLine("cannot write file: " + path);
         return false;
     }
     return true;
+}
+
+int FileUtils::failedWriteCount() {
+    return g_failedWrites;
 }
 
 }  // namespace bw

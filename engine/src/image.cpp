@@ -55,6 +55,11 @@ void writeToMemory(png_structp png, png_bytep data, png_size_t length) {
 
 void flushMemory(png_structp) {}
 
+std::string tooLarge(int width, int height) {
+    return formatString("too large: %d x %d pixels, at most %d x %d and %lld in all", width, height,
+                        Image::kMaxSide, Image::kMaxSide, static_cast<long long>(Image::kMaxPixels));
+}
+
 bool decodePng(DecodeState* s) {
     if (!s->bytes || s->len < 8 || png_sig_cmp(s->bytes, 0, 8) != 0) {
         s->error = "not a PNG file";
@@ -87,6 +92,12 @@ bool decodePng(DecodeState* s) {
 
     int bitDepth = 0, colorType = 0;
     png_get_IHDR(png, info, &s->width, &s->height, &bitDepth, &colorType, nullptr, nullptr, nullptr);
+    // A few bytes of header can ask for gigabytes; refuse before anything is allocated.
+    if (!Image::isAcceptableSize(static_cast<int>(s->width), static_cast<int>(s->height))) {
+        s->error = tooLarge(static_cast<int>(s->width), static_cast<int>(s->height));
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
     bool hasTrns = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
 
     // Only lossless layout changes: no gamma, no background, no alpha premultiplication.
@@ -137,26 +148,32 @@ bool encodePngRows(EncodeState* s, int width, int height, bool withAlpha) {
     return true;
 }
 
-bool fail(std::string* error, const std::string& message) {
+/// The reason alone into `error` when the caller wants it, else the whole line to the log.
+bool fail(std::string* error, const std::string& line, const std::string& reason) {
     if (error)
-        *error = message;
+        *error = reason;
     else
-        logLine(message);
+        logLine(line);
     return false;
 }
 
 }  // namespace
 
+bool Image::isAcceptableSize(int width, int height) {
+    return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide &&
+           static_cast<long long>(width) * height <= kMaxPixels;
+}
+
 bool Image::initWithImageFile(const std::string& name, std::string* error) {
     std::string path = FileUtils::instance().fullPathForFilename(name);
-    if (path.empty()) return fail(error, "cannot find image: " + name);
+    if (path.empty()) return fail(error, "cannot find image: " + name, "file not found");
     bool ok = false;
     std::vector<uint8_t> bytes = FileUtils::instance().getDataFromFile(path, &ok);
-    if (!ok) return fail(error, "cannot read image: " + name);
+    if (!ok) return fail(error, "cannot read image: " + name, "cannot read the file");
     DecodeState s;
     s.bytes = bytes.data();
     s.len = bytes.size();
-    if (!decodePng(&s)) return fail(error, "cannot decode image " + name + ": " + s.error);
+    if (!decodePng(&s)) return fail(error, "cannot decode image " + name + ": " + s.error, s.error);
     width_ = static_cast<int>(s.width);
     height_ = static_cast<int>(s.height);
     data_ = std::move(s.pixels);
@@ -167,7 +184,7 @@ bool Image::initWithImageData(const uint8_t* bytes, size_t len, std::string* err
     DecodeState s;
     s.bytes = bytes;
     s.len = len;
-    if (!decodePng(&s)) return fail(error, "cannot decode image data: " + s.error);
+    if (!decodePng(&s)) return fail(error, "cannot decode image data: " + s.error, s.error);
     width_ = static_cast<int>(s.width);
     height_ = static_cast<int>(s.height);
     data_ = std::move(s.pixels);
@@ -175,7 +192,7 @@ bool Image::initWithImageData(const uint8_t* bytes, size_t len, std::string* err
 }
 
 bool Image::initWithRawData(int width, int height, const uint8_t* rgba) {
-    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
+    if (!isAcceptableSize(width, height)) {
         logf("cannot make image of %d x %d pixels", width, height);
         return false;
     }

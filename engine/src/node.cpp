@@ -37,6 +37,7 @@ Node::~Node() {
 }
 
 void Node::insertChild(Node* child, int z) {
+    ++graphVersion_;
     child->localZ_ = z;
     child->arrival_ = ++g_arrival;
     // After every sibling of lower or equal z: children stay sorted by (z, arrival).
@@ -54,6 +55,7 @@ void Node::setLocalZOrder(int z) {
     } else {
         localZ_ = z;
         arrival_ = ++g_arrival;
+        ++graphVersion_;
     }
 }
 
@@ -111,6 +113,7 @@ void Node::removeChild(Node* child, bool cleanup) {
     // Look again: exit handlers may have changed the children.
     it = std::find(children_.begin(), children_.end(), child);
     if (it != children_.end()) children_.erase(it);
+    ++graphVersion_;
     child->parent_ = nullptr;
     child->release();
 }
@@ -126,6 +129,7 @@ void Node::removeChildByName(const std::string& name, bool cleanup) {
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
     std::vector<Node*> kids;
     kids.swap(children_);
+    ++graphVersion_;
     for (Node* c : kids) {
         if (running_) {
             c->onExitTransitionDidStart();
@@ -159,6 +163,7 @@ void Node::forEachChild(const std::function<void(Node*)>& f) {
 
 void Node::onEnter() {
     running_ = true;
+    ++graphVersion_;
     forEachChild([](Node* c) {
         if (!c->running_) c->onEnter();
     });
@@ -174,6 +179,7 @@ void Node::onExitTransitionDidStart() {
 
 void Node::onExit() {
     running_ = false;
+    ++graphVersion_;
     forEachChild([](Node* c) {
         if (c->running_) c->onExit();
     });

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/file_utils.h"
+#include "engine/numeric.h"
 #include "engine/plist.h"
 #include "engine/random.h"
 #include "engine/texture.h"
@@ -110,7 +111,8 @@ bool ParticleSystem::initWithDictionary(const ValueMap& d, std::string& why) {
     endSpin_ = num("rotationEnd");
     endSpinVar_ = num("rotationEndVariance");
 
-    mode_ = static_cast<int>(num("emitterType")) == 1 ? Mode::RADIUS : Mode::GRAVITY;
+    // Whole-number fields are read as reals (a file may say 1.0 or 1e30): cut to an int safely.
+    mode_ = truncateToInt(num("emitterType")) == 1 ? Mode::RADIUS : Mode::GRAVITY;
     gravity_ = Vec2(num("gravityx"), num("gravityy"));
     speed_ = num("speed");
     speedVar_ = num("speedVariance");
@@ -125,9 +127,10 @@ bool ParticleSystem::initWithDictionary(const ValueMap& d, std::string& why) {
     rotatePerSecond_ = num("rotatePerSecond");
     rotatePerSecondVar_ = num("rotatePerSecondVariance");
 
-    int src = static_cast<int>(num("blendFuncSource", static_cast<float>(BlendFunc::ONE)));
+    // NaN reads as -1, an unknown factor, so the default blend stays.
+    int src = truncateToInt(num("blendFuncSource", static_cast<float>(BlendFunc::ONE)), -1);
     int dst =
-        static_cast<int>(num("blendFuncDestination", static_cast<float>(BlendFunc::ONE_MINUS_SRC_ALPHA)));
+        truncateToInt(num("blendFuncDestination", static_cast<float>(BlendFunc::ONE_MINUS_SRC_ALPHA)), -1);
     if (isKnownBlendFactor(src) && isKnownBlendFactor(dst))
         blend_ = BlendFunc{static_cast<unsigned>(src), static_cast<unsigned>(dst)};
 

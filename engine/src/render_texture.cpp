@@ -19,7 +19,7 @@ RenderTexture* RenderTexture::create(int width, int height) {
 }
 
 bool RenderTexture::initWithSize(int width, int height) {
-    if (width < 1 || height < 1 || width > Image::kMaxSide || height > Image::kMaxSide) {
+    if (!Image::isAcceptableSize(width, height)) {
         logf("render texture: bad size %d x %d", width, height);
         return false;
     }

@@ -1,9 +1,16 @@
 #include "engine/renderer.h"
 
 #include <cairo.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
 #include <utility>
 
 #include "engine/director.h"
@@ -82,17 +89,309 @@ inline void blendPixel(float* d, const float* s, const BlendFunc& b, bool premul
 }
 
 // Pixel range [x0, x1) x [y0, y1) of the target that `area` (in the space `t` maps from) can touch.
+// Every bound is clamped to the target while still a float: a far-off or non-finite coordinate
+// never reaches an integer conversion.
 bool pixelBounds(const Affine& t, const Rect& area, const RenderTarget& target, int& x0, int& y0, int& x1,
                  int& y1) {
     Rect r = t.applyRect(area);
-    if (!std::isfinite(r.getMinX()) || !std::isfinite(r.getMaxX()) || !std::isfinite(r.getMinY()) ||
-        !std::isfinite(r.getMaxY()))
-        return false;
-    x0 = static_cast<int>(std::max(0.0f, std::floor(r.getMinX())));
-    y0 = static_cast<int>(std::max(0.0f, std::floor(r.getMinY())));
-    x1 = static_cast<int>(std::min(static_cast<float>(target.getWidth()), std::ceil(r.getMaxX())));
-    y1 = static_cast<int>(std::min(static_cast<float>(target.getHeight()), std::ceil(r.getMaxY())));
+    const float w = static_cast<float>(target.getWidth()), h = static_cast<float>(target.getHeight());
+    const float minX = std::floor(r.getMinX()), minY = std::floor(r.getMinY());
+    const float maxX = std::ceil(r.getMaxX()), maxY = std::ceil(r.getMaxY());
+    if (!(minX < w) || !(minY < h) || !(maxX > 0) || !(maxY > 0)) return false;  // NaN fails too
+    x0 = static_cast<int>(std::max(0.0f, minX));
+    y0 = static_cast<int>(std::max(0.0f, minY));
+    x1 = static_cast<int>(std::min(w, maxX));
+    y1 = static_cast<int>(std::min(h, maxY));
     return x0 < x1 && y0 < y1;
+}
+
+// ---- Pixels ----
+//
+// The target holds straight RGBA8888 bytes, the form pictures are read back in, so reading back is
+// a copy. Blending works on premultiplied values; the common cases are exact integer sums:
+// - a source pixel of alpha 255, or any source over a transparent pixel, under the premultiplied
+//   "over" pair, is a copy of the straight source;
+// - a source over an opaque pixel is round((src * a + dst * (255 - a)) / 255), the same rounding
+//   of the same sum a float target read back would give.
+// Everything else (other factor pairs, tints kept as floats, translucent over translucent) blends
+// in floats from the stored bytes and stores the straight result as the read-back did.
+
+// The bytes of a number, for keys of cached paintings.
+void appendBits(std::string& out, float f) {
+    uint32_t v;
+    std::memcpy(&v, &f, 4);
+    out.append(reinterpret_cast<const char*>(&v), 4);
+}
+
+void appendBits(std::string& out, int i) {
+    out.append(reinterpret_cast<const char*>(&i), sizeof i);
+}
+
+uint32_t load32(const uint8_t* p) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+void store32(uint8_t* p, uint32_t v) {
+    std::memcpy(p, &v, 4);
+}
+
+uint8_t div255(unsigned x) {
+    return static_cast<uint8_t>((x + 127) / 255);
+}
+
+// Premultiplied float source `s` blended into the straight pixel `d`.
+inline void blendStored(uint8_t* d, const float* s, const BlendFunc& b, bool over) {
+    if (over && d[3] == 255) {
+        const float k = 1 - s[3];
+        for (int c = 0; c < 3; ++c) d[c] = toByte(s[c] + kByte.v[d[c]] * k);
+        return;
+    }
+    const float da = kByte.v[d[3]];
+    float p[4] = {kByte.v[d[0]] * da, kByte.v[d[1]] * da, kByte.v[d[2]] * da, da};
+    blendPixel(p, s, b, over);
+    if (p[3] == 1.0f) {  // opaque: straight is premultiplied
+        d[0] = toByte(p[0]);
+        d[1] = toByte(p[1]);
+        d[2] = toByte(p[2]);
+        d[3] = 255;
+        return;
+    }
+    const uint8_t a = toByte(p[3]);
+    if (a == 0) {
+        store32(d, 0);
+        return;
+    }
+    const float inv = 1.0f / p[3];
+    d[0] = toByte(p[0] * inv);
+    d[1] = toByte(p[1] * inv);
+    d[2] = toByte(p[2] * inv);
+    d[3] = a;
+}
+
+// Factor pairs with their own loop over opaque pixels: on an opaque destination each of them
+// leaves alpha at 1, so the straight result is the premultiplied one and needs no division.
+enum class Pair { Over, AddAlpha, Add, Multiply, Screen, Other };
+
+Pair pairOf(const BlendFunc& b) {
+    if (b.src == BlendFunc::ONE && b.dst == BlendFunc::ONE_MINUS_SRC_ALPHA) return Pair::Over;
+    if (b.src == BlendFunc::SRC_ALPHA && b.dst == BlendFunc::ONE) return Pair::AddAlpha;
+    if (b.src == BlendFunc::ONE && b.dst == BlendFunc::ONE) return Pair::Add;
+    if (b.src == BlendFunc::DST_COLOR && b.dst == BlendFunc::ONE_MINUS_SRC_ALPHA) return Pair::Multiply;
+    if (b.src == BlendFunc::ONE && b.dst == BlendFunc::ONE_MINUS_SRC_COLOR) return Pair::Screen;
+    return Pair::Other;
+}
+
+// Premultiplied float source `s` blended into the straight pixel `d`, by its factor pair.
+inline void blendPair(uint8_t* d, const float* s, const BlendFunc& b, Pair pair) {
+    if (d[3] == 255) {
+        const float d0 = kByte.v[d[0]], d1 = kByte.v[d[1]], d2 = kByte.v[d[2]];
+        switch (pair) {
+            case Pair::Over: {
+                const float k = 1 - s[3];
+                d[0] = toByte(s[0] + d0 * k);
+                d[1] = toByte(s[1] + d1 * k);
+                d[2] = toByte(s[2] + d2 * k);
+                return;
+            }
+            case Pair::AddAlpha:
+                d[0] = toByte(s[0] * s[3] + d0);
+                d[1] = toByte(s[1] * s[3] + d1);
+                d[2] = toByte(s[2] * s[3] + d2);
+                return;
+            case Pair::Add:
+                d[0] = toByte(s[0] + d0);
+                d[1] = toByte(s[1] + d1);
+                d[2] = toByte(s[2] + d2);
+                return;
+            case Pair::Multiply: {
+                const float k = 1 - s[3];
+                d[0] = toByte(s[0] * d0 + d0 * k);
+                d[1] = toByte(s[1] * d1 + d1 * k);
+                d[2] = toByte(s[2] * d2 + d2 * k);
+                return;
+            }
+            case Pair::Screen:
+                d[0] = toByte(s[0] + d0 * (1 - s[0]));
+                d[1] = toByte(s[1] + d1 * (1 - s[1]));
+                d[2] = toByte(s[2] + d2 * (1 - s[2]));
+                return;
+            case Pair::Other:
+                break;
+        }
+    }
+    blendStored(d, s, b, pair == Pair::Over);
+}
+
+// The straight colour `t` at alpha `ta` over a translucent pixel `d`, in exact integers scaled by
+// 255 ^ 3: alpha is ta + da (255 - ta) / 255 and the straight colour the premultiplied sum over it.
+inline void overTranslucent(uint8_t* d, const uint8_t* t, unsigned ta) {
+    const unsigned da = d[3], k = da * (255 - ta);
+    const unsigned a = ta * 255 + k;  // alpha times 255 ^ 2
+    const float inv = 1.0f / static_cast<float>(a);
+    for (int c = 0; c < 3; ++c) {
+        const unsigned sum = t[c] * ta * 255 + d[c] * k;  // below 2 ^ 24: exact in a float
+        d[c] = static_cast<uint8_t>(static_cast<float>(sum) * inv + 0.5f);
+    }
+    d[3] = div255(a);
+}
+
+// The straight texel `t` over the pixel `d`, untinted, premultiplied "over".
+inline void overTexel(uint8_t* d, const uint8_t* t) {
+    const unsigned ta = t[3];
+    if (ta == 0) return;
+    const unsigned da = d[3];
+    if (ta == 255 || da == 0) {
+        std::memcpy(d, t, 4);
+        return;
+    }
+    if (da == 255) {
+        const unsigned k = 255 - ta;
+        d[0] = div255(t[0] * ta + d[0] * k);
+        d[1] = div255(t[1] * ta + d[1] * k);
+        d[2] = div255(t[2] * ta + d[2] * k);
+        return;
+    }
+    overTranslucent(d, t, ta);
+}
+
+// ---- Rows across threads ----
+//
+// A large quad's rows are shared among worker threads that join before the quad returns. Every
+// pixel of a quad is worked out from the quad and that pixel alone, so the picture is the same
+// whatever the number of threads; the game sees one thread as before.
+
+class RowPool {
+  public:
+    static RowPool& instance() {
+        static RowPool pool;
+        return pool;
+    }
+
+    int threads() const { return threads_; }
+    void setThreads(int n) {
+        if (n <= 0) n = defaultThreads();
+        threads_ = std::min(n, kMaxThreads);
+    }
+
+    // Calls f(rowBegin, rowEnd) over [begin, end) in pieces, on this thread and the workers.
+    void run(int begin, int end, const std::function<void(int, int)>& f) {
+        const int rows = end - begin;
+        const int pieces = std::min(rows, threads_ * 4);
+        // A forked child has none of the parent's workers: it draws alone.
+        if (threads_ <= 1 || pieces <= 1 || (!workers_->empty() && ::getpid() != owner_)) {
+            f(begin, end);
+            return;
+        }
+        if (workers_->empty()) owner_ = ::getpid();
+        startWorkers();
+        Job job{&f, begin, rows, pieces, 0};
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            job.generation = ++generation_;
+            job_ = job;
+            done_.store(0);
+            // The generation rides with the piece counter, so a worker still on an earlier job
+            // can never take a piece of this one.
+            ticket_.store(job.generation << 32);
+        }
+        wake_.notify_all();
+        work(job);
+        std::unique_lock<std::mutex> lock(mutex_);
+        finished_.wait(lock, [&] { return done_.load() == pieces; });
+    }
+
+    ~RowPool() {
+        if (workers_->empty()) {
+            delete workers_;
+            return;
+        }
+        // A forked child holds records of threads it does not have: it must neither join nor
+        // destroy them, so they are left as they are.
+        if (::getpid() != owner_) return;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        for (std::thread& t : *workers_) t.join();
+        delete workers_;
+    }
+
+  private:
+    static constexpr int kMaxThreads = 8;
+
+    struct Job {
+        const std::function<void(int, int)>* f;
+        int begin, rows, pieces;
+        uint64_t generation;
+    };
+
+    static int defaultThreads() {
+        const unsigned n = std::thread::hardware_concurrency();
+        return n == 0 ? 1 : static_cast<int>(std::min<unsigned>(n, kMaxThreads));
+    }
+
+    RowPool() : threads_(defaultThreads()) {}
+
+    void startWorkers() {
+        while (static_cast<int>(workers_->size()) < threads_ - 1) workers_->emplace_back([this] { loop(); });
+    }
+
+    // Takes pieces of `job` until none is left.
+    void work(const Job& job) {
+        for (;;) {
+            uint64_t t = ticket_.load();
+            if ((t >> 32) != job.generation || static_cast<int>(t & 0xffffffffu) >= job.pieces) return;
+            if (!ticket_.compare_exchange_weak(t, t + 1)) continue;
+            const int k = static_cast<int>(t & 0xffffffffu);
+            const int a = job.begin + static_cast<int>(static_cast<int64_t>(job.rows) * k / job.pieces);
+            const int b = job.begin + static_cast<int>(static_cast<int64_t>(job.rows) * (k + 1) / job.pieces);
+            (*job.f)(a, b);
+            if (done_.fetch_add(1) + 1 == job.pieces) {
+                std::lock_guard<std::mutex> lock(mutex_);
+                finished_.notify_all();
+            }
+        }
+    }
+
+    void loop() {
+        uint64_t seen = 0;
+        for (;;) {
+            Job job;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                wake_.wait(lock, [&] { return stop_ || generation_ != seen; });
+                if (stop_) return;
+                seen = generation_;
+                job = job_;
+            }
+            work(job);
+        }
+    }
+
+    int threads_;
+    pid_t owner_ = 0;
+    std::vector<std::thread>* workers_ = new std::vector<std::thread>();
+    std::mutex mutex_;
+    std::condition_variable wake_, finished_;
+    Job job_{nullptr, 0, 0, 0, 0};
+    std::atomic<uint64_t> ticket_{0};
+    std::atomic<int> done_{0};
+    uint64_t generation_ = 0;
+    bool stop_ = false;
+};
+
+// Quads smaller than this many pixels are drawn on the calling thread: waking the workers costs
+// more than they would save.
+constexpr int64_t kParallelPixels = 48 * 1024;
+
+void forRows(int y0, int y1, int64_t pixels, const std::function<void(int, int)>& f) {
+    if (pixels < kParallelPixels)
+        f(y0, y1);
+    else
+        RowPool::instance().run(y0, y1, f);
 }
 
 struct DrawerEntry {
@@ -138,7 +437,7 @@ void collect(Node* node, const Affine& parentToPixels, std::vector<DrawItem>& ou
 void drawPlaceholderName(DrawContext& ctx, const std::string& name, const Size& size, uint8_t opacity) {
     if (name.empty()) return;
     ctx.paintWithCairo(
-        size, 0,
+        "placeholder name" + std::string(1, '\0') + name, size, 0,
         [&](cairo_t* cr) {
             cairo_rectangle(cr, 0, 0, size.width, size.height);
             cairo_clip(cr);
@@ -338,8 +637,22 @@ void drawBuiltIn(Node* node, DrawContext& ctx) {
         // label clips to its box itself.
         bool boxed = label->getDimensions().width > 0 || label->getDimensions().height > 0;
         float margin = boxed ? 0 : label->getSystemFontSize() * 0.5f;
+        // Everything the label's painting reads; its lines are laid out from these.
+        std::string key = "label";
+        for (const std::string* part : {&label->getString(), &label->getFontFamily()}) {
+            key.push_back('\0');
+            key += *part;
+        }
+        key.push_back('\0');
+        const Color4B& ink = label->getTextColor();
+        for (float f :
+             {label->getSystemFontSize(), label->getDimensions().width, label->getDimensions().height,
+              static_cast<float>(ink.r), static_cast<float>(ink.g), static_cast<float>(ink.b),
+              static_cast<float>(ink.a), static_cast<float>(label->getHorizontalAlignment()),
+              static_cast<float>(label->getVerticalAlignment())})
+            appendBits(key, f);
         ctx.paintWithCairo(
-            label->getContentSize(), margin, [label](cairo_t* cr) { label->paintText(cr); },
+            key, label->getContentSize(), margin, [label](cairo_t* cr) { label->paintText(cr); },
             BlendFunc::ALPHA_PREMULTIPLIED, label->getColor(), label->getOpacity());
         return;
     }
@@ -377,39 +690,56 @@ void drawBuiltIn(Node* node, DrawContext& ctx) {
 RenderTarget::RenderTarget(int width, int height)
     : width_(std::max(1, width)),
       height_(std::max(1, height)),
-      px_(static_cast<size_t>(width_) * height_ * 4, 0.0f) {}
+      px_(static_cast<size_t>(width_) * height_ * 4, 0) {}
 
 void RenderTarget::clear(const Color4F& c) {
-    float a = clamp01(c.a);
-    float p[4] = {clamp01(c.r) * a, clamp01(c.g) * a, clamp01(c.b) * a, a};
-    for (size_t i = 0; i < px_.size(); i += 4)
-        for (int k = 0; k < 4; ++k) px_[i + k] = p[k];
+    const uint8_t a = toByte(c.a);
+    const uint8_t p[4] = {a ? toByte(c.r) : uint8_t{0}, a ? toByte(c.g) : uint8_t{0},
+                          a ? toByte(c.b) : uint8_t{0}, a};
+    const uint32_t v = load32(p);
+    const size_t n = px_.size() / 4;
+    if (v == 0) {
+        std::memset(px_.data(), 0, px_.size());
+        return;
+    }
+    for (size_t i = 0; i < n; ++i) store32(&px_[i * 4], v);
 }
 
 void RenderTarget::readPixels(std::vector<uint8_t>& out, bool topFirst) const {
-    out.resize(static_cast<size_t>(width_) * height_ * 4);
-    for (int row = 0; row < height_; ++row) {
-        int y = topFirst ? height_ - 1 - row : row;
-        const float* src = pixelAt(0, y);
-        uint8_t* dst = &out[static_cast<size_t>(row) * width_ * 4];
-        for (int x = 0; x < width_; ++x, src += 4, dst += 4) {
-            uint8_t a = toByte(src[3]);
-            if (a == 0) {
-                dst[0] = dst[1] = dst[2] = dst[3] = 0;
-                continue;
-            }
-            float inv = 1.0f / src[3];
-            dst[0] = toByte(src[0] * inv);
-            dst[1] = toByte(src[1] * inv);
-            dst[2] = toByte(src[2] * inv);
-            dst[3] = a;
-        }
+    out.resize(px_.size());
+    if (topFirst) {
+        std::memcpy(out.data(), px_.data(), px_.size());
+        return;
     }
+    const size_t rowBytes = static_cast<size_t>(width_) * 4;
+    for (int row = 0; row < height_; ++row)
+        std::memcpy(&out[static_cast<size_t>(row) * rowBytes],
+                    &px_[static_cast<size_t>(height_ - 1 - row) * rowBytes], rowBytes);
+}
+
+void RenderTarget::takePixels(std::vector<uint8_t>& rgba, int width, int height) {
+    width_ = std::max(1, width);
+    height_ = std::max(1, height);
+    px_.swap(rgba);
+    px_.resize(static_cast<size_t>(width_) * height_ * 4);
+}
+
+void RenderTarget::givePixels(std::vector<uint8_t>& rgba) {
+    rgba.swap(px_);
+    px_.clear();
 }
 
 // ---- DrawContext ----
 
 namespace {
+
+// How a quad's pixels are worked out: the two exact integer cases and the float rest.
+enum class Kind {
+    CopyOver,   // texels, untinted, premultiplied "over"
+    SolidOver,  // one straight colour of byte channels, premultiplied "over"
+    Textured,   // texels, any tint and factors
+    Solid,      // a float colour, any factors
+};
 
 // Everything the inner loop of a quad needs, worked out once per quad.
 struct QuadRaster {
@@ -422,8 +752,11 @@ struct QuadRaster {
     float ox, kx, oy, ky;    // texel x = ox + kx * u, texel y = oy + ky * v (flips folded in)
     float tint[4];           // colour times opacity, opacity
     BlendFunc blend;
+    Pair pair;         // the factor pair, where it has a loop of its own
+    bool over;         // blend is the premultiplied "over" pair
     const Vec2* clip;  // polygon in quad space, or null
     size_t clipCount;
+    uint8_t solid[4];  // SolidOver: the straight colour and its alpha
 };
 
 // Even-odd test of a point against a polygon; a point on an edge may fall either way, so callers
@@ -438,11 +771,46 @@ bool insidePolygon(const Vec2* poly, size_t n, float x, float y) {
     return inside;
 }
 
-// One template per kind of quad keeps the per-pixel branches out of the loop.
-template <bool kTextured, bool kOver>
-void rasterise(const QuadRaster& r, RenderTarget& target) {
+// A texel index from its float position, kept inside [lo, hi] before it is converted (NaN gives lo).
+inline int texelIndex(float f, int lo, int hi) {
+    if (!(f >= static_cast<float>(lo))) return lo;
+    if (!(f <= static_cast<float>(hi))) return hi;
+    return static_cast<int>(f);
+}
+
+// One pixel of the quad: texel `t` (textured kinds) into the stored pixel `d`.
+template <Kind K>
+inline void shade(uint8_t* d, const uint8_t* t, const QuadRaster& r) {
+    if constexpr (K == Kind::CopyOver) {
+        overTexel(d, t);
+    } else if constexpr (K == Kind::SolidOver) {
+        const unsigned sa = r.solid[3], da = d[3];
+        if (sa == 255 || da == 0) {
+            std::memcpy(d, r.solid, 4);
+        } else if (da == 255) {
+            const unsigned k = 255 - sa;
+            d[0] = div255(r.solid[0] * sa + d[0] * k);
+            d[1] = div255(r.solid[1] * sa + d[1] * k);
+            d[2] = div255(r.solid[2] * sa + d[2] * k);
+        } else {
+            overTranslucent(d, r.solid, sa);
+        }
+    } else if constexpr (K == Kind::Textured) {
+        if (r.over && t[3] == 0) return;
+        const float a = kByte.v[t[3]];
+        const float s[4] = {kByte.v[t[0]] * a * r.tint[0], kByte.v[t[1]] * a * r.tint[1],
+                            kByte.v[t[2]] * a * r.tint[2], a * r.tint[3]};
+        blendPair(d, s, r.blend, r.pair);
+    } else {
+        blendPair(d, r.tint, r.blend, r.pair);
+    }
+}
+
+// Rows [rowBegin, rowEnd) of any quad: each pixel centre goes back to quad space.
+template <Kind K>
+void rasteriseRows(const QuadRaster& r, RenderTarget& target, int rowBegin, int rowEnd) {
     const Affine& inv = r.inv;
-    for (int py = r.y0; py < r.y1; ++py) {
+    for (int py = rowBegin; py < rowEnd; ++py) {
         const float cy = static_cast<float>(py) + 0.5f;
         const float bu = inv.c * cy + inv.tx, bv = inv.d * cy + inv.ty;
         // The pixel centres of this row inside the quad, widened against rounding; the exact
@@ -461,38 +829,252 @@ void rasterise(const QuadRaster& r, RenderTarget& target) {
         };
         narrow(inv.a, bu, r.w);
         narrow(inv.b, bv, r.h);
-        if (!(lo < hi)) continue;
+        if (!(lo < hi)) continue;  // NaN fails too
+        // lo >= x0 and hi <= x1 here, so both convert safely.
         const int pxStart = std::max(r.x0, static_cast<int>(std::floor(lo)));
         const int pxEnd = std::min(r.x1, static_cast<int>(std::ceil(hi)));
-        float* dst = target.pixelAt(pxStart, py);
-        for (int px = pxStart; px < pxEnd; ++px, dst += 4) {
+        // Pixel centre back in quad space; half-open edges so neighbouring quads never overlap.
+        auto inside = [&](int px) {
             const float cx = static_cast<float>(px) + 0.5f;
-            // Pixel centre back in quad space; half-open edges so neighbouring quads never overlap.
             const float u = inv.a * cx + bu;
             const float v = inv.b * cx + bv;
-            if (!(u >= 0 && u < r.w && v >= 0 && v < r.h)) continue;
+            return u >= 0 && u < r.w && v >= 0 && v < r.h;
+        };
+        // u and v change steadily along the row (rounding keeps their order), so the centres
+        // inside are one run: found from its ends, its middle needs no test.
+        int first = pxStart, last = pxEnd - 1;
+        while (first <= last && !inside(first)) ++first;
+        while (last >= first && !inside(last)) --last;
+        uint8_t* dst = target.pixelAt(first, py);
+        for (int px = first; px <= last; ++px, dst += 4) {
+            const float cx = static_cast<float>(px) + 0.5f;
+            const float u = inv.a * cx + bu;
+            const float v = inv.b * cx + bv;
             if (r.clip && !insidePolygon(r.clip, r.clipCount, u, v)) continue;
-            float s[4];
-            if constexpr (kTextured) {
-                // Truncation is floor here: anything below 0 is clamped to tx0 / ty0 >= 0 anyway.
-                const int tx = std::clamp(static_cast<int>(r.ox + r.kx * u), r.tx0, r.tx1 - 1);
-                const int ty = std::clamp(static_cast<int>(r.oy + r.ky * v), r.ty0, r.ty1 - 1);
-                const uint8_t* t = r.texels + (static_cast<size_t>(ty) * r.stride + tx) * 4;
-                if (kOver && t[3] == 0) continue;
-                const float a = kByte.v[t[3]];
-                s[0] = kByte.v[t[0]] * a * r.tint[0];
-                s[1] = kByte.v[t[1]] * a * r.tint[1];
-                s[2] = kByte.v[t[2]] * a * r.tint[2];
-                s[3] = a * r.tint[3];
-            } else {
-                for (int c = 0; c < 4; ++c) s[c] = r.tint[c];
+            const uint8_t* t = nullptr;
+            if constexpr (K == Kind::CopyOver || K == Kind::Textured) {
+                const int tx = texelIndex(r.ox + r.kx * u, r.tx0, r.tx1 - 1);
+                const int ty = texelIndex(r.oy + r.ky * v, r.ty0, r.ty1 - 1);
+                t = r.texels + (static_cast<size_t>(ty) * r.stride + tx) * 4;
             }
-            blendPixel(dst, s, r.blend, kOver);
+            shade<K>(dst, t, r);
         }
     }
 }
 
+// An unturned quad (no rotation or shear): u depends on the column alone and v on the row alone,
+// so the inside test and the texel of each column and row are worked out once. The sums are the
+// ones rasteriseRows makes, so the pixels are the same.
+struct AxisSpans {
+    explicit AxisSpans(std::vector<int>& scratch) : columnTex(scratch) {}
+    int cx0 = 0, cx1 = 0;         // columns whose centres are inside
+    std::vector<int>& columnTex;  // texel column of each of them
+    bool contiguous = false;      // texel columns run on by +1 (or -1 when `step` is -1)
+    int step = 1;
+};
+
+bool axisSpans(const QuadRaster& r, bool textured, AxisSpans& s) {
+    const float bu = r.inv.tx;
+    s.cx0 = r.x1;
+    s.cx1 = r.x0;
+    s.columnTex.clear();
+    for (int px = r.x0; px < r.x1; ++px) {
+        const float u = r.inv.a * (static_cast<float>(px) + 0.5f) + bu;
+        if (!(u >= 0 && u < r.w)) continue;
+        if (s.cx0 > px) s.cx0 = px;
+        s.cx1 = px + 1;
+        if (textured) s.columnTex.push_back(texelIndex(r.ox + r.kx * u, r.tx0, r.tx1 - 1));
+    }
+    if (s.cx0 >= s.cx1) return false;
+    // u grows or falls steadily with the column, so the inside columns are one run.
+    if (textured) {
+        if (static_cast<int>(s.columnTex.size()) != s.cx1 - s.cx0) return false;
+        s.step = s.columnTex.size() > 1 && s.columnTex[1] < s.columnTex[0] ? -1 : 1;
+        s.contiguous = true;
+        for (size_t i = 1; i < s.columnTex.size() && s.contiguous; ++i)
+            s.contiguous = s.columnTex[i] - s.columnTex[i - 1] == s.step;
+    }
+    return true;
+}
+
+template <Kind K>
+void rasteriseAxisRows(const QuadRaster& r, const AxisSpans& s, RenderTarget& target, int rowBegin,
+                       int rowEnd) {
+    const int n = s.cx1 - s.cx0;
+    for (int py = rowBegin; py < rowEnd; ++py) {
+        const float v = r.inv.d * (static_cast<float>(py) + 0.5f) + r.inv.ty;
+        if (!(v >= 0 && v < r.h)) continue;
+        uint8_t* dst = target.pixelAt(s.cx0, py);
+        if constexpr (K == Kind::CopyOver || K == Kind::Textured) {
+            const int ty = texelIndex(r.oy + r.ky * v, r.ty0, r.ty1 - 1);
+            const uint8_t* row = r.texels + static_cast<size_t>(ty) * r.stride * 4;
+            if (s.contiguous && s.step == 1) {
+                const uint8_t* t = row + static_cast<size_t>(s.columnTex[0]) * 4;
+                if constexpr (K == Kind::CopyOver) {
+                    // Runs of opaque texels are copied whole, transparent ones passed over.
+                    int i = 0;
+                    while (i < n) {
+                        int j = i;
+                        while (j < n && t[j * 4 + 3] == 255) ++j;
+                        if (j > i) {
+                            std::memcpy(dst + i * 4, t + i * 4, static_cast<size_t>(j - i) * 4);
+                            i = j;
+                            continue;
+                        }
+                        while (j < n && t[j * 4 + 3] == 0) ++j;
+                        if (j > i) {
+                            i = j;
+                            continue;
+                        }
+                        overTexel(dst + i * 4, t + i * 4);
+                        ++i;
+                    }
+                } else {
+                    for (int i = 0; i < n; ++i) shade<K>(dst + i * 4, t + i * 4, r);
+                }
+            } else {
+                for (int i = 0; i < n; ++i)
+                    shade<K>(dst + i * 4, row + static_cast<size_t>(s.columnTex[static_cast<size_t>(i)]) * 4,
+                             r);
+            }
+        } else if constexpr (K == Kind::SolidOver) {
+            if (r.solid[3] == 255) {
+                const uint32_t c = load32(r.solid);
+                for (int i = 0; i < n; ++i) store32(dst + i * 4, c);
+            } else {
+                for (int i = 0; i < n; ++i) shade<K>(dst + i * 4, nullptr, r);
+            }
+        } else {
+            for (int i = 0; i < n; ++i) shade<K>(dst + i * 4, nullptr, r);
+        }
+    }
+}
+
+// Rows [rowBegin, rowEnd) of the quad (already inside its own rows).
+template <Kind K>
+void rasteriseBand(const QuadRaster& r, RenderTarget& target, int rowBegin, int rowEnd) {
+    if (!r.clip && r.inv.b == 0 && r.inv.c == 0) {
+        thread_local std::vector<int> columns;
+        AxisSpans spans(columns);
+        if (axisSpans(r, K == Kind::CopyOver || K == Kind::Textured, spans))
+            rasteriseAxisRows<K>(r, spans, target, rowBegin, rowEnd);
+        return;
+    }
+    rasteriseRows<K>(r, target, rowBegin, rowEnd);
+}
+
+// A cairo painting (premultiplied ARGB32, rows top first) blended like a quad.
+struct SurfaceBlend {
+    cairo_surface_t* surface;
+    int x0, y1, width, height;  // target columns [x0, x0 + width), rows [y1 - height, y1)
+    float tint[4];
+    BlendFunc blend;
+    bool over;
+};
+
+void blendSurfaceRows(const SurfaceBlend& s, RenderTarget& target, int rowBegin, int rowEnd) {
+    const unsigned char* data = cairo_image_surface_get_data(s.surface);
+    const int stride = cairo_image_surface_get_stride(s.surface);
+    for (int py = std::max(rowBegin, s.y1 - s.height); py < std::min(rowEnd, s.y1); ++py) {
+        const int row = s.y1 - 1 - py;
+        const auto* src = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(row) * stride);
+        uint8_t* dst = target.pixelAt(s.x0, py);
+        for (int col = 0; col < s.width; ++col, dst += 4) {
+            const uint32_t argb = src[col];
+            const uint8_t a = static_cast<uint8_t>(argb >> 24);
+            // Only what cairo painted blends: the rest of the surface is not part of the shape.
+            if (a == 0) continue;
+            const float p[4] = {kByte.v[(argb >> 16) & 0xff] * s.tint[0],
+                                kByte.v[(argb >> 8) & 0xff] * s.tint[1], kByte.v[argb & 0xff] * s.tint[2],
+                                kByte.v[a] * s.tint[3]};
+            blendStored(dst, p, s.blend, s.over);
+        }
+    }
+}
+
+// One thing to draw: a quad or a cairo painting.
+struct Command {
+    Kind kind;
+    bool isSurface;
+    QuadRaster quad;
+    SurfaceBlend surface;
+};
+
+void drawCommandRows(const Command& c, RenderTarget& target, int rowBegin, int rowEnd) {
+    if (c.isSurface) {
+        blendSurfaceRows(c.surface, target, rowBegin, rowEnd);
+        return;
+    }
+    const int a = std::max(rowBegin, c.quad.y0), b = std::min(rowEnd, c.quad.y1);
+    if (a >= b) return;
+    switch (c.kind) {
+        case Kind::CopyOver:
+            rasteriseBand<Kind::CopyOver>(c.quad, target, a, b);
+            break;
+        case Kind::SolidOver:
+            rasteriseBand<Kind::SolidOver>(c.quad, target, a, b);
+            break;
+        case Kind::Textured:
+            rasteriseBand<Kind::Textured>(c.quad, target, a, b);
+            break;
+        case Kind::Solid:
+            rasteriseBand<Kind::Solid>(c.quad, target, a, b);
+            break;
+    }
+}
+
 }  // namespace
+
+struct DrawContext::Pending {
+    std::vector<Command> commands;
+    int64_t pixels = 0;
+    // Clip polygons of pending quads, and pictures converted to RGBA8888 with the upload they
+    // were converted from; kept for the context's life so views handed out stay valid.
+    std::vector<std::vector<Vec2>> clips;
+    struct Converted {
+        const Texture2D* texture;
+        unsigned upload;
+        std::vector<uint8_t> rgba;
+    };
+    std::vector<Converted> converted;
+};
+
+DrawContext::DrawContext(RenderTarget& target) : target_(target), pending_(std::make_unique<Pending>()) {}
+
+DrawContext::~DrawContext() {
+    flush();
+}
+
+RenderTarget& DrawContext::target() {
+    flush();
+    return target_;
+}
+
+void DrawContext::setDeferred(bool deferred) {
+    deferred_ = deferred;
+    if (!deferred_) flush();
+}
+
+void DrawContext::flush() {
+    Pending& p = *pending_;
+    if (p.commands.empty() && !clearFirst_) return;
+    const bool clear = clearFirst_;
+    clearFirst_ = false;
+    const int w = target_.getWidth(), h = target_.getHeight();
+    const int64_t work = p.pixels + (clear ? static_cast<int64_t>(w) * h / 4 : 0);
+    // Bands of rows, each drawing every command in order over its own rows: a pixel sees the
+    // same blends in the same order as on one thread.
+    forRows(0, h, work, [&](int a, int b) {
+        // Rows a..b-1 (y up) are stored from row h - b on, top first.
+        if (clear) std::memset(target_.pixelAt(0, b - 1), 0, static_cast<size_t>(b - a) * w * 4);
+        for (const Command& c : p.commands) drawCommandRows(c, target_, a, b);
+    });
+    for (const Command& c : p.commands)
+        if (c.isSurface) cairo_surface_destroy(c.surface.surface);
+    p.commands.clear();
+    p.clips.clear();
+    p.pixels = 0;
+}
 
 void DrawContext::drawQuad(const QuadDraw& q) {
     QuadRaster r{};
@@ -518,7 +1100,6 @@ void DrawContext::drawQuad(const QuadDraw& q) {
         maxY = std::min(maxY, r.h);
         if (!(minX < maxX) || !(minY < maxY)) return;
         area = Rect(minX, minY, maxX - minX, maxY - minY);
-        r.clip = q.clip->data();
         r.clipCount = q.clip->size();
     }
     if (!pixelBounds(q.toPixels, area, target_, r.x0, r.y0, r.x1, r.y1)) return;
@@ -528,10 +1109,11 @@ void DrawContext::drawQuad(const QuadDraw& q) {
         r.texels = q.pixels.rgba;
         r.stride = q.pixels.width;
         // Texels the quad may read: its rectangle, kept inside the picture.
-        r.tx0 = std::clamp(static_cast<int>(std::floor(q.texRect.getMinX())), 0, q.pixels.width - 1);
-        r.ty0 = std::clamp(static_cast<int>(std::floor(q.texRect.getMinY())), 0, q.pixels.height - 1);
-        r.tx1 = std::clamp(static_cast<int>(std::ceil(q.texRect.getMaxX())), r.tx0 + 1, q.pixels.width);
-        r.ty1 = std::clamp(static_cast<int>(std::ceil(q.texRect.getMaxY())), r.ty0 + 1, q.pixels.height);
+        const float pw = static_cast<float>(q.pixels.width), ph = static_cast<float>(q.pixels.height);
+        r.tx0 = texelIndex(std::floor(q.texRect.getMinX()), 0, q.pixels.width - 1);
+        r.ty0 = texelIndex(std::floor(q.texRect.getMinY()), 0, q.pixels.height - 1);
+        r.tx1 = texelIndex(std::min(pw, std::ceil(q.texRect.getMaxX())), r.tx0 + 1, q.pixels.width);
+        r.ty1 = texelIndex(std::min(ph, std::ceil(q.texRect.getMaxY())), r.ty0 + 1, q.pixels.height);
         const float sx = q.texRect.size.width / r.w, sy = q.texRect.size.height / r.h;
         // Quad y runs up, picture rows run down from the top of the rectangle.
         r.kx = q.flippedX ? -sx : sx;
@@ -540,16 +1122,39 @@ void DrawContext::drawQuad(const QuadDraw& q) {
         r.oy = q.flippedY ? q.texRect.getMinY() : q.texRect.getMaxY();
     }
     const float o = kByte.v[q.opacity] * clamp01(q.tint.a);
+    r.over = q.blend == BlendFunc::ALPHA_PREMULTIPLIED;
+    if (r.over && !(o > 0)) return;  // nothing over anything
     r.tint[0] = kByte.v[q.color.r] * clamp01(q.tint.r) * o;
     r.tint[1] = kByte.v[q.color.g] * clamp01(q.tint.g) * o;
     r.tint[2] = kByte.v[q.color.b] * clamp01(q.tint.b) * o;
     r.tint[3] = o;
     r.blend = q.blend;
-    const bool over = q.blend == BlendFunc::ALPHA_PREMULTIPLIED;
-    if (textured)
-        over ? rasterise<true, true>(r, target_) : rasterise<true, false>(r, target_);
-    else
-        over ? rasterise<false, true>(r, target_) : rasterise<false, false>(r, target_);
+    r.pair = pairOf(q.blend);
+    // Byte colours at full float tint are exact in integers; a float tint is not.
+    const bool byteTint = q.tint.r == 1 && q.tint.g == 1 && q.tint.b == 1 && q.tint.a == 1;
+    const bool untinted = byteTint && q.opacity == 255 && q.color == Color3B::WHITE;
+    Kind kind = Kind::Solid;
+    if (textured) {
+        kind = r.over && untinted ? Kind::CopyOver : Kind::Textured;
+    } else if (r.over && byteTint) {
+        kind = Kind::SolidOver;
+        r.solid[0] = q.color.r;
+        r.solid[1] = q.color.g;
+        r.solid[2] = q.color.b;
+        r.solid[3] = q.opacity;
+    }
+    Pending& p = *pending_;
+    if (q.clip) {
+        p.clips.push_back(*q.clip);
+        r.clip = p.clips.back().data();
+    }
+    Command c{};
+    c.kind = kind;
+    c.isSurface = false;
+    c.quad = r;
+    p.commands.push_back(c);
+    p.pixels += static_cast<int64_t>(r.x1 - r.x0) * (r.y1 - r.y0);
+    if (!deferred_) flush();
 }
 
 PixelView DrawContext::pixelsOf(const Texture2D* texture) {
@@ -558,8 +1163,15 @@ PixelView DrawContext::pixelsOf(const Texture2D* texture) {
     if (texture->getPixelFormat() == Texture2D::PixelFormat::RGBA8888) {
         view.rgba = texture->getUploadedData().data();
     } else {
-        scratch_ = texture->uploadedAsRGBA8888();
-        view.rgba = scratch_.data();
+        auto& converted = pending_->converted;
+        auto it = std::find_if(converted.begin(), converted.end(), [&](const Pending::Converted& c) {
+            return c.texture == texture && c.upload == texture->getUploadCount();
+        });
+        if (it == converted.end()) {
+            converted.push_back({texture, texture->getUploadCount(), texture->uploadedAsRGBA8888()});
+            it = converted.end() - 1;
+        }
+        view.rgba = it->rgba.data();
     }
     view.width = texture->getPixelsWide();
     view.height = texture->getPixelsHigh();
@@ -592,8 +1204,77 @@ void DrawContext::fillRect(const Size& size, const Color3B& color, uint8_t opaci
     drawQuad(q);
 }
 
+namespace {
+
+// Cairo paintings kept between pictures (labels and placeholder names are painted again every
+// frame otherwise, which is most of a screen's time), least recently used dropped first.
+class CairoCache {
+  public:
+    static CairoCache& instance() {
+        static CairoCache cache;
+        return cache;
+    }
+    // A new reference to the painting under `key`, or null.
+    cairo_surface_t* find(const std::string& key) {
+        auto it = entries_.find(key);
+        if (it == entries_.end()) return nullptr;
+        it->second.used = ++clock_;
+        return cairo_surface_reference(it->second.surface);
+    }
+    // Keeps a reference to `surface` under `key`.
+    void put(const std::string& key, cairo_surface_t* surface, size_t bytes) {
+        if (bytes > kMaxBytes / 4) return;
+        auto it = entries_.find(key);
+        if (it != entries_.end()) drop(it);
+        entries_[key] = Entry{cairo_surface_reference(surface), ++clock_, bytes};
+        bytes_ += bytes;
+        while (entries_.size() > kMaxEntries || bytes_ > kMaxBytes) {
+            auto oldest = entries_.begin();
+            for (auto e = entries_.begin(); e != entries_.end(); ++e)
+                if (e->second.used < oldest->second.used) oldest = e;
+            drop(oldest);
+        }
+    }
+    ~CairoCache() {
+        for (auto& e : entries_) cairo_surface_destroy(e.second.surface);
+    }
+
+  private:
+    struct Entry {
+        cairo_surface_t* surface;
+        uint64_t used;
+        size_t bytes;
+    };
+    static constexpr size_t kMaxEntries = 512;
+    static constexpr size_t kMaxBytes = 32u << 20;
+
+    void drop(std::unordered_map<std::string, Entry>::iterator it) {
+        cairo_surface_destroy(it->second.surface);
+        bytes_ -= it->second.bytes;
+        entries_.erase(it);
+    }
+
+    std::unordered_map<std::string, Entry> entries_;
+    uint64_t clock_ = 0;
+    size_t bytes_ = 0;
+};
+
+}  // namespace
+
 void DrawContext::paintWithCairo(const Size& size, float margin, const std::function<void(_cairo*)>& paint,
                                  const BlendFunc& blend, const Color3B& color, uint8_t opacity) {
+    paintCairo(nullptr, size, margin, paint, blend, color, opacity);
+}
+
+void DrawContext::paintWithCairo(const std::string& key, const Size& size, float margin,
+                                 const std::function<void(_cairo*)>& paint, const BlendFunc& blend,
+                                 const Color3B& color, uint8_t opacity) {
+    paintCairo(&key, size, margin, paint, blend, color, opacity);
+}
+
+void DrawContext::paintCairo(const std::string* key, const Size& size, float margin,
+                             const std::function<void(_cairo*)>& paint, const BlendFunc& blend,
+                             const Color3B& color, uint8_t opacity) {
     if (!paint || size.width < 0 || size.height < 0) return;
     margin = std::max(0.0f, margin);
     int x0, y0, x1, y1;
@@ -603,67 +1284,104 @@ void DrawContext::paintWithCairo(const Size& size, float margin, const std::func
     if (det == 0 || !std::isfinite(det)) return;
 
     const int sw = x1 - x0, sh = y1 - y0;
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, sw, sh);
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface);
-        logLine("renderer: cannot make a cairo surface");
-        return;
-    }
-    cairo_t* cr = cairo_create(surface);
     // User space (box, y down) -> node space (y up) -> target pixels (y up) -> surface (y down).
     Affine boxToNode{1, 0, 0, -1, 0, size.height};
     Affine pixelsToSurface{1, 0, 0, -1, static_cast<float>(-x0), static_cast<float>(y1)};
     Affine m = pixelsToSurface * transform_ * boxToNode;
-    cairo_matrix_t cm;
-    cairo_matrix_init(&cm, m.a, m.b, m.c, m.d, m.tx, m.ty);
-    cairo_set_matrix(cr, &cm);
-    cairo_rectangle(cr, area.getMinX(), -margin, area.size.width, area.size.height);
-    cairo_clip(cr);
-    paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(surface);
-
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    const float tint[4] = {kByte.v[color.r] * kByte.v[opacity], kByte.v[color.g] * kByte.v[opacity],
-                           kByte.v[color.b] * kByte.v[opacity], kByte.v[opacity]};
-    const bool over = blend == BlendFunc::ALPHA_PREMULTIPLIED;
-    for (int row = 0; row < sh; ++row) {
-        const auto* src = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(row) * stride);
-        const int py = y1 - 1 - row;
-        for (int col = 0; col < sw; ++col) {
-            const uint32_t argb = src[col];
-            const uint8_t a = static_cast<uint8_t>(argb >> 24);
-            // Only what cairo painted blends: the rest of the surface is not part of the shape.
-            if (a == 0) continue;
-            float s[4] = {kByte.v[(argb >> 16) & 0xff] * tint[0], kByte.v[(argb >> 8) & 0xff] * tint[1],
-                          kByte.v[argb & 0xff] * tint[2], kByte.v[a] * tint[3]};
-            blendPixel(target_.pixelAt(x0 + col, py), s, blend, over);
-        }
+    // The surface is fixed by the painting, the matrix into it, the clip and its size.
+    std::string fullKey;
+    cairo_surface_t* surface = nullptr;
+    if (key) {
+        fullKey = *key;
+        fullKey.push_back('\0');
+        for (float f : {m.a, m.b, m.c, m.d, m.tx, m.ty, size.width, size.height, margin})
+            appendBits(fullKey, f);
+        appendBits(fullKey, sw);
+        appendBits(fullKey, sh);
+        surface = CairoCache::instance().find(fullKey);
     }
-    cairo_surface_destroy(surface);
+    if (!surface) {
+        surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, sw, sh);
+        if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(surface);
+            logLine("renderer: cannot make a cairo surface");
+            return;
+        }
+        cairo_t* cr = cairo_create(surface);
+        cairo_matrix_t cm;
+        cairo_matrix_init(&cm, m.a, m.b, m.c, m.d, m.tx, m.ty);
+        cairo_set_matrix(cr, &cm);
+        cairo_rectangle(cr, area.getMinX(), -margin, area.size.width, area.size.height);
+        cairo_clip(cr);
+        paint(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(surface);
+        if (key)
+            CairoCache::instance().put(fullKey, surface,
+                                       static_cast<size_t>(cairo_image_surface_get_stride(surface)) * sh);
+    }
+
+    Command c{};
+    c.isSurface = true;
+    c.surface.surface = surface;
+    c.surface.x0 = x0;
+    c.surface.y1 = y1;
+    c.surface.width = sw;
+    c.surface.height = sh;
+    const float o = kByte.v[opacity];
+    c.surface.tint[0] = kByte.v[color.r] * o;
+    c.surface.tint[1] = kByte.v[color.g] * o;
+    c.surface.tint[2] = kByte.v[color.b] * o;
+    c.surface.tint[3] = o;
+    c.surface.blend = blend;
+    c.surface.over = blend == BlendFunc::ALPHA_PREMULTIPLIED;
+    pending_->commands.push_back(c);
+    pending_->pixels += static_cast<int64_t>(sw) * sh;
+    if (!deferred_) flush();
 }
 
 // ---- Drawing trees ----
 
+namespace {
+void drawTree(Node* root, RenderTarget& target, const Affine& base, bool clearFirst);
+}  // namespace
+
 void drawNodeTree(Node* root, RenderTarget& target, const Affine& base) {
-    if (!root) return;
+    drawTree(root, target, base, false);
+}
+
+void drawNodeTreeCleared(Node* root, RenderTarget& target, const Affine& base) {
+    drawTree(root, target, base, true);
+}
+
+namespace {
+void drawTree(Node* root, RenderTarget& target, const Affine& base, bool clearFirst) {
+    if (!root) {
+        if (clearFirst) target.clear(Color4F(0, 0, 0, 0));
+        return;
+    }
     std::vector<DrawItem> items;
     collect(root, base, items);
     std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
         return a.node->getGlobalZOrder() < b.node->getGlobalZOrder();
     });
     DrawContext ctx(target);
+    ctx.setDeferred(true);
+    if (clearFirst) ctx.clearBeforeDrawing();
     // A copy, so a drawer that registers or removes drawers does not disturb this walk.
     std::vector<DrawerEntry> custom = drawers();
     for (const DrawItem& item : items) {
         ctx.setTransform(item.toPixels);
+        // A drawer of the game's own sees everything before it drawn, and may change what it likes.
+        if (!custom.empty()) ctx.flush();
         bool drawn = false;
         for (const DrawerEntry& d : custom)
             if ((drawn = d.drawer(item.node, ctx))) break;
         if (!drawn) drawBuiltIn(item.node, ctx);
     }
+    ctx.flush();
 }
+}  // namespace
 
 bool renderNode(Node* root, int width, int height, std::vector<uint8_t>& rgbaOut, const Affine& base) {
     if (!root) {
@@ -674,9 +1392,23 @@ bool renderNode(Node* root, int width, int height, std::vector<uint8_t>& rgbaOut
         logf("render: bad size %d x %d", width, height);
         return false;
     }
-    RenderTarget target(width, height);
-    drawNodeTree(root, target, base);
-    target.readPixels(rgbaOut, true);
+    // One target kept for every picture: drawing goes straight into the caller's buffer, which
+    // a window keeps from frame to frame, and comes back to it as it is. A drawer that renders
+    // again while this one is drawing gets a target of its own.
+    static RenderTarget shared(1, 1);
+    static bool busy = false;
+    if (busy) {
+        RenderTarget own(1, 1);
+        own.takePixels(rgbaOut, width, height);
+        drawNodeTreeCleared(root, own, base);
+        own.givePixels(rgbaOut);
+        return true;
+    }
+    busy = true;
+    shared.takePixels(rgbaOut, width, height);
+    drawNodeTreeCleared(root, shared, base);
+    shared.givePixels(rgbaOut);
+    busy = false;
     return true;
 }
 
@@ -702,6 +1434,14 @@ bool renderRunningScene(std::vector<uint8_t>& rgbaOut, int& width, int& height) 
     width = w;
     height = h;
     return true;
+}
+
+void setRenderThreads(int threads) {
+    RowPool::instance().setThreads(threads);
+}
+
+int getRenderThreads() {
+    return RowPool::instance().threads();
 }
 
 int registerNodeDrawer(NodeDrawer drawer) {

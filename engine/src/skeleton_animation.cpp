@@ -23,8 +23,10 @@ SkeletonAnimation* SkeletonAnimation::createWithData(std::shared_ptr<const Skele
 
 namespace {
 void traceTrack(const std::string& file, const char* what, int track, const std::string& name, bool loop) {
-    Trace::instance().record("skeleton",
-                             {{"file", file}, {"what", what}, {"track", track}, {"name", name}, {"loop", loop}});
+    Trace& trace = Trace::instance();
+    if (!trace.isRecording()) return;
+    trace.record("skeleton",
+                 {{"file", file}, {"what", what}, {"track", track}, {"name", name}, {"loop", loop}});
 }
 }  // namespace
 
@@ -45,6 +47,8 @@ Rect SkeletonAnimation::getBoundingBox() const {
     return getNodeToParentTransform().applyRect(box);
 }
 
-void SkeletonAnimation::update(float dt) { state_->update(dt); }
+void SkeletonAnimation::update(float dt) {
+    state_->update(dt);
+}
 
 }  // namespace bw

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "engine/file_utils.h"
+#include "engine/numeric.h"
 #include "engine/trace.h"
 
 namespace bw {
@@ -39,10 +40,7 @@ int whole(const Json& obj, const char* key, int def) {
     auto it = obj.find(key);
     if (it == obj.end() || it->is_null()) return def;
     if (!it->is_number()) throw BadData(std::string("not a number: ") + key);
-    double d = it->get<double>();
-    if (d >= static_cast<double>(INT_MAX)) return INT_MAX;
-    if (d <= static_cast<double>(INT_MIN)) return INT_MIN;
-    return static_cast<int>(d);
+    return truncateToInt(it->get<double>());
 }
 
 std::string str(const Json& obj, const char* key, const std::string& def) {
@@ -477,10 +475,26 @@ class Reader {
     std::set<std::string> missingRegions_;
 };
 
-std::shared_ptr<SkeletonData> failed(const char* message, std::string* error) {
+/// The reader's own error text, logged and stored in `error`, and, when the failure came from a
+/// file, a second line naming it and why it could not be read.
+std::shared_ptr<SkeletonData> failed(const char* message, std::string* error,
+                                     const std::string& whichFile = std::string()) {
     logLine(message);
+    if (!whichFile.empty()) logLine(whichFile);
     if (error) *error = message;
     return std::make_shared<SkeletonData>();
+}
+
+/// Reads the JSON text into `data`; false with the reason in `why`.
+bool readJson(const std::string& json, SkeletonData& data, float scale, std::string& why) {
+    try {
+        Json root = Json::parse(json);
+        Reader(data, scale).read(root);
+    } catch (const std::exception& e) {
+        why = e.what();
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -572,13 +586,23 @@ std::shared_ptr<SkeletonData> SkeletonData::loadFromFiles(const std::string& jso
                                                           std::string* error) {
     std::string atlasError;
     std::shared_ptr<const Atlas> atlas = Atlas::loadFromFile(atlasPath, &atlasError);
-    if (!atlas) return failed(kAtlasError, error);
+    if (!atlas)
+        return failed(kAtlasError, error, "cannot read skeleton atlas " + atlasPath + ": " + atlasError);
     FileUtils& files = FileUtils::instance();
     std::string full = files.fullPathForFilename(jsonPath);
     bool ok = false;
     std::string json = full.empty() ? std::string() : files.getStringFromFile(full, &ok);
-    if (!ok) return failed(kJsonError, error);
-    return loadFromJson(json, atlas, scale, error);
+    if (!ok)
+        return failed(kJsonError, error,
+                      "cannot read skeleton file " + jsonPath + ": " +
+                          (full.empty() ? "file not found" : "the file cannot be read"));
+    auto data = std::make_shared<SkeletonData>();
+    data->atlas = std::move(atlas);
+    std::string why;
+    if (!readJson(json, *data, scale, why))
+        return failed(kJsonError, error, "cannot read skeleton file " + jsonPath + ": " + why);
+    if (error) error->clear();
+    return data;
 }
 
 std::shared_ptr<SkeletonData> SkeletonData::loadFromStrings(const std::string& json,
@@ -593,12 +617,8 @@ std::shared_ptr<SkeletonData> SkeletonData::loadFromJson(const std::string& json
     if (!atlas) return failed(kAtlasError, error);
     auto data = std::make_shared<SkeletonData>();
     data->atlas = std::move(atlas);
-    try {
-        Json root = Json::parse(json);
-        Reader(*data, scale).read(root);
-    } catch (const std::exception&) {
-        return failed(kJsonError, error);
-    }
+    std::string why;
+    if (!readJson(json, *data, scale, why)) return failed(kJsonError, error);
     if (error) error->clear();
     return data;
 }

@@ -1,5 +1,9 @@
 #include "engine/texture.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <atomic>
 #include <cstring>
 
@@ -124,6 +128,75 @@ bool Texture2D::updateWithData(const void* data, int offsetX, int offsetY, int w
     uint8_t* dst =
         uploaded_.data() + stride * static_cast<size_t>(offsetY) + bpp * static_cast<size_t>(offsetX);
     for (int y = 0; y < height; ++y, src += rowBytes, dst += stride) std::memcpy(dst, src, rowBytes);
+    ++uploadCount_;
+    return true;
+}
+
+namespace {
+
+// The uploaded copy is read only when a picture is drawn, long after: large copies into it go
+// around the caches (no read of the old bytes, no eviction of what the writer works on).
+#if defined(__SSE2__)
+void copyForDrawing(uint8_t* dst, const uint8_t* src, size_t n) {
+    constexpr size_t kStreamFrom = 64 * 1024;
+    if (n < kStreamFrom) {
+        std::memcpy(dst, src, n);
+        return;
+    }
+    const size_t head = (16 - reinterpret_cast<uintptr_t>(dst) % 16) % 16;
+    std::memcpy(dst, src, head);
+    dst += head;
+    src += head;
+    n -= head;
+    size_t i = 0;
+    for (; i + 64 <= n; i += 64) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + 16));
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + 32));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + 48));
+        _mm_stream_si128(reinterpret_cast<__m128i*>(dst + i), a);
+        _mm_stream_si128(reinterpret_cast<__m128i*>(dst + i + 16), b);
+        _mm_stream_si128(reinterpret_cast<__m128i*>(dst + i + 32), c);
+        _mm_stream_si128(reinterpret_cast<__m128i*>(dst + i + 48), d);
+    }
+    std::memcpy(dst + i, src + i, n - i);
+}
+void finishCopiesForDrawing() {
+    _mm_sfence();
+}
+#else
+void copyForDrawing(uint8_t* dst, const uint8_t* src, size_t n) {
+    std::memcpy(dst, src, n);
+}
+void finishCopiesForDrawing() {}
+#endif
+
+}  // namespace
+
+bool Texture2D::uploadRect(const void* data, size_t len, int offsetX, int offsetY, int width, int height) {
+    if (!data || len < uploaded_.size() || uploaded_.empty()) {
+        logf("cannot upload texture %u: %zu bytes given, %zu needed", name_, data ? len : 0,
+             uploaded_.size());
+        return false;
+    }
+    if (width < 0 || height < 0 || offsetX < 0 || offsetY < 0 || offsetX > pixelsWide_ - width ||
+        offsetY > pixelsHigh_ - height) {
+        logf("cannot upload texture %u: rectangle %d,%d %d x %d outside %d x %d pixels", name_, offsetX,
+             offsetY, width, height, pixelsWide_, pixelsHigh_);
+        return false;
+    }
+    const size_t bpp = bytesPerPixel(format_);
+    const size_t stride = bpp * static_cast<size_t>(pixelsWide_);
+    const size_t rowBytes = bpp * static_cast<size_t>(width);
+    const size_t start = stride * static_cast<size_t>(offsetY) + bpp * static_cast<size_t>(offsetX);
+    const uint8_t* src = static_cast<const uint8_t*>(data) + start;
+    uint8_t* dst = uploaded_.data() + start;
+    if (width == pixelsWide_) {
+        copyForDrawing(dst, src, stride * static_cast<size_t>(height));
+    } else if (width > 0) {
+        for (int y = 0; y < height; ++y, src += stride, dst += stride) copyForDrawing(dst, src, rowBytes);
+    }
+    finishCopiesForDrawing();
     ++uploadCount_;
     return true;
 }

@@ -37,8 +37,9 @@ TextureCache::~TextureCache() {
     removeAllTextures();
 }
 
-Texture2D* TextureCache::placeholderFor(const std::string& name) {
-    logLine("missing image: " + name);
+Texture2D* TextureCache::placeholderFor(const std::string& name, const std::string& unreadable) {
+    logLine(unreadable.empty() ? "missing image: " + name
+                               : "unreadable image: " + name + " (" + unreadable + ")");
     // Callers have already returned any real texture under this key, so this is the placeholder.
     auto it = textures_.find(name);
     if (it != textures_.end()) return it->second;
@@ -65,12 +66,12 @@ Texture2D* TextureCache::addImage(const std::string& name) {
 
     Image image;
     std::string why;
-    if (!image.initWithImageFile(path, &why)) return placeholderFor(name);
+    if (!image.initWithImageFile(path, &why)) return placeholderFor(name, why);
 
     auto* tex = new Texture2D();
     if (!tex->initWithImage(&image)) {
         tex->release();
-        return placeholderFor(name);
+        return placeholderFor(name, "cannot make a texture of it");
     }
     tex->path_ = path;
     dropPlaceholder(name);

@@ -28,6 +28,7 @@ Trace& Trace::instance() {
 }
 
 void Trace::record(const std::string& ev, TraceFields fields) {
+    if (!isRecording()) return;
     TraceFields e = TraceFields::object();
     e["t"] = std::round(time_ * 1e6) / 1e6;
     e["ev"] = ev;
@@ -56,16 +57,23 @@ std::vector<TraceFields> Trace::find(const std::string& ev, const TraceFields& m
     return out;
 }
 
-size_t Trace::count(const std::string& ev, const TraceFields& match) const { return find(ev, match).size(); }
+size_t Trace::count(const std::string& ev, const TraceFields& match) const {
+    return find(ev, match).size();
+}
 
-void setLogEcho(bool echo) { g_echo = echo; }
+void setLogEcho(bool echo) {
+    g_echo = echo;
+}
 
 void logLine(const std::string& text, const char* tag) {
     if (g_echo) std::cerr << tag << ": " << text << "\n";
-    Trace::instance().record("log", {{"text", text}});
+    Trace& trace = Trace::instance();
+    if (trace.isRecording()) trace.record("log", {{"text", text}});
 }
 
 void logf(const char* format, ...) {
+    // A line nobody sees is not formatted either.
+    if (!g_echo && !Trace::instance().isRecording()) return;
     va_list args;
     va_start(args, format);
     std::string s = vformat(format, args);

@@ -1,5 +1,7 @@
 #include "engine/user_default.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <pugixml.hpp>
 #include <sstream>
@@ -125,31 +127,54 @@ void UserDefault::load() {
     values_.clear();
     bool ok = false;
     std::string text = FileUtils::instance().getStringFromFile(path_, &ok);
-    if (!ok) return;  // no store yet
+    if (!ok) {
+        // No store yet, or one that is there but cannot be read: the next set would overwrite it.
+        if (FileUtils::instance().isFileExist(path_)) keepAside("cannot be read");
+        return;
+    }
 
-    auto corrupt = [this] {
-        values_.clear();
-        logLine("store file is corrupt, starting empty: " + path_);
-    };
     pugi::xml_document doc;
     // No end-of-line normalisation, so a stored "\r" reads back as written; blank-only strings are
     // kept.
     unsigned options = (pugi::parse_default & ~pugi::parse_eol) | pugi::parse_ws_pcdata_single;
-    if (!doc.load_buffer(text.data(), text.size(), options, pugi::encoding_utf8)) return corrupt();
+    if (!doc.load_buffer(text.data(), text.size(), options, pugi::encoding_utf8))
+        return keepAside("is corrupt");
     pugi::xml_node root = doc.document_element();
-    if (std::strcmp(root.name(), kRoot) != 0) return corrupt();
-    std::map<std::string, Value> read;
+    if (std::strcmp(root.name(), kRoot) != 0) return keepAside("is corrupt");
+    // One malformed entry (a value out of its type's range, an unknown type, no key) is dropped
+    // alone: the rest of the store, the language choice among it, is kept.
     for (pugi::xml_node e = root.first_child(); e; e = e.next_sibling()) {
         if (e.type() == pugi::node_comment) continue;
         if (e.type() == pugi::node_pcdata && isBlank(e.value())) continue;
-        if (e.type() != pugi::node_element) return corrupt();
+        if (e.type() != pugi::node_element) {
+            logLine("store entry dropped: text outside an entry in " + path_);
+            continue;
+        }
         pugi::xml_attribute key = e.attribute("key");
+        if (!key) {
+            logLine(std::string("store entry dropped: ") + e.name() + " without a key in " + path_);
+            continue;
+        }
         std::string body;
         Value v;
-        if (!key || !textOf(e, body) || !parseEntry(e.name(), body, v)) return corrupt();
-        read[key.value()] = std::move(v);
+        if (!textOf(e, body) || !parseEntry(e.name(), body, v)) {
+            logLine(std::string("store entry dropped: ") + key.value() + " (bad " + e.name() + " value \"" +
+                    body.substr(0, 40) + "\") in " + path_);
+            continue;
+        }
+        values_[key.value()] = std::move(v);
     }
-    values_ = std::move(read);
+}
+
+void UserDefault::keepAside(const char* what) {
+    // One copy is kept: a later unreadable store replaces an earlier one.
+    const std::string aside = path_ + ".bad";
+    if (std::rename(path_.c_str(), aside.c_str()) == 0)
+        logLine("store file " + std::string(what) + ", starting empty: " + path_ + " (kept as " + aside +
+                ")");
+    else
+        logLine("store file " + std::string(what) + ", starting empty: " + path_ + " (could not be kept as " +
+                aside + ": " + std::strerror(errno) + ")");
 }
 
 bool UserDefault::save() const {

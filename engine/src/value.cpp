@@ -5,6 +5,8 @@
 #include <climits>
 #include <cmath>
 
+#include "engine/numeric.h"
+
 namespace bw {
 
 namespace {
@@ -40,14 +42,6 @@ bool parseWhole(const std::string& text, T& out) {
     if (r.ec != std::errc() || r.ptr != e) return false;
     out = v;
     return true;
-}
-
-// Truncation toward zero without the undefined behaviour of casting an out-of-range real.
-int truncateToInt(double d) {
-    if (std::isnan(d)) return 0;
-    if (d >= static_cast<double>(INT_MAX)) return INT_MAX;
-    if (d <= static_cast<double>(INT_MIN)) return INT_MIN;
-    return static_cast<int>(d);
 }
 
 template <typename T>

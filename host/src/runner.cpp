@@ -26,7 +26,8 @@ namespace bwhost {
 namespace {
 
 bool parseNumber(const std::string& s, double& out) {
-    if (s.empty()) return false;
+    // Plain decimal only: strtod would also take hexadecimal ("0x1p4"), "inf" and "nan".
+    if (s.empty() || s.find_first_not_of("0123456789+-.eE") != std::string::npos) return false;
     errno = 0;
     char* end = nullptr;
     double v = std::strtod(s.c_str(), &end);
@@ -40,10 +41,17 @@ bool parseSize(const std::string& s, int& w, int& h) {
     if (x == std::string::npos) return false;
     double dw = 0, dh = 0;
     if (!parseNumber(s.substr(0, x), dw) || !parseNumber(s.substr(x + 1), dh)) return false;
-    if (dw < 1 || dh < 1 || dw > 16384 || dh > 16384 || dw != std::floor(dw) || dh != std::floor(dh)) return false;
+    if (dw < 1 || dh < 1 || dw > 1e9 || dh > 1e9 || dw != std::floor(dw) || dh != std::floor(dh))
+        return false;
     w = static_cast<int>(dw);
     h = static_cast<int>(dh);
     return true;
+}
+
+/// Whether a window of w x h pixels is one a screen can be; every frame, shot and render texture
+/// of the window's size is allocated at it, several times over.
+bool fitsAScreen(int w, int h) {
+    return w <= kMaxScreenSide && h <= kMaxScreenSide && static_cast<long long>(w) * h <= kMaxScreenPixels;
 }
 
 // Command name -> number of numeric arguments (-1: takes words instead).
@@ -103,6 +111,12 @@ bool parseOptions(int argc, char** argv, RunnerOptions& out, std::string& error)
                 error = "bad window size '" + s + "' (expected WxH, e.g. 1024x768)";
                 return false;
             }
+            if (!fitsAScreen(out.width, out.height)) {
+                error = "window size '" + s + "' is larger than a screen can be (at most " +
+                        std::to_string(kMaxScreenSide) + " pixels a side and " +
+                        std::to_string(kMaxScreenPixels) + " in all, e.g. 7680x4320)";
+                return false;
+            }
         } else if (a == "--help" || a == "-h") {
             error = "";
             return false;
@@ -123,6 +137,11 @@ bool parseScript(std::istream& in, std::vector<ScriptCommand>& out, std::string&
     int lineNo = 0;
     while (std::getline(in, text)) {
         ++lineNo;
+        // A NUL would cut the line short in any message that quotes it.
+        if (text.find('\0') != std::string::npos) {
+            error = "line " + std::to_string(lineNo) + ": the line holds a NUL byte";
+            return false;
+        }
         auto hash = text.find('#');
         if (hash != std::string::npos) text.resize(hash);
         std::istringstream ls(text);
@@ -197,6 +216,24 @@ void applyOptions(const RunnerOptions& o) {
         std::error_code ec;
         if (!std::filesystem::is_directory(dir, ec)) bw::logLine("asset folder not found: " + dir);
     }
+}
+
+bool checkWritableFolder() {
+    auto& fu = bw::FileUtils::instance();
+    std::string why;
+    if (fu.checkWritablePath(why)) return true;
+    std::cerr << "brindlewick: the writable folder " << fu.getWritablePath() << " " << why
+              << "; the store and every picture would be lost\n";
+    return false;
+}
+
+/// Tells standard error when writes failed during the run, so a lost store is never silent.
+bool reportFailedWrites(int before) {
+    int failed = bw::FileUtils::failedWriteCount() - before;
+    if (failed <= 0) return true;
+    std::cerr << "brindlewick: " << failed << " write(s) into the writable folder "
+              << bw::FileUtils::instance().getWritablePath() << " failed; what they held is lost\n";
+    return false;
 }
 
 int runCommands(const std::vector<ScriptCommand>& commands, bw::Application& app) {
@@ -280,8 +317,13 @@ int runHeadless(const RunnerOptions& o, const ApplicationFactory& makeApp) {
     }
     // After the trace is open, so what the options report (a missing asset folder) is in it.
     applyOptions(o);
-    int rc = 1;
-    if (auto app = makeApp()) rc = runCommands(commands, *app);
+    int rc = 2;
+    const int failedBefore = bw::FileUtils::failedWriteCount();
+    if (checkWritableFolder()) {
+        rc = 1;
+        if (auto app = makeApp()) rc = runCommands(commands, *app);
+        if (!reportFailedWrites(failedBefore) && rc == 0) rc = 1;
+    }
     bw::Trace::instance().setFileSink(nullptr);
     if (trace) std::fclose(trace);
     return rc;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -12,6 +13,7 @@
 #include "engine/director.h"
 #include "engine/image.h"
 #include "engine/message_box.h"
+#include "engine/scene.h"
 #include "engine/trace.h"
 #include "host/sdl_audio.h"
 
@@ -36,6 +38,32 @@ long framesFromEnvironment() {
     }
     return n;
 }
+
+// BW_WINDOW_FRAME_TIMES=FILE: the work of each frame (step, picture, upload, draw, present; not
+// the wait for the next frame) in milliseconds and the running layer, one line a frame, for
+// measuring speed. Nothing is kept without it.
+class FrameTimes {
+public:
+    FrameTimes() {
+        const char* path = std::getenv("BW_WINDOW_FRAME_TIMES");
+        if (path && *path) file_ = std::fopen(path, "w");
+    }
+    ~FrameTimes() {
+        if (file_) std::fclose(file_);
+    }
+    FrameTimes(const FrameTimes&) = delete;
+    FrameTimes& operator=(const FrameTimes&) = delete;
+    void add(double seconds, const bw::Director* director) {
+        if (!file_) return;
+        const bw::Scene* scene = director->getRunningScene();
+        const std::string name =
+            scene && !scene->getChildren().empty() ? scene->getChildren().front()->getClassName() : "";
+        std::fprintf(file_, "%.3f %s\n", seconds * 1e3, name.c_str());
+    }
+
+private:
+    std::FILE* file_ = nullptr;
+};
 
 std::string shotFromEnvironment() {
     const char* v = std::getenv("BW_WINDOW_SHOT");
@@ -72,7 +100,7 @@ public:
     /// Takes a new frame into the texture; false (one log line for the first bad one) when the
     /// frame is unusable.
     bool upload(const std::vector<uint8_t>& rgba, int w, int h) {
-        if (w <= 0 || h <= 0 || w > bw::Image::kMaxSide || h > bw::Image::kMaxSide ||
+        if (!bw::Image::isAcceptableSize(w, h) ||
             rgba.size() < static_cast<size_t>(w) * static_cast<size_t>(h) * 4) {
             if (!badFrameLogged_) bw::logLine("window: the frame source gave a frame of the wrong size");
             badFrameLogged_ = true;
@@ -278,6 +306,7 @@ int runFrames(Screen& screen, bw::Application& app, const FrameSource& source) {
     Uint64 last = SDL_GetPerformanceCounter();
     Uint64 due = last;
     const auto frameTicks = static_cast<Uint64>(kTargetFrame * static_cast<double>(SDL_GetPerformanceFrequency()));
+    FrameTimes times;
     for (long frame = 0; maxFrames == 0 || frame < maxFrames; ++frame) {
         SDL_Event e;
         while (SDL_PollEvent(&e))
@@ -292,6 +321,7 @@ int runFrames(Screen& screen, bw::Application& app, const FrameSource& source) {
         // Sleep until the next frame is due; after a long stall start afresh instead of rushing.
         due += frameTicks;
         Uint64 after = SDL_GetPerformanceCounter();
+        times.add(secondsBetween(now, after), director);
         if (after < due) SDL_Delay(static_cast<Uint32>(secondsBetween(after, due) * 1000.0));
         else if (after - due > frameTicks) due = after;
     }
@@ -340,6 +370,8 @@ int runWindow(const RunnerOptions& options, bw::Application& app, FrameSource so
             std::cerr << "brindlewick: cannot open a window: " << error << "\n";
         } else {
             applyOptions(options);
+            // The game can still be played; the person at the window is told that nothing lasts.
+            checkWritableFolder();
             bw::AudioEngine::getInstance().setBackend(makeAudioBackend());
             SDL_Window* window = screen.window();
             bw::setMessageBoxPresenter([window](const std::string& text, const std::string& title) {

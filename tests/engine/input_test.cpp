@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,50 @@ TEST_F(InputTest, ChangesDuringADispatchTakeEffectAfterIt) {
     h.up(1, 1);
     h.key(6);
     EXPECT_EQ(log, (std::vector<std::string>{"top", "key6"}));
+}
+
+TEST_F(InputTest, OrderFollowsEveryChangeOfTheTreeBetweenTouches) {
+    // Each change between two taps must show in the next tap's order of service.
+    auto* a = listen(scene, "a", 1);
+    listen(scene, "b", 2);
+    h.tap(1, 1);
+    EXPECT_EQ(log, (std::vector<std::string>{"b:began0", "a:began0", "b:ended", "a:ended"}));
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::vector<std::string> began;
+    };
+    Node* holder = Node::create();
+    Node* aNode = a->getAssociatedNode();
+    const Step steps[] = {
+        {"local z", [&] { aNode->setLocalZOrder(3); }, {"a:began0", "b:began0"}},
+        {"global z", [&] { aNode->setGlobalZOrder(-1); }, {"b:began0", "a:began0"}},
+        {"added on top", [&] { listen(scene, "c", 5); }, {"c:began0", "b:began0", "a:began0"}},
+        {"disabled", [&] { a->setEnabled(false); }, {"c:began0", "b:began0"}},
+        {"enabled", [&] { a->setEnabled(true); }, {"c:began0", "b:began0", "a:began0"}},
+        {"off stage", [&] {
+             aNode->retain();
+             scene->removeChild(aNode, false);
+         },
+         {"c:began0", "b:began0"}},
+        {"back under a holder", [&] {
+             scene->addChild(holder, 10);
+             holder->addChild(aNode);
+             aNode->release();
+             aNode->setGlobalZOrder(0);
+         },
+         {"a:began0", "c:began0", "b:began0"}},
+        {"removed", [&] { dispatcher()->removeEventListener(a); }, {"c:began0", "b:began0"}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        log.clear();
+        h.down(1, 1);
+        EXPECT_EQ(log, step.began);
+        h.up(1, 1);
+    }
 }
 
 TEST_F(InputTest, MultiTouchOffDeliversOnlyTheFirstFinger) {

@@ -286,4 +286,29 @@ TEST(ParticleDeterminismTest, TheSameSeedGivesTheSameParticles) {
     EXPECT_NE(a, c);
 }
 
+// Whole-number fields far outside the int range, or not numbers at all, were cast to int unchecked
+// (undefined behaviour, reached by every reward burst); they now read as unknown values: gravity
+// mode and the default blend. The system then emits and updates as any other.
+TEST_F(ParticleTest, WholeNumberFieldsOutsideTheIntRangeReadAsUnknown) {
+    for (const char* bad : {"1e30", "-1e30", "nan", "inf", "3e9"}) {
+        SCOPED_TRACE(bad);
+        const std::string real = std::string("<real>") + bad + "</real>";
+        const std::string text =
+            "<plist><dict><key>maxParticles</key><integer>5</integer>"
+            "<key>particleLifespan</key><real>0.2</real>"
+            "<key>emitterType</key>" +
+            real + "<key>blendFuncSource</key>" + real + "<key>blendFuncDestination</key>" + real +
+            "</dict></plist>";
+        ASSERT_TRUE(FileUtils::writeFileAtomically(h.writableDir() + "far.plist", text));
+        ParticleSystem* ps = ParticleSystem::create("far.plist");
+        EXPECT_EQ(ps->getEmitterMode(), ParticleSystem::Mode::GRAVITY);
+        EXPECT_EQ(ps->getBlendFunc().src, static_cast<unsigned>(BlendFunc::ONE));
+        EXPECT_EQ(ps->getBlendFunc().dst, static_cast<unsigned>(BlendFunc::ONE_MINUS_SRC_ALPHA));
+        scene->addChild(ps);
+        h.advance(0.1);
+        EXPECT_GT(ps->getParticleCount(), 0u);
+        ps->removeFromParent();
+    }
+}
+
 }  // namespace

@@ -159,36 +159,67 @@ TEST_F(StoreTest, ATruncatedFileIsReadWholeOrNotAtAll) {
     }
 }
 
-TEST_F(StoreTest, ACorruptFileReadsEmptyWithOneLogLine) {
-    const char* cases[] = {
-        "garbage",
-        "<other><int key=\"a\">1</int></other>",
-        "<userDefault><int key=\"a\">1</int><int key=\"b\">x</int></userDefault>",
-        "<userDefault><int key=\"a\">1</int><int>2</int></userDefault>",
-        "<userDefault><int key=\"a\">1</int><vector key=\"b\">2</vector></userDefault>",
-        "<userDefault><int key=\"a\">1</int><bool key=\"b\">yes</bool></userDefault>",
-        "<userDefault><int key=\"a\">1</int><int key=\"b\">3000000000</int></userDefault>",
-        "<userDefault><int key=\"a\">1</int><float key=\"b\">1.5f</float></userDefault>",
-        "<userDefault><int key=\"a\">1</int><double key=\"b\"></double></userDefault>",
-        "<userDefault><int key=\"a\">1</int><string key=\"b\">x<i/></string></userDefault>",
-        "<userDefault><int key=\"a\">1</int>stray</userDefault>",
-    };
+TEST_F(StoreTest, AFileThatCannotBeReadIsKeptAsideAndTheStoreStartsEmpty) {
+    const char* cases[] = {"garbage", "<other><int key=\"a\">1</int></other>",
+                           "<userDefault><int key=\"a\">1</int>", ""};
     for (const char* c : cases) {
         SCOPED_TRACE(c);
         write(file(), c);
         store().reset();
         bw::Trace::instance().clear();
         EXPECT_FALSE(store().hasKey("a"));
-        EXPECT_EQ(store().getIntegerForKey("a"), 0);
         auto events = bw::Trace::instance().find("log");
         ASSERT_EQ(events.size(), 1u);
-        EXPECT_EQ(events[0]["text"], "store file is corrupt, starting empty: " + file());
+        EXPECT_EQ(events[0]["text"],
+                  "store file is corrupt, starting empty: " + file() + " (kept as " + file() + ".bad)");
+        // One copy beside the new store, the latest unreadable one; nothing has overwritten it.
+        EXPECT_EQ(read(file() + ".bad"), c);
+        EXPECT_FALSE(std::filesystem::exists(file()));
     }
-    // The store goes on from empty and the next set writes a sound file.
+    // The store goes on from empty, and the next set leaves the copy alone.
     store().setIntegerForKey("b", 4);
     store().reset();
     EXPECT_EQ(store().getIntegerForKey("b"), 4);
-    EXPECT_FALSE(store().hasKey("a"));
+    EXPECT_EQ(read(file() + ".bad"), "");
+}
+
+TEST_F(StoreTest, AMalformedEntryIsDroppedAloneWithALogLine) {
+    struct Case {
+        const char* entry;
+        const char* log;
+    } cases[] = {
+        {"<int key=\"b\">99999999999999</int>", "store entry dropped: b (bad int value \"99999999999999\")"},
+        {"<int key=\"b\">4.0</int>", "store entry dropped: b (bad int value \"4.0\")"},
+        {"<int key=\"b\"></int>", "store entry dropped: b (bad int value \"\")"},
+        {"<int key=\"b\">x</int>", "store entry dropped: b (bad int value \"x\")"},
+        {"<bool key=\"b\">yes</bool>", "store entry dropped: b (bad bool value \"yes\")"},
+        {"<float key=\"b\">1.5f</float>", "store entry dropped: b (bad float value \"1.5f\")"},
+        {"<double key=\"b\"></double>", "store entry dropped: b (bad double value \"\")"},
+        {"<vector key=\"b\">2</vector>", "store entry dropped: b (bad vector value \"2\")"},
+        {"<string key=\"b\">x<i/></string>", "store entry dropped: b (bad string value \"x\")"},
+        {"<int>2</int>", "store entry dropped: int without a key"},
+        {"stray", "store entry dropped: text outside an entry"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        write(file(), std::string("<userDefault><int key=\"MyMultiLanguageID\">4</int>") + c.entry +
+                          "<string key=\"c\">kept</string></userDefault>");
+        store().reset();
+        bw::Trace::instance().clear();
+        EXPECT_EQ(store().getIntegerForKey("MyMultiLanguageID"), 4);
+        EXPECT_EQ(store().getStringForKey("c"), "kept");
+        EXPECT_FALSE(store().hasKey("b"));
+        auto events = bw::Trace::instance().find("log");
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_EQ(events[0]["text"], std::string(c.log) + " in " + file());
+        EXPECT_FALSE(std::filesystem::exists(file() + ".bad"));
+    }
+    // The next write keeps the language choice and leaves the bad entry out.
+    store().setBoolForKey("d", true);
+    store().reset();
+    EXPECT_EQ(store().getIntegerForKey("MyMultiLanguageID"), 4);
+    EXPECT_TRUE(store().getBoolForKey("d"));
+    EXPECT_EQ(read(file()).find("key=\"b\""), std::string::npos);
 }
 
 TEST_F(StoreTest, EverySetIsTracedWithItsStoredType) {

@@ -236,7 +236,8 @@ TEST_F(TextureCacheTest, MissingOrBrokenImageGivesOneCachedPlaceholder) {
     EXPECT_TRUE(b->isPlaceholder());
     EXPECT_EQ(b->getPath(), "broken.png");
     EXPECT_EQ(bw::Trace::instance().count("log"), 1u);
-    EXPECT_EQ(bw::Trace::instance().count("log", {{"text", "missing image: broken.png"}}), 1u);
+    EXPECT_EQ(bw::Trace::instance().count("log", {{"text", "unreadable image: broken.png (not a PNG file)"}}),
+              1u);
     EXPECT_EQ(cache.addImage("broken.png"), b);
     EXPECT_EQ(cache.textureCount(), 2u);
 

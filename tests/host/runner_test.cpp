@@ -1,20 +1,25 @@
+#include "host/runner.h"
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
 #include <sstream>
+#include <string>
 
 #include "engine/director.h"
 #include "engine/engine.h"
 #include "harness.h"
 #include "host/native_callbacks.h"
-#include "host/runner.h"
 
 namespace {
 
 using bwhost::ScriptCommand;
 
 TEST(RunnerScriptTest, BadLinesStopWithTheirLineNumber) {
+    using namespace std::string_literals;
     struct Case {
-        const char* script;
+        std::string script;
         const char* error;
     } cases[] = {
         {"wait 1\njump 3\n", "line 2: unknown command 'jump'"},
@@ -28,6 +33,14 @@ TEST(RunnerScriptTest, BadLinesStopWithTheirLineNumber) {
         {"shot ../escape.png\n", "line 1: shot takes a bare file name ending in .png"},
         {"shot picture.jpg\n", "line 1: shot takes a bare file name ending in .png"},
         {"drag 1 2 3 4\n", "line 1: drag takes 5 number(s)"},
+        // Numbers are plain decimals, as the manual has them: no hexadecimal, no infinities.
+        {"wait 0x10\n", "line 1: bad number '0x10'"},
+        {"tap 0X1p4 5\n", "line 1: bad number '0X1p4'"},
+        {"tap 10 inf\n", "line 1: bad number 'inf'"},
+        {"key 0x6\n", "line 1: bad key '0x6'"},
+        // A NUL byte is named as such, not quoted into a message that it would cut short.
+        {"wait 1\nwa\0it 1\n"s, "line 2: the line holds a NUL byte"},
+        {"tap 1 2 # \0\n"s, "line 1: the line holds a NUL byte"},
         {"cancel 1\n", "line 1: cancel takes 2 number(s) and an optional finger"},
         {"up 1 2 3 4\n", "line 1: up takes 2 number(s) and an optional finger"},
         {"down 1 2 1.5\n", "line 1: finger must be a whole number from 0 to 9"},
@@ -46,7 +59,8 @@ TEST(RunnerScriptTest, BadLinesStopWithTheirLineNumber) {
 TEST(RunnerScriptTest, GoodScriptParsesEveryCommand) {
     std::istringstream in(
         "seed 7\nwait 2.5   # a comment\ntap 512 384\ndown 100 200\nmove 150 220\nup 150 220\n"
-        "drag 100 200 300 400 0.5\nkey back\nkey 4\nbackground\nforeground\nhost ScaleMyView 91\nshot a.png\n");
+        "drag 100 200 300 400 0.5\nkey back\nkey 4\nbackground\nforeground\nhost ScaleMyView 91\nshot "
+        "a.png\n");
     std::vector<ScriptCommand> cmds;
     std::string error;
     ASSERT_TRUE(bwhost::parseScript(in, cmds, error)) << error;
@@ -73,11 +87,27 @@ TEST(RunnerOptionsTest, OptionsAndTheirErrors) {
     EXPECT_FALSE(parse({"--bogus"}, o2, e));
     EXPECT_EQ(e, "unknown option '--bogus'");
     EXPECT_FALSE(parse({"--trace"}, o2, e));
+
+    // A window is at most what a screen can be: every frame and shot is allocated at its size.
+    struct Size {
+        const char* text;
+        bool ok;
+    } sizes[] = {{"7680x4320", true}, {"8192x1024", true},  {"1x8192", true}, {"16384x16384", false},
+                 {"8193x100", false}, {"8192x4320", false}, {"0x768", false}, {"1024x0x10", false}};
+    for (const Size& c : sizes) {
+        SCOPED_TRACE(c.text);
+        bwhost::RunnerOptions o3;
+        EXPECT_EQ(parse({"--size", c.text}, o3, e), c.ok) << e;
+    }
+    EXPECT_FALSE(parse({"--size", "16384x16384"}, o2, e));
+    EXPECT_EQ(e,
+              "window size '16384x16384' is larger than a screen can be (at most 8192 pixels a side and "
+              "33177600 in all, e.g. 7680x4320)");
 }
 
 // A stand-in application: a scene whose layer counts taps, and a native callback.
 class TapCounter : public bw::Application {
-public:
+  public:
     int taps = 0;
     std::string scaled;
     bool applicationDidFinishLaunching() override {
@@ -139,6 +169,59 @@ TEST(RunnerPlayTest, CommandsDriveTheGameOnTheTestClock) {
     EXPECT_EQ(app.taps, 2);
     EXPECT_EQ(app.scaled, "91");
     EXPECT_NEAR(bw::Director::getInstance()->getTotalTime(), 2.0 + 1.0 / 60, 1e-9);
+}
+
+// A writable folder that cannot be made or written: every store write and picture would be lost,
+// so the runner says so on standard error and stops, before the game runs, with a non-zero exit.
+TEST(RunnerWritableTest, AnUnusableWritableFolderIsToldAndStopsTheRun) {
+    bwtest::Harness h;
+    ASSERT_TRUE(bw::FileUtils::writeFileAtomically(h.writableDir() + "a-file", "x"));
+    const std::string script = h.writableDir() + "s.script";
+    ASSERT_TRUE(bw::FileUtils::writeFileAtomically(script, "wait 0.5\n"));
+    bwhost::RunnerOptions o;
+    o.headless = true;
+    o.script = script;
+    o.writable = h.writableDir() + "a-file/store";
+    bool launched = false;
+    testing::internal::CaptureStderr();
+    int rc = bwhost::runHeadless(o, [&launched]() -> std::unique_ptr<bw::Application> {
+        launched = true;
+        return std::make_unique<TapCounter>();
+    });
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(rc, 2);
+    EXPECT_FALSE(launched);
+    EXPECT_NE(err.find("brindlewick: the writable folder " + o.writable + "/ cannot be created: "),
+              std::string::npos)
+        << err;
+}
+
+// A folder that takes the probe but refuses a write later (here the store's name is taken by a
+// folder): the run plays to its end, then says how many writes were lost and exits with 1.
+TEST(RunnerWritableTest, AWriteLostDuringTheRunMakesTheExitNonZero) {
+    bwtest::Harness h;
+    const std::string script = h.writableDir() + "s.script";
+    ASSERT_TRUE(bw::FileUtils::writeFileAtomically(script, "wait 0.5\n"));
+    std::filesystem::create_directories(h.writableDir() + "UserDefault.xml");
+    bwhost::RunnerOptions o;
+    o.headless = true;
+    o.script = script;
+    o.writable = h.writableDir();
+    testing::internal::CaptureStderr();
+    int rc = bwhost::runHeadless(o, [] {
+        struct Storing : TapCounter {
+            bool applicationDidFinishLaunching() override {
+                bw::UserDefault::getInstance().reset();
+                bw::UserDefault::getInstance().setIntegerForKey("MyMultiLanguageID", 4);
+                return TapCounter::applicationDidFinishLaunching();
+            }
+        };
+        return std::unique_ptr<bw::Application>(new Storing());
+    });
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(rc, 1);
+    EXPECT_NE(err.find("brindlewick: 1 write(s) into the writable folder " + o.writable), std::string::npos)
+        << err;
 }
 
 }  // namespace

@@ -13,11 +13,18 @@
 #include <set>
 #include <sstream>
 
+#include "aims.h"
 #include "app/AppEntry.h"
 #include "app/Globals.h"
+#include "app/SceneProtocol.h"
 #include "engine/engine.h"
 #include "host/native_callbacks.h"
 #include "host/player.h"
+#include "screens/CharacterSelection.h"
+#include "screens/LevelScreen.h"
+#include "screens/MainScreen.h"
+#include "screens/OverViewScreen.h"
+#include "screens/SettingPanel.h"
 
 // Present only in sanitized builds: the sanitizers call it after their report, before the process
 // ends.
@@ -332,6 +339,15 @@ std::string Report::summary() const {
                   longestLock, static_cast<long long>(peakLiveObjects));
     s << buf;
     for (const auto& [name, n] : screens) s << " " << name << " " << n;
+    if (!tour.empty()) {
+        s << "; tour:";
+        const char* sep = " ";
+        for (const auto& [name, stop] : tour) {
+            s << sep << name << " (" << (stop.screen.empty() ? "?" : stop.screen) << ") " << stop.visits
+              << (stop.visits == 1 ? " visit, " : " visits, ") << stop.events << " events";
+            sep = ", ";
+        }
+    }
     return s.str();
 }
 
@@ -417,8 +433,25 @@ struct Run {
         double time = 0;
     };
 
+    // Lockout, as the child meets it. What counts is what can hear the child: listeners that are
+    // enabled, whose node runs and is visible up its chain (fixed-priority listeners have no node
+    // and count when enabled), with the global switch on. A registered listener of a node removed
+    // without cleanup, or of a hidden node, or one switched off, hears nothing. A screen whose only
+    // such listeners belong to the settings panel (in a chore: its home button) is a lockout too:
+    // the child can only leave. Input that comes on for a moment does not end a lockout: it ends
+    // once input has been usable for `kUsableFrames` frames in a row, or when a touch or key of
+    // the child's reached the game after input had been usable for `kReactFrames` (a child needs
+    // that long to see it); the frames of such a moment count towards the lockout's length.
+    enum class Reach { Off, Deaf, PanelOnly, Open };
+    static constexpr int kUsableFrames = 60;
+    static constexpr int kReactFrames = 6;
     double lockSeconds = 0;
     double lockSince = 0;
+    int usableRun = 0;
+    bool childGotThrough = false;
+    Reach lockReach = Reach::Open;  ///< what the lockout was when it began
+    bool lockFlickered = false;     ///< input was usable for moments during it
+    double usableSeconds = 0;       ///< a moment of usable input inside a lockout, so far
     bw::Scene* lastScene = nullptr;
     /// A hub layer found running: the frame it was first found, whether the child reached the game
     /// during its life, whether its visit was counted (or passed by).
@@ -472,6 +505,7 @@ struct Run {
     /// has counted already.
     void noteInput(bool dropWhileLocked) {
         if (dropWhileLocked && !director()->getEventDispatcher()->isEnabled()) return;
+        if (dropWhileLocked && usableRun >= kReactFrames) childGotThrough = true;
         for (auto& [layer, h] : hubs) h.dirty = true;
     }
 
@@ -554,24 +588,7 @@ struct Run {
             ++report.screens[screenName(running)];
         }
 
-        // Locked out: input off, or on with nothing registered to hear a touch or a key.
-        const bool off = !d->getEventDispatcher()->isEnabled();
-        const bool deaf = !off && d->getEventDispatcher()->listenerCount() == 0;
-        if ((off || deaf) && !d->isPaused()) {
-            if (lockSeconds == 0) lockSince = d->getTotalTime() - kFrame;
-            lockSeconds += kFrame;
-            report.longestLock = std::max(report.longestLock, lockSeconds);
-            if (lockSeconds > options.maxLockSeconds + 1e-6) {
-                char buf[240];
-                std::snprintf(
-                    buf, sizeof buf, "%s for more than %.1f s of game time (since t=%.2f, now t=%.2f, on %s)",
-                    off ? "input has been off" : "nothing has listened for a touch or a key",
-                    options.maxLockSeconds, lockSince, d->getTotalTime(), screenName(running).c_str());
-                fail(buf);
-            }
-        } else if (!off && !deaf) {
-            lockSeconds = 0;
-        }
+        watchLockout(running);
 
         if (!d->isPaused()) ++frame;
         std::vector<const bw::Node*> found;
@@ -591,6 +608,89 @@ struct Run {
                 checkHub(running);
             else
                 hubs.at(hub).done = true;
+        }
+    }
+
+    static bool served(const bw::EventListener* l) {
+        if (!l->isEnabled()) return false;
+        const bw::Node* n = l->getAssociatedNode();
+        if (!n) return true;
+        if (!n->isRunning()) return false;
+        for (; n; n = n->getParent())
+            if (!n->isVisible()) return false;
+        return true;
+    }
+
+    static bool insideSettingPanel(const bw::Node* n) {
+        for (; n; n = n->getParent())
+            if (n->getClassName() == "SettingPanel") return true;
+        return false;
+    }
+
+    /// What of the game the child can reach this frame.
+    static Reach reach() {
+        auto* dispatcher = director()->getEventDispatcher();
+        if (!dispatcher->isEnabled()) return Reach::Off;
+        bool any = false;
+        for (const bw::EventListener* l : dispatcher->getRegisteredListeners()) {
+            if (!served(l)) continue;
+            if (!insideSettingPanel(l->getAssociatedNode())) return Reach::Open;
+            any = true;
+        }
+        return any ? Reach::PanelOnly : Reach::Deaf;
+    }
+
+    static const char* lockoutText(Reach r) {
+        switch (r) {
+            case Reach::Off:
+                return "input has been off";
+            case Reach::Deaf:
+                return "nothing has listened for a touch or a key";
+            case Reach::PanelOnly:
+                return "only the settings panel has listened for a touch or a key";
+            case Reach::Open:
+                break;
+        }
+        return "input has been usable";
+    }
+
+    void watchLockout(bw::Scene* running) {
+        auto* d = director();
+        // The game's clock stands still in the background, and so does the child's wait.
+        if (d->isPaused()) return;
+        const Reach r = reach();
+        if (r == Reach::Open) {
+            ++usableRun;
+            const bool through = childGotThrough;
+            childGotThrough = false;
+            if (usableRun >= kUsableFrames || through) {
+                lockSeconds = 0;
+                usableSeconds = 0;
+            } else if (lockSeconds > 0) {
+                // Counted only if the lockout goes on after it.
+                usableSeconds += kFrame;
+            }
+            return;
+        }
+        usableRun = 0;
+        childGotThrough = false;
+        if (lockSeconds == 0) {
+            lockSince = d->getTotalTime() - kFrame;
+            lockReach = r;
+            lockFlickered = false;
+        }
+        if (usableSeconds > 0) lockFlickered = true;
+        lockSeconds += usableSeconds + kFrame;
+        usableSeconds = 0;
+        report.longestLock = std::max(report.longestLock, lockSeconds);
+        if (lockSeconds > options.maxLockSeconds + 1e-6) {
+            char buf[300];
+            std::snprintf(buf, sizeof buf,
+                          "%s for more than %.1f s of game time%s (since t=%.2f, now t=%.2f, on %s)",
+                          lockoutText(lockReach), options.maxLockSeconds,
+                          lockFlickered ? ", on only for moments in between" : "", lockSince,
+                          d->getTotalTime(), screenName(running).c_str());
+            fail(buf);
         }
     }
 
@@ -746,15 +846,17 @@ class Generator {
   public:
     explicit Generator(uint32_t seed) : rng_(seed) {}
 
-    /// The next thing the child does, aimed at the scene as it is now.
-    Event next(bool palmDown) {
-        collectTargets();
+    /// The next thing the child does, aimed at the scene as it is now; `kind` forces one kind of
+    /// the list below (-1: drawn by weight); `stretch`: a tour's stop (the settings panel is not
+    /// aimed at).
+    Event next(bool palmDown, int kind = -1, bool stretch = false) {
+        collectTargets(stretch);
         // Weights: taps, drags, two fingers, several fingers, palm, back key, background, host
         // callback, a longer pause.
         static const std::vector<int> weights = {32, 18, 7, 7, 2, 8, 3, 4, 6};
         std::discrete_distribution<int> pick(weights.begin(), weights.end());
         Event e;
-        switch (pick(rng_)) {
+        switch (kind >= 0 ? kind : pick(rng_)) {
             case 0: {
                 e.kind = Event::Kind::Tap;
                 Aim a = aim();
@@ -853,10 +955,9 @@ class Generator {
 
     std::mt19937 rng_;
     std::vector<Target> targets_;
+    std::vector<Target> items_, places_;  ///< a tour's stop: what is taken, where it goes
 
-    int integer(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
     double uniform(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng_); }
-    bool chance(double p) { return uniform(0, 1) < p; }
     static std::string join(const std::string& a, const std::string& b) {
         if (a.empty()) return b;
         if (b.empty()) return a;
@@ -876,38 +977,122 @@ class Generator {
         return s;
     }
 
+  public:
+    /// The box of `n` on the screen in design units, clipped to it; false when it has no area
+    /// there, is hidden or transparent, or covers most of the screen (a backdrop or a screen
+    /// layer: a touch on it is a touch anywhere).
+    static bool screenBox(const bw::Node* n, bw::Rect& out) {
+        const bw::Rect screen(0, 0, kDesignW, kDesignH);
+        bw::Node* parent = n->getParent();
+        if (!parent || n->getOpacity() == 0 || !shown(n)) return false;
+        // The box in the parent's space: the transformed content for most nodes, the posed
+        // skeleton for a skeleton node.
+        const bw::Rect box = n->getBoundingBox();
+        if (box.size.width <= 0 || box.size.height <= 0) return false;
+        const bw::Vec2 corners[4] = {parent->convertToWorldSpace({box.getMinX(), box.getMinY()}),
+                                     parent->convertToWorldSpace({box.getMaxX(), box.getMinY()}),
+                                     parent->convertToWorldSpace({box.getMinX(), box.getMaxY()}),
+                                     parent->convertToWorldSpace({box.getMaxX(), box.getMaxY()})};
+        float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+        for (const auto& c : corners) {
+            if (!std::isfinite(c.x) || !std::isfinite(c.y)) return false;
+            x0 = std::min(x0, c.x), x1 = std::max(x1, c.x), y0 = std::min(y0, c.y), y1 = std::max(y1, c.y);
+        }
+        x0 = std::max(x0, 0.0f), y0 = std::max(y0, 0.0f);
+        x1 = std::min(x1, kDesignW), y1 = std::min(y1, kDesignH);
+        if (x1 - x0 < 1 || y1 - y0 < 1) return false;
+        if ((x1 - x0) * (y1 - y0) >= kBackdropShare * kDesignW * kDesignH) return false;
+        out = bw::Rect(x0, y0, x1 - x0, y1 - y0);
+        return true;
+    }
+
+    /// The next thing the child does inside a tour's stop: taps on the items a child takes, drags
+    /// from them to their places (or anywhere), other gestures and waits, never the back key
+    /// (leaving is the tour's own step). `screen` is the stop's layer (or the popup over it).
+    Event nextInStretch(bw::Node* screen, const ScreenAims* aims, bool palmDown) {
+        collectTargets(true);
+        items_ = aims && aims->items ? targetsOf(aims->items(screen)) : targets_;
+        places_.clear();
+        if (aims && aims->places) places_ = targetsOf(aims->places(screen));
+        // Weights: taps, drags, two fingers, several fingers, palm, background, host callback, a
+        // longer pause.
+        static const std::vector<int> weights = {34, 36, 5, 6, 2, 3, 4, 10};
+        std::discrete_distribution<int> pick(weights.begin(), weights.end());
+        Event e;
+        switch (pick(rng_)) {
+            case 0: {
+                e.kind = Event::Kind::Tap;
+                Aim a = chance(0.85) ? aimAt(items_) : anywhere();
+                e.numbers = {a.x, a.y, toSeconds(chance(0.8) ? 0 : integer(1, 40))};
+                e.note = a.note;
+                return e;
+            }
+            case 1: {
+                e.kind = Event::Kind::Drag;
+                Aim a = chance(0.9) ? aimAt(items_) : anywhere();
+                Aim b = !places_.empty() && chance(0.7) ? aimAt(places_)
+                        : chance(0.4)                   ? aimAt(items_)
+                                                        : anywhere();
+                e.numbers = {a.x, a.y, b.x, b.y, toSeconds(integer(6, 90))};
+                e.note = join(a.note, b.note);
+                return e;
+            }
+            case 2:
+                return next(palmDown, 2, true);
+            case 3:
+                return next(palmDown, 3, true);
+            case 4:
+                return next(palmDown, 4, true);
+            case 5:
+                return next(palmDown, 6, true);
+            case 6:
+                return next(palmDown, 7, true);
+            default:
+                return next(palmDown, 8, true);
+        }
+    }
+
+    int integer(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
+    bool chance(double p) { return uniform(0, 1) < p; }
+
+  private:
     /// Visible nodes with some area on the screen, backgrounds and screen layers left out (a touch
-    /// on them is a touch anywhere).
-    void collectTargets() {
+    /// on them is a touch anywhere); `stretch`: the settings panel left out too (its home button
+    /// would leave the stop).
+    void collectTargets(bool stretch = false) {
         targets_.clear();
         bw::Scene* scene = director()->getRunningScene();
         if (!scene) return;
         const std::string where = screenName(scene);
-        const bw::Rect screen(0, 0, kDesignW, kDesignH);
         scene->visitInDrawOrder([&](bw::Node* n) {
             // The scenes and the screen layers they hold cover the screen.
-            bw::Node* parent = n->getParent();
-            if (!parent || dynamic_cast<bw::Scene*>(parent) || n->getOpacity() == 0 || !shown(n)) return;
-            // The box in the parent's space: the transformed content for most nodes, the posed
-            // skeleton for a skeleton node.
-            const bw::Rect box = n->getBoundingBox();
-            if (box.size.width <= 0 || box.size.height <= 0) return;
-            const bw::Vec2 corners[4] = {parent->convertToWorldSpace({box.getMinX(), box.getMinY()}),
-                                         parent->convertToWorldSpace({box.getMaxX(), box.getMinY()}),
-                                         parent->convertToWorldSpace({box.getMinX(), box.getMaxY()}),
-                                         parent->convertToWorldSpace({box.getMaxX(), box.getMaxY()})};
-            float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
-            for (const auto& c : corners) {
-                if (!std::isfinite(c.x) || !std::isfinite(c.y)) return;
-                x0 = std::min(x0, c.x), x1 = std::max(x1, c.x), y0 = std::min(y0, c.y),
-                y1 = std::max(y1, c.y);
-            }
-            x0 = std::max(x0, 0.0f), y0 = std::max(y0, 0.0f);
-            x1 = std::min(x1, kDesignW), y1 = std::min(y1, kDesignH);
-            if (x1 - x0 < 1 || y1 - y0 < 1) return;
-            if ((x1 - x0) * (y1 - y0) >= kBackdropShare * kDesignW * kDesignH) return;
-            targets_.push_back({bw::Rect(x0, y0, x1 - x0, y1 - y0), n, describe(n) + " in " + where});
+            if (!n->getParent() || dynamic_cast<bw::Scene*>(n->getParent())) return;
+            if (stretch && insidePanel(n)) return;
+            bw::Rect box;
+            if (screenBox(n, box)) targets_.push_back({box, n, describe(n) + " in " + where});
         });
+    }
+
+    static bool insidePanel(const bw::Node* n) {
+        for (; n; n = n->getParent())
+            if (n->getClassName() == "SettingPanel") return true;
+        return false;
+    }
+
+    std::vector<Target> targetsOf(const std::vector<bw::Node*>& nodes) const {
+        std::vector<Target> out;
+        const std::string where = screenName(director()->getRunningScene());
+        for (bw::Node* n : nodes) {
+            bw::Rect box;
+            if (n && screenBox(n, box)) out.push_back({box, n, describe(n) + " in " + where});
+        }
+        return out;
+    }
+
+    Aim aimAt(const std::vector<Target>& from) {
+        if (from.empty()) return anywhere();
+        const Target& t = from[static_cast<size_t>(integer(0, static_cast<int>(from.size()) - 1))];
+        return {uniform(t.box.getMinX(), t.box.getMaxX()), uniform(t.box.getMinY(), t.box.getMaxY()), t.note};
     }
 
     Aim anywhere() { return {uniform(0, kDesignW), uniform(0, kDesignH), ""}; }
@@ -927,6 +1112,275 @@ Event asWritten(const Event& e) {
     Event::parse(e.toLine(), back, error);
     return back;
 }
+
+// ---- the tour --------------------------------------------------------------------------------------
+
+/// Tours: from the level screen into each destination (a chore icon or the coloring book), a
+/// stretch of play there aimed by the screen's aims, out again by the back key or the home
+/// button, and on to the next destination; every round visits every destination once, in an order
+/// of its own. Each step is an event of the list, so a tour replays like any run. It fails when a
+/// destination cannot be entered, or cannot be left for the level screen within 15 s.
+class Tour {
+  public:
+    Tour(Run& run, Generator& gen, const Options& options, std::function<void()> settle)
+        : run_(run), gen_(gen), options_(options), settle_(std::move(settle)) {}
+
+    void play() {
+        std::vector<Destination> order = destinations();
+        // Rounds until the events are spent; the round in progress is finished, so a run of any
+        // length visits every destination.
+        while (!run_.failed()) {
+            for (size_t i = order.size(); i > 1; --i)
+                std::swap(order[i - 1], order[static_cast<size_t>(gen_.integer(0, static_cast<int>(i) - 1))]);
+            for (const Destination& d : order) {
+                if (run_.failed()) return;
+                visit(d);
+            }
+            if (run_.report.eventsPlayed >= options_.events) return;
+        }
+    }
+
+  private:
+    static constexpr double kLeaveSeconds = 15.0;
+
+    Run& run_;
+    Generator& gen_;
+    const Options& options_;
+    std::function<void()> settle_;
+
+    void step(Event e, bool counts) {
+        run_.play(asWritten(e), counts);
+        settle_();
+    }
+    void wait(double seconds, const std::string& note) {
+        Event e;
+        e.kind = Event::Kind::Wait;
+        e.numbers = {seconds};
+        e.note = note;
+        step(e, false);
+    }
+    void key(const std::string& note) {
+        Event e;
+        e.kind = Event::Kind::Key;
+        e.note = note;
+        step(e, true);
+    }
+    /// A tap on the middle of a node's box; false when it has none on the screen.
+    bool tap(const bw::Node* n, const std::string& note) {
+        bw::Rect box;
+        if (!n || !Generator::screenBox(n, box)) return false;
+        Event e;
+        e.kind = Event::Kind::Tap;
+        e.numbers = {box.getMidX(), box.getMidY(), 0};
+        e.note = note;
+        step(e, true);
+        return true;
+    }
+    void liftPalm() {
+        if (!run_.palmDown) return;
+        Event e;
+        e.kind = Event::Kind::Palm;
+        e.numbers = run_.palmAt;
+        e.note = "up: the tour moves on";
+        step(e, false);
+    }
+
+    static bool inputOn() { return director()->getEventDispatcher()->isEnabled(); }
+    /// The running screen's layer, or null during a transition.
+    static bw::Node* layer() {
+        bw::Scene* s = director()->getRunningScene();
+        if (!s || dynamic_cast<bw::TransitionScene*>(s) || s->getChildren().empty()) return nullptr;
+        return s->getChildren().front();
+    }
+    /// The popup over a layer (a child tagged POPUP_TAG), the innermost one; null when none.
+    static bw::Node* popupOf(bw::Node* n) {
+        bw::Node* found = nullptr;
+        while (n) {
+            bw::Node* next = nullptr;
+            for (bw::Node* c : n->getChildren())
+                if (c->getTag() == POPUP_TAG && c->isRunning()) next = c;
+            if (next) found = next;
+            n = next;
+        }
+        return found;
+    }
+    /// What the child plays on: the popup over the screen when there is one, else the screen.
+    static bw::Node* playedScreen() {
+        bw::Node* l = layer();
+        bw::Node* p = popupOf(l);
+        return p ? p : l;
+    }
+    bool atHub() const {
+        bw::Node* l = layer();
+        return l && l->getClassName() == options_.hubClass && !popupOf(l);
+    }
+    static std::string where() {
+        bw::Node* n = playedScreen();
+        return n ? n->getClassName() : screenName(director()->getRunningScene());
+    }
+    double now() const { return director()->getTotalTime(); }
+
+    /// From wherever the game is to the level screen, as a child would: play on the main screen,
+    /// a character, the intro's skip, the back key anywhere else.
+    void reachHub() {
+        const double until = now() + 90;
+        while (!run_.failed() && !atHub()) {
+            if (now() > until) {
+                run_.fail("the tour could not reach " + options_.hubClass + " from " + where() + " in 90 s");
+                return;
+            }
+            bw::Node* l = layer();
+            if (!l || !inputOn()) {
+                wait(0.25, "tour: wait for input");
+                continue;
+            }
+            // On the way's own screens a button not yet there is waited for; anywhere else (a
+            // chore, a popup) the back key leads towards the level screen.
+            bool onTheWay = true, acted = false;
+            auto* main = dynamic_cast<MainScreen*>(l);
+            auto* pick = dynamic_cast<CharacterSelection*>(l);
+            if (popupOf(l) || (main && main->getLanguagePopup()) || (pick && pick->getLanguagePopup()))
+                onTheWay = false;
+            else if (main)
+                acted = tap(main->getPlayButton(), "tour: play");
+            else if (pick)
+                acted = tap(pick->getCharacter(gen_.integer(0, 3)), "tour: a character");
+            else if (auto* intro = dynamic_cast<OverViewScreen*>(l))
+                acted = tap(intro->getSkipButton(), "tour: skip the intro");
+            else
+                onTheWay = l->getClassName() == "SplashActivity";
+            if (!onTheWay) key("tour: back to " + options_.hubClass + " from " + where());
+            wait(0.5, acted || !onTheWay ? "" : "tour: on the way to " + options_.hubClass);
+        }
+    }
+
+    /// Waits at the level screen until its icons are in and it listens (3 s after entry).
+    bool hubReady() {
+        const double until = now() + 20;
+        while (!run_.failed()) {
+            if (!atHub()) return false;
+            if (run_.hubAge() >= 180 && inputOn()) return true;
+            if (now() > until) return true;  // the lockout watch speaks for a screen that stays deaf
+            wait(0.25, "tour: the level screen comes in");
+        }
+        return false;
+    }
+
+    void visit(const Destination& d) {
+        TourStop& stop = run_.report.tour[d.name];
+        std::string untappable;
+        for (int attempt = 0; attempt < 3 && !run_.failed(); ++attempt) {
+            reachHub();
+            if (run_.failed() || !hubReady()) continue;
+            auto* hub = dynamic_cast<LevelScreen*>(layer());
+            if (!hub) {
+                run_.fail("the tour's hub is not a level screen: " + where());
+                return;
+            }
+            liftPalm();
+            bw::Sprite* icon = hub->getIcon(d.icon);
+            if (!tap(icon, std::string("tour: enter ") + d.name)) {
+                if (icon) {
+                    bw::Rect b = icon->getBoundingBox();
+                    char buf[200];
+                    bw::Vec2 w = icon->getParent()->convertToWorldSpace({b.getMidX(), b.getMidY()});
+                    std::snprintf(buf, sizeof buf,
+                                  " (icon: visible %d, opacity %d, box %.0f,%.0f %.0fx%.0f, its middle on "
+                                  "the screen at "
+                                  "%.0f,%.0f)",
+                                  icon->isVisible(), icon->getOpacity(), b.getMinX(), b.getMinY(),
+                                  b.size.width, b.size.height, w.x, w.y);
+                    untappable = buf;
+                }
+                // A banner callback of a few percent squeezes every screen into a strip; the host
+                // takes its banner away, as it does, and the tour tries again.
+                Event banner;
+                banner.kind = Event::Kind::Host;
+                banner.name = bwhost::kScaleMyView;
+                banner.arg = "99";
+                banner.note = "tour: the icon cannot be touched; the banner goes";
+                step(banner, false);
+                wait(0.6, "");
+                continue;
+            }
+            // Into the chore's scene, or the book's popup over the level screen.
+            const double until = now() + 10;
+            while (!run_.failed() && now() < until && (atHub() || !layer())) wait(0.25, "");
+            if (atHub() || !layer()) continue;
+            ++stop.visits;
+            stop.screen = where();
+            stretch(d, stop);
+            leave(d);
+            return;
+        }
+        if (!run_.failed())
+            run_.fail(std::string("the tour could not enter ") + d.name + " from " + options_.hubClass +
+                      " (icon " + std::to_string(d.icon) + "), now on " + where() + untappable);
+    }
+
+    /// Still inside the destination: not back at the level screen (a chore may chain views, the
+    /// book opens pages over itself).
+    bool inside() const {
+        bw::Node* l = layer();
+        if (!l) return true;  // a transition between two of the chore's views
+        if (l->getClassName() != options_.hubClass) return l->getClassName() != "CharacterSelection";
+        return popupOf(l) != nullptr;
+    }
+
+    void stretch(const Destination& d, TourStop& stop) {
+        const int n = gen_.integer(options_.stretchEvents / 2, options_.stretchEvents * 3 / 2);
+        for (int i = 0; i < n && !run_.failed() && inside(); ++i) {
+            bw::Node* screen = playedScreen();
+            const std::string cls = screen ? screen->getClassName() : std::string();
+            Event e = gen_.nextInStretch(screen, aimsFor(cls), run_.palmDown);
+            if (e.note.empty()) e.note = std::string("tour: ") + d.name;
+            step(e, true);
+            ++stop.events;
+            if (int g = gen_.gap()) wait(toSeconds(std::min(g, 120)), "");
+        }
+    }
+
+    /// Back to the level screen by the back key, or by the home button when a chore shows it,
+    /// within 15 s of game time.
+    void leave(const Destination& d) {
+        liftPalm();
+        const bool byHome = gen_.chance(0.4);
+        bool homeTapped = false;
+        const std::string from = where();
+        const double start = now();
+        while (!run_.failed() && !atHub()) {
+            if (now() - start > kLeaveSeconds) {
+                char buf[64];
+                std::snprintf(buf, sizeof buf, "%.0f s", kLeaveSeconds);
+                run_.fail(std::string("leaving ") + d.name + " (" + from + ") by the " +
+                          (homeTapped ? "home button and the back key" : "back key") + ": " +
+                          options_.hubClass + " did not come back within " + buf + " (now on " + where() +
+                          ")");
+                return;
+            }
+            bw::Node* l = layer();
+            if (!l || !inputOn()) {
+                wait(0.25, "tour: wait to leave");
+                continue;
+            }
+            if (byHome && !homeTapped) {
+                bw::Node* panel = nullptr;
+                l->visitInDrawOrder([&panel](bw::Node* n) {
+                    if (!panel && n->getClassName() == "SettingPanel") panel = n;
+                });
+                auto* home =
+                    panel ? static_cast<SettingPanel*>(panel)->getItem(SettingPanel::kHomeTag) : nullptr;
+                if (home && home->getScaleX() > 0 && tap(home, std::string("tour: home from ") + d.name)) {
+                    homeTapped = true;
+                    wait(0.5, "");
+                    continue;
+                }
+            }
+            key(std::string("tour: back from ") + where());
+            wait(0.5, "");
+        }
+    }
+};
 
 }  // namespace
 
@@ -982,6 +1436,12 @@ Report Monkey::play() {
             run.play(hold, false);
         }
     };
+    if (options_.tour) {
+        Tour(run, gen, options_, settle).play();
+        if (run.log) std::fclose(run.log);
+        g_deathNote[0] = 0;
+        return run.report;
+    }
     while (run.report.eventsPlayed < options_.events && !run.failed()) {
         run.play(asWritten(gen.next(run.palmDown)), true);
         settle();

@@ -10,9 +10,11 @@
 // so a seed always plays the same game.
 //
 // Properties checked while it plays (the first one broken ends the run):
-// - input is never off for more than 15 s of game time at a stretch, nor on with no listener
-//   registered to hear it (frames stepped while the application is in the background do not
-//   count: the game's clock stands still then);
+// - the child is never locked out for more than 15 s of game time at a stretch: input off, or
+//   on with nothing that can hear a touch or a key (listeners that are enabled, on a running node
+//   visible up its chain), or with only the settings panel's listeners (a chore's home button);
+//   input that comes on only for moments does not end a lockout (frames stepped while the
+//   application is in the background do not count: the game's clock stands still then);
 // - every return to the level screen ends where the previous one did: once the layer has run for
 //   2 s undisturbed (the monkey holds still for that), the live objects, textures, nodes, actions,
 //   timers and listeners are counted and compared with the previous such visit; the watch in
@@ -105,6 +107,19 @@ struct Options {
     double maxLockSeconds = 15.0;
     /// Frames the hub layer runs, undisturbed, before its visit is counted.
     int settleFrames = 120;
+    /// Tours instead of free play: from the level screen into every chore and the coloring book in
+    /// turn (aims.h), a stretch of about `stretchEvents` events there (half to one and a half
+    /// times), out by the back key or the home button; rounds until `events` are played, the last
+    /// round finished.
+    bool tour = false;
+    int stretchEvents = 100;
+};
+
+/// What a tour did at one destination.
+struct TourStop {
+    int visits = 0;
+    int events = 0;      ///< played there, in all visits
+    std::string screen;  ///< the screen entered, by class
 };
 
 struct Report {
@@ -126,6 +141,8 @@ struct Report {
     int64_t peakLiveObjects = 0;
     /// Running scenes seen, by class name of their first child (a transition by its own name).
     std::map<std::string, int> screens;
+    /// A tour's destinations by name.
+    std::map<std::string, TourStop> tour;
 
     /// The failure with the seed, the event that ended the run, the last events of the list and how
     /// to play it again.

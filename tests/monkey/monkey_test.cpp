@@ -9,13 +9,17 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "aims.h"
+#include "app/Globals.h"
 #include "app/TransitionRoundFade.h"
 #include "engine/engine.h"
 #include "harness.h"
+#include "screens/SettingPanel.h"
 
 namespace {
 
@@ -64,8 +68,38 @@ INSTANTIATE_TEST_SUITE_P(Seeds, MonkeyGame,
                              return "Seed" + std::to_string(info.param.seed);
                          });
 
-// scripts/monkey: BW_MONKEY_SEED and BW_MONKEY_EVENTS for a long random run, or BW_MONKEY_REPLAY
-// with an event list to play again. Skipped when neither is set.
+// Tours: from the level screen into every chore and the coloring book, a stretch of play aimed at
+// what a child aims at there, and out by the back key or the home button; every seed visits every
+// destination, and each must be left for the level screen within 15 s.
+class MonkeyTour : public ::testing::TestWithParam<SeedCase> {};
+
+TEST_P(MonkeyTour, VisitsEveryDestinationAndLeavesIt) {
+    bwtest::Harness h;
+    monkey::Options o;
+    o.seed = GetParam().seed;
+    o.events = GetParam().events;
+    o.tour = true;
+    o.logPath = logPathFor(o.seed);
+    monkey::Report r = monkey::Monkey(o).play();
+    EXPECT_FALSE(r.failed) << r.describe();
+    for (const monkey::Destination& d : monkey::destinations()) {
+        const monkey::TourStop& stop = r.tour[d.name];
+        EXPECT_GE(stop.visits, 1) << d.name << ": " << r.summary();
+        EXPECT_GT(stop.events, 0) << d.name << ": " << r.summary();
+    }
+    if (!r.failed) std::printf("%s\n", r.summary().c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, MonkeyTour,
+                         ::testing::Values(SeedCase{101, 2500}, SeedCase{102, 2500}, SeedCase{103, 2500},
+                                           SeedCase{104, 2500}),
+                         [](const ::testing::TestParamInfo<SeedCase>& info) {
+                             return "Seed" + std::to_string(info.param.seed);
+                         });
+
+// scripts/monkey: BW_MONKEY_SEED and BW_MONKEY_EVENTS for a long run (a tour, or free play with
+// BW_MONKEY_FREE=1), or BW_MONKEY_REPLAY with an event list to play again. Skipped when neither is
+// set.
 TEST(MonkeyLongRun, FromTheEnvironment) {
     const char* replay = std::getenv("BW_MONKEY_REPLAY");
     const char* seed = std::getenv("BW_MONKEY_SEED");
@@ -83,6 +117,8 @@ TEST(MonkeyLongRun, FromTheEnvironment) {
         o.seed = static_cast<uint32_t>(std::strtoul(seed, nullptr, 10));
         const char* events = std::getenv("BW_MONKEY_EVENTS");
         o.events = events && *events ? std::atoi(events) : 10000;
+        const char* free = std::getenv("BW_MONKEY_FREE");
+        o.tour = !(free && *free && std::string(free) != "0");
         o.logPath = logPathFor(o.seed);
         r = monkey::Monkey(o).play();
     }
@@ -281,6 +317,17 @@ class MonkeyWatch : public ::testing::Test {
         return monkey::Monkey(o).play();
     }
 
+    /// Plays on a scene that `build` fills before it runs.
+    monkey::Report playOn(const std::function<void(bw::Scene*)>& build, int events) {
+        return play(
+            [&build] {
+                auto* s = bw::Scene::create();
+                build(s);
+                bw::Director::getInstance()->runWithScene(s);
+            },
+            events);
+    }
+
     bwtest::Harness h;
 };
 
@@ -314,13 +361,11 @@ TEST_F(MonkeyWatch, LockedOutLongerThanTheLongestLockFails) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         bw::Director::getInstance()->reset();
-        monkey::Report r = play(
-            [&c] {
-                auto* s = bw::Scene::create();
+        monkey::Report r = playOn(
+            [&c](bw::Scene* s) {
                 auto* l = bw::Layer::create();
                 s->addChild(l);
                 if (c.listens) listen(l);
-                bw::Director::getInstance()->runWithScene(s);
                 if (c.lockSeconds <= 0) return;
                 bw::Director::getInstance()->getEventDispatcher()->setEnabled(false);
                 l->scheduleOnce(
@@ -331,6 +376,81 @@ TEST_F(MonkeyWatch, LockedOutLongerThanTheLongestLockFails) {
         EXPECT_EQ(r.failed, *c.failure != 0) << r.describe();
         EXPECT_NE(r.failure.find(c.failure), std::string::npos) << r.failure;
     }
+}
+
+// Lockouts as the child meets them: a listener that is registered but cannot hear (switched off,
+// or left behind by a layer removed without cleanup), input that comes on for one frame in ten
+// seconds, and a chore whose only listening part is the settings panel's home button. Each locks
+// the child out although a registered listener exists and input is on now and then.
+TEST_F(MonkeyWatch, ListenersThatCannotHearAndInputOnForMomentsLockTheChildOut) {
+    struct Case {
+        const char* name;
+        std::function<void(bw::Scene*)> build;
+        const char* failure;
+    };
+    auto* dispatcher = bw::Director::getInstance()->getEventDispatcher();
+    const Case cases[] = {
+        {"a disabled listener",
+         [](bw::Scene* s) {
+             auto* l = bw::Layer::create();
+             s->addChild(l);
+             auto* listener = bw::EventListenerTouchOneByOne::create();
+             listener->onTouchBegan = [](bw::Touch*, bw::Event*) { return true; };
+             listener->setEnabled(false);
+             bw::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+                 listener, l);
+         },
+         "nothing has listened for a touch or a key for more than 15.0 s"},
+        {"a listener left by a layer removed without cleanup",
+         [](bw::Scene* s) {
+             auto* keeper = bw::Node::create();
+             s->addChild(keeper);
+             auto* l = bw::Layer::create();
+             keeper->addChild(l);
+             listen(l);
+             // The layer lives on (retained), off the stage; its listener stays registered.
+             l->retain();
+             g_leaked.push_back(l);
+             keeper->scheduleOnce([l](float) { l->removeFromParentAndCleanup(false); }, 0.5f, "drop");
+         },
+         "nothing has listened for a touch or a key for more than 15.0 s"},
+        {"input on for one frame in ten seconds",
+         [](bw::Scene* s) {
+             auto* l = bw::Layer::create();
+             s->addChild(l);
+             listen(l);
+             auto* d = bw::Director::getInstance()->getEventDispatcher();
+             d->setEnabled(false);
+             l->schedule(
+                 [l, d](float) {
+                     d->setEnabled(true);
+                     l->scheduleOnce([d](float) { d->setEnabled(false); }, 1.0f / 60, "off again");
+                 },
+                 10.0f, "on for a frame");
+         },
+         "input has been off for more than 15.0 s of game time, on only for moments in between"},
+        {"only the settings panel's home button listens",
+         [](bw::Scene* s) {
+             auto* l = bw::Layer::create();
+             s->addChild(l);
+             isMainScreen = false;
+             // Out of reach, so that the monkey's taps cannot take it home; it still listens.
+             auto* panel = SettingPanel::create();
+             panel->setPosition(-10000, -10000);
+             l->addChild(panel, 50);
+         },
+         "only the settings panel has listened for a touch or a key for more than 15.0 s"},
+    };
+    const bool wasMainScreen = isMainScreen;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bw::Director::getInstance()->reset();
+        monkey::Report r = playOn(c.build, 60);
+        EXPECT_TRUE(r.failed) << r.summary();
+        EXPECT_NE(r.failure.find(c.failure), std::string::npos) << r.failure;
+        dispatcher->setEnabled(true);
+    }
+    isMainScreen = wasMainScreen;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The brush: stamps every 6 units along a move, one stamp at the end, the outline rule, the
 // rainbow index, the stroke sound latch and one upload per touch event.
+#include <cstdlib>
 #include <limits>
 #include <vector>
 
@@ -219,6 +220,57 @@ TEST_F(CanvasBrush, TheStrokeSoundPlaysOverTheBackgroundAtMostOnceInTwoSeconds) 
     h_.down(1.5f, 1.5f);
     h_.move(5.5f, 1.5f);
     EXPECT_EQ(sounds("Draw with Color.mp3"), 2u);
+}
+
+TEST_F(CanvasBrush, AShapedBrushPaintsItsInkColumnsClippedAtEveryEdgeAndUploadsWhatItPainted) {
+    // A diamond brush of 9 x 9 pixels over a picture with an outline column; stamps hang off each
+    // edge at fractional origins. Each column of the brush paints rows [first ink, first ink +
+    // count] from the stamp origin, outline pixels excepted; what drawing sees is the buffer.
+    writePicture(h_.writableDir(), "Pencil_Brush.png", 9, 9, [](int x, int y) {
+        return std::abs(x - 4) + std::abs(y - 4) <= 4 ? W : Color4B(0, 0, 0, 0);
+    });
+    picture("lined.png", 40, 24, [](int x, int) { return x == 20 ? Color4B(0, 0, 0, 255) : W; });
+    for (bool rainbow : {false, true}) {
+        SCOPED_TRACE(rainbow);
+        SpriteFloodFill* canvas = brushCanvas("lined.png");
+        isMultiColorOn = rainbow;
+        ASSERT_EQ(canvas->getLastBrushColumn(), 8);
+        MutableTexture* tex = canvas->getCanvasTexture();
+        auto buffer = [&] {
+            const auto* p = static_cast<const uint8_t*>(tex->writablePixels());
+            return std::vector<uint8_t>(p, p + tex->getUploadedData().size());
+        };
+        for (const bw::Vec2 at : {bw::Vec2(20.5f, 12.5f), bw::Vec2(1.3f, 0.7f), bw::Vec2(39.6f, 23.2f),
+                                  bw::Vec2(0.2f, 23.9f), bw::Vec2(38.9f, 2.4f), bw::Vec2(-3.7f, 10.5f)}) {
+            SCOPED_TRACE(::testing::Message() << at.x << ", " << at.y);
+            canvas->clearTexture();
+            h_.tap(at.x, at.y);
+            EXPECT_EQ(tex->getUploadedData(), buffer());
+            const float ox = at.x - 4.5f, oy = at.y - 4.5f;
+            for (int y = 0; y < 24; ++y)
+                for (int x = 0; x < 40; ++x) {
+                    bool inked = false;
+                    for (int j = 0; j <= 8; ++j) {
+                        const int first = canvas->getFirstInk(j);
+                        for (int k = first; first >= 0 && k <= first + canvas->getInkCount(j); ++k)
+                            inked |= static_cast<int>(ox + j) == x && static_cast<int>(oy + k) == y;
+                    }
+                    const bool painted = canvas->getWorkColor(x, y) != canvas->getResetColor(x, y);
+                    EXPECT_EQ(painted, inked && x != 20) << x << ", " << y;
+                    if (painted) {
+                        EXPECT_EQ(shown(canvas, x, y), canvas->getWorkColor(x, y));
+                    }
+                }
+        }
+        // A stroke's moves, then a fill: each event ends with the drawn copy equal to the buffer.
+        h_.down(2.5f, 3.5f);
+        h_.move(30.5f, 20.5f);
+        EXPECT_EQ(tex->getUploadedData(), buffer());
+        h_.up(30.5f, 20.5f);
+        canvas->fillFromPoint(bw::Vec2(35.5f, 1.5f), Color4B(0, 200, 0, 255));
+        EXPECT_EQ(tex->getUploadedData(), buffer());
+        canvas->removeFromParent();
+    }
 }
 
 TEST_F(CanvasBrush, AVanishedCanvasStampsNothing) {

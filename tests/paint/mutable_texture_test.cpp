@@ -136,6 +136,54 @@ TEST(MutableTexture, WritesReachDrawingOnlyAtApplyInOneUpload) {
     other->release();
 }
 
+TEST(MutableTexture, ApplyCopiesTheRectangleTheWritesTouchedUntilTheBufferIsHandedOut) {
+    for (Format format : {Format::RGBA8888, Format::RGB565}) {
+        SCOPED_TRACE(static_cast<int>(format));
+        const size_t bpp = bw::Texture2D::bytesPerPixel(format);
+        MutableTexture* tex = makeTexture(format, 8, 6);
+        auto* px = static_cast<uint8_t*>(tex->writablePixels());
+        auto buffer = [&] { return std::vector<uint8_t>(px, px + 8 * 6 * bpp); };
+        auto at = [&](int x, int y) { return (static_cast<size_t>(y) * 8 + x) * bpp; };
+        unsigned uploads = tex->getUploadCount();
+
+        // A write nobody reported stays out of drawing while reported writes elsewhere go in.
+        px[at(0, 0)] = 0x11;
+        tex->setPixelAt(Vec2(5, 1), Color4B(255, 255, 255, 255));
+        px[at(2, 4)] = 0x22;
+        tex->markDirty(2, 4, 1, 1);
+        tex->apply();
+        EXPECT_EQ(tex->getUploadCount(), ++uploads);
+        std::vector<uint8_t> expected = buffer();
+        expected[at(0, 0)] = 0;
+        EXPECT_EQ(tex->getUploadedData(), expected);
+
+        // Reports beyond the texture are clipped; an apply with nothing new still uploads once.
+        px[at(7, 5)] = 0x33;
+        tex->markDirty(7, 5, std::numeric_limits<int>::max(), std::numeric_limits<int>::max());
+        tex->markDirty(-5, -5, 2, 2);
+        tex->markDirty(std::numeric_limits<int>::min(), 0, 1, 1);
+        tex->apply();
+        expected[at(7, 5)] = 0x33;
+        EXPECT_EQ(tex->getUploadedData(), expected);
+        tex->apply();
+        EXPECT_EQ(tex->getUploadCount(), uploads += 2);
+        EXPECT_EQ(tex->getUploadedData(), expected);
+
+        // An upload made by someone else, or the buffer handed out, makes apply send it all.
+        tex->upload(std::vector<uint8_t>(8 * 6 * bpp, 0x44).data(), 8 * 6 * bpp);
+        tex->apply();
+        EXPECT_EQ(tex->getUploadedData(), buffer());
+        px[at(0, 1)] = 0x55;
+        static_cast<uint8_t*>(tex->getTexData())[at(6, 2)] = 0x66;
+        tex->apply();
+        EXPECT_EQ(tex->getUploadedData(), buffer());
+        px[at(1, 1)] = 0x77;
+        tex->apply();
+        EXPECT_EQ(tex->getUploadedData(), buffer());
+        tex->release();
+    }
+}
+
 TEST(MutableTexture, CopyPlacesTheSourceAtTheOffsetAndDropsTheRest) {
     MutableTexture* source = makeTexture(Format::RGBA8888, 2, 2);
     for (int y = 0; y < 2; ++y)

@@ -5,7 +5,10 @@
 
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -131,6 +134,10 @@ const Case kCases[] = {
      nullptr,
      {"store file is corrupt, starting empty: "},
      [](AppHarness& h) {
+         // The unreadable file is kept beside the new store, as it was.
+         std::ifstream aside(h.writableDir() + "UserDefault.xml.bad");
+         std::string kept((std::istreambuf_iterator<char>(aside)), std::istreambuf_iterator<char>());
+         EXPECT_EQ(kept, "<userDefault><int key=\"MyMultiLanguageID\">4");
          // The launch wrote its keys into a fresh store, which reads back whole.
          bw::UserDefault::getInstance().reset();
          size_t logs = h.trace().count("log");
@@ -163,18 +170,18 @@ const Case kCases[] = {
     {"PngThatIsNotAPng",
      [](AppHarness&, const std::string& assets) { write(assets, "Default.png", "GIF89a, not a PNG at all"); },
      nullptr,
-     {"missing image: Default.png"},
+     {"unreadable image: Default.png (not a PNG file)"},
      nullptr,
      expectPlaceholder},
     {"ImageOfZeroByZero",
      [](AppHarness&, const std::string& assets) { write(assets, "Default.png", robusttest::pngBytes(0, 0)); },
      nullptr,
-     {"missing image: Default.png"},
+     {"unreadable image: Default.png ("},
      nullptr,
      expectPlaceholder},
-    {"ImageOf8192By8192",
+    {"ImageOf8192By4096",
      [](AppHarness&, const std::string& assets) {
-         write(assets, "Default.png", robusttest::pngBytes(8192, 8192));
+         write(assets, "Default.png", robusttest::pngBytes(8192, 4096));
      },
      nullptr,
      {},
@@ -183,7 +190,42 @@ const Case kCases[] = {
          // A large picture is no fault: it is shown as it is.
          EXPECT_FALSE(splash->isPlaceholder());
          EXPECT_EQ(splash->getPixelsWide(), 8192);
-         EXPECT_EQ(splash->getPixelsHigh(), 8192);
+         EXPECT_EQ(splash->getPixelsHigh(), 4096);
+     }},
+    // A valid file of 33 MB (1 MB compressed) that would decode to a gigabyte, then be copied into
+    // a texture: refused from its header, before anything is allocated.
+    {"ImageOf16384By16384",
+     [](AppHarness&, const std::string& assets) {
+         write(assets, "Default.png", robusttest::pngBytes(16384, 16384));
+     },
+     nullptr,
+     {"unreadable image: Default.png (too large: 16384 x 16384 pixels, at most 16384 x 16384 and 33554432 in "
+      "all)"},
+     nullptr,
+     expectPlaceholder},
+    {"ImageOf8192By8192",
+     [](AppHarness&, const std::string& assets) {
+         write(assets, "Default.png", robusttest::pngBytes(8192, 8192));
+     },
+     nullptr,
+     {"unreadable image: Default.png (too large: 8192 x 8192 pixels"},
+     nullptr,
+     expectPlaceholder},
+    {"StoreWithOneMalformedEntry",
+     [](AppHarness& h, const std::string&) {
+         write(
+             h.writableDir(), "UserDefault.xml",
+             "<userDefault><bool key=\"IsLocalAppLanguage\">true</bool><int key=\"MyMultiLanguageID\">4</int>"
+             "<int key=\"Scale_Ratio\">99999999999999</int></userDefault>");
+     },
+     nullptr,
+     {"store entry dropped: Scale_Ratio (bad int value \"99999999999999\")"},
+     [](AppHarness& h) {
+         // The language choice survives the launch's writes.
+         EXPECT_EQ(LanguageID, 4);
+         bw::UserDefault::getInstance().reset();
+         EXPECT_EQ(bw::UserDefault::getInstance().getIntegerForKey("MyMultiLanguageID"), 4);
+         EXPECT_FALSE(std::filesystem::exists(h.writableDir() + "UserDefault.xml.bad"));
      }},
     {"SkeletonWithUnknownFeatures",
      [](AppHarness&, const std::string& assets) {
@@ -218,7 +260,29 @@ const Case kCases[] = {
          hero->setAnimation(0, "Idle", true);
          h.advance(0.5);
      },
-     {"Error reading atlas file."},
+     {"Error reading atlas file.", "cannot read skeleton atlas hero.atlas: atlas file not found: hero.atlas"},
+     nullptr},
+    {"SkeletonFileThatIsNotJson",
+     [](AppHarness&, const std::string& assets) {
+         write(assets, "hero.json", "{\"bones\": [");
+         write(assets, "hero.atlas", kAtlas);
+     },
+     [](AppHarness& h) {
+         bw::SkeletonAnimation* hero =
+             createSkeletonAnimation(h.scene(), "hero.json", "hero.atlas", 1, {512, 100}, 5);
+         EXPECT_TRUE(hero->getState().getData().isEmpty());
+     },
+     {"Error reading skeleton data file.", "cannot read skeleton file hero.json: "},
+     nullptr},
+    {"AtlasWithABadLine",
+     [](AppHarness&, const std::string& assets) {
+         write(assets, "hero.json", kUnsupportedSkeleton);
+         write(assets, "hero.atlas", "hero.png\nsize: 64,64\nbody\n  xy: 0, x\n");
+     },
+     [](AppHarness& h) {
+         createSkeletonAnimation(h.scene(), "hero.json", "hero.atlas", 1, {512, 100}, 5);
+     },
+     {"Error reading atlas file.", "cannot read skeleton atlas hero.atlas: atlas line 4: "},
      nullptr},
     bannerCase("BannerTextEmpty", ""),
     bannerCase("BannerTextLetters", "abc"),

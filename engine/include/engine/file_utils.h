@@ -12,7 +12,7 @@
 namespace bw {
 
 class FileUtils {
-public:
+  public:
     static FileUtils& instance();
 
     void setSearchPaths(const std::vector<std::string>& paths);
@@ -32,17 +32,25 @@ public:
     std::vector<uint8_t> getDataFromFile(const std::string& name, bool* ok = nullptr) const;
     std::string getStringFromFile(const std::string& name, bool* ok = nullptr) const;
 
-    /// Writes `data` to `path` through `path` + ".tmp" and a rename. False (and one log line) when
-    /// anything fails; the old file is then untouched.
+    /// Whether the writable folder can be made and written into: makes it, writes and removes a
+    /// probe file. False with the reason in `why` (nothing logged): every store write and picture
+    /// would then be lost.
+    bool checkWritablePath(std::string& why) const;
+
+    /// Writes `data` to `path` through `path` + ".tmp" and a rename, then syncs the folder, so the
+    /// new file survives a power cut. False (and one log line) when anything fails; the old file
+    /// is then untouched.
     static bool writeFileAtomically(const std::string& path, const void* data, size_t size);
     static bool writeFileAtomically(const std::string& path, const std::string& data) {
         return writeFileAtomically(path, data.data(), data.size());
     }
+    /// Writes that have failed since the process started (a runner tells its caller at the end).
+    static int failedWriteCount();
 
     /// Back to the defaults: search path `Resources/`, writable folder from the environment.
     void reset();
 
-private:
+  private:
     FileUtils();
     std::vector<std::string> searchPaths_;
     std::string writablePath_;

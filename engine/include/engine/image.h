@@ -29,9 +29,10 @@ class Image : public Ref {
     Image() = default;
 
     /// Reads and decodes a PNG found on the search path (FileUtils::fullPathForFilename). False on
-    /// a missing or undecodable file: one log line, or, when `error` is given, the reason is stored
-    /// there instead and nothing is logged (for callers that log a line of their own). The image is
-    /// unchanged on failure.
+    /// a missing, undecodable or too large file (isAcceptableSize): one log line, or, when `error`
+    /// is given, the reason alone ("not a PNG file", "too large: ...") is stored there instead and
+    /// nothing is logged (for callers that log a line of their own). The image is unchanged on
+    /// failure.
     bool initWithImageFile(const std::string& name, std::string* error = nullptr);
     /// Decodes PNG bytes held in memory; failure as for initWithImageFile.
     bool initWithImageData(const uint8_t* bytes, size_t len, std::string* error = nullptr);
@@ -66,6 +67,12 @@ class Image : public Ref {
     /// The largest width or height accepted, decoded or raw; larger pictures are refused instead
     /// of allocating gigabytes for a corrupt header.
     static constexpr int kMaxSide = 16384;
+    /// The most pixels accepted (128 MB of RGBA), decoded or raw: a valid PNG of a megabyte can
+    /// hold 16384 x 16384 pixels, which would take gigabytes. A screen of 7680 x 4320 fits.
+    static constexpr long long kMaxPixels = 8192LL * 4096;
+    /// Whether a picture of these sides is accepted: both positive, neither above kMaxSide and at
+    /// most kMaxPixels in all.
+    static bool isAcceptableSize(int width, int height);
 
   private:
     int width_ = 0;

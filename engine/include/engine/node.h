@@ -50,8 +50,14 @@ public:
     /// Moves the node among its siblings: after every sibling of lower or equal z.
     virtual void setLocalZOrder(int z);
     float getGlobalZOrder() const { return globalZ_; }
-    virtual void setGlobalZOrder(float z) { globalZ_ = z; }
+    virtual void setGlobalZOrder(float z) {
+        globalZ_ = z;
+        ++graphVersion_;
+    }
     uint64_t getOrderOfArrival() const { return arrival_; }
+    /// Changes whenever any node gains, loses or reorders a child, changes its global z, enters
+    /// or exits: what is cached from the shape of the tree (the touch order) is stale when it moves.
+    static uint64_t getGraphVersion() { return graphVersion_; }
 
     // Geometry
     const Vec2& getPosition() const { return position_; }
@@ -187,6 +193,7 @@ protected:
     std::vector<Node*> children_;
     Node* parent_ = nullptr;
     bool running_ = false;
+    static inline uint64_t graphVersion_ = 0;
 };
 
 }  // namespace bw

@@ -158,7 +158,9 @@ class SkeletonData {
     /// multiplies lengths and positions (bones, attachments, translate keys). Never null: when the
     /// atlas is missing or broken the error is "Error reading atlas file.", when the JSON is missing
     /// or broken it is "Error reading skeleton data file."; either way the text is logged once,
-    /// stored in `error`, and an empty skeleton (no bones, slots or animations) is returned.
+    /// followed by a line naming the file and why ("cannot read skeleton atlas hero.atlas: atlas
+    /// line 3: ..."), stored in `error`, and an empty skeleton (no bones, slots or animations) is
+    /// returned.
     /// `error` is cleared on success.
     static std::shared_ptr<SkeletonData> loadFromFiles(const std::string& jsonPath,
                                                        const std::string& atlasPath, float scale = 1,

@@ -65,6 +65,12 @@ class Texture2D : public Ref {
     /// `data`, tightly packed rows in the texture's format. False with one log line when the
     /// rectangle is empty or leaves the texture, or the data is null.
     bool updateWithData(const void* data, int offsetX, int offsetY, int width, int height);
+    /// One upload of part of a whole buffer: `data` holds every pixel as upload() takes them, and
+    /// only the `width` x `height` rectangle at (`offsetX`, `offsetY`) is copied, for a caller that
+    /// knows the rest equals the uploaded copy already. An empty rectangle copies nothing but still
+    /// counts. False with one log line when the data is null or short or the rectangle leaves the
+    /// texture.
+    bool uploadRect(const void* data, size_t len, int offsetX, int offsetY, int width, int height);
 
     PixelFormat getPixelFormat() const { return format_; }
     /// Pixels per row of the buffers (the stride).

@@ -60,8 +60,10 @@ class TextureCache {
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
-    /// Logs the missing image and returns the placeholder cached under `name`, made on first use.
-    Texture2D* placeholderFor(const std::string& name);
+    /// Logs the missing image ("missing image: NAME"), or, with a reason, the file that is there but
+    /// cannot be used ("unreadable image: NAME (REASON)"), and returns the placeholder cached under
+    /// `name`, made on first use.
+    Texture2D* placeholderFor(const std::string& name, const std::string& unreadable = std::string());
     /// Drops the entry under `key` only when it is a placeholder.
     void dropPlaceholder(const std::string& key);
 

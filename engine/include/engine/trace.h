@@ -6,10 +6,9 @@
 // per line with the frame time `t` in seconds and the kind `ev`.
 //
 //     bw::Trace::instance().record("sound", {{"file", f}, {"id", id}, {"loop", false}});
-#include <nlohmann/json.hpp>
-
 #include <cstdio>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -18,11 +17,15 @@ namespace bw {
 using TraceFields = nlohmann::ordered_json;
 
 class Trace {
-public:
+  public:
     static Trace& instance();
 
-    /// Records one event at the current frame time. `fields` must be an object (or null).
+    /// Records one event at the current frame time. `fields` must be an object (or null). Nothing
+    /// is built when nothing would see the event (see isRecording).
     void record(const std::string& ev, TraceFields fields = TraceFields::object());
+    /// Whether an event recorded now would reach anyone: kept in memory, a file sink or an
+    /// observer. Callers on hot paths test it before they build the fields.
+    bool isRecording() const { return keep_ || sink_ != nullptr || static_cast<bool>(observer_); }
 
     /// The frame time stamped on events; the director advances it.
     void setTime(double t) { time_ = t; }
@@ -30,7 +33,8 @@ public:
 
     const std::vector<TraceFields>& events() const { return events_; }
     /// Events of one kind, optionally only those whose fields include all of `match`.
-    std::vector<TraceFields> find(const std::string& ev, const TraceFields& match = TraceFields::object()) const;
+    std::vector<TraceFields> find(const std::string& ev,
+                                  const TraceFields& match = TraceFields::object()) const;
     size_t count(const std::string& ev, const TraceFields& match = TraceFields::object()) const;
     void clear() { events_.clear(); }
     /// Whether events are kept for find/count (tests). The window and the headless runner turn it
@@ -42,7 +46,7 @@ public:
     /// Called for each event as it is recorded (the window uses it to echo logs).
     void setObserver(std::function<void(const TraceFields&)> f) { observer_ = std::move(f); }
 
-private:
+  private:
     double time_ = 0;
     bool keep_ = true;
     std::vector<TraceFields> events_;

@@ -13,9 +13,10 @@
 // Every set writes the whole store at once through a temporary file and a rename, so a crash at
 // any moment leaves either the old store or the new one on disk, and every set is traced as
 // `store` with the key and the value in its stored type. The file is read on first use (and by
-// reload()); a missing file is an empty store, and a file that cannot be read completely (broken
-// XML, an unknown element, a value that does not parse as its type) is an empty store with one
-// log line, never half a store.
+// reload()); a missing file is an empty store. One malformed entry (a value that does not parse
+// as its type, an unknown type, no key) is dropped alone with a log line naming it; a file that
+// cannot be read at all (broken XML, another root) is renamed to "UserDefault.xml.bad" (one copy
+// is kept) before anything can overwrite it, and the store starts empty with one log line.
 //
 // A key read with another type than it was stored with is converted as bw::Value converts (an
 // int read as a float, the string "12" read as an int); a missing key gives the default.
@@ -67,6 +68,8 @@ class UserDefault {
     UserDefault() = default;
     void ensureLoaded();
     void load();
+    /// Renames the unreadable store file to "UserDefault.xml.bad" and logs one line.
+    void keepAside(const char* what);
     void store(const std::string& key, Value value);
     bool save() const;
     const Value* lookup(const std::string& key);

@@ -18,6 +18,10 @@
 
 namespace bwhost {
 
+/// The largest window --size accepts: a side, and pixels in all (an 8K screen).
+inline constexpr int kMaxScreenSide = 8192;
+inline constexpr long long kMaxScreenPixels = 7680LL * 4320;
+
 struct RunnerOptions {
     bool window = false;
     bool headless = false;
@@ -48,6 +52,10 @@ bool parseScript(std::istream& in, std::vector<ScriptCommand>& out, std::string&
 /// logs "asset folder not found: DIR" for each search folder that is not there.
 void applyOptions(const RunnerOptions& options);
 
+/// Whether the writable folder (set by applyOptions) can be made and written; when not, says so on
+/// standard error ("brindlewick: the writable folder DIR cannot be ...").
+bool checkWritableFolder();
+
 /// Launches `app` and plays the commands on the test clock. Returns the exit code.
 int runCommands(const std::vector<ScriptCommand>& commands, bw::Application& app);
 
@@ -55,7 +63,9 @@ using ApplicationFactory = std::function<std::unique_ptr<bw::Application>()>;
 
 /// The whole headless run: script read and checked, trace file opened, options applied, then the
 /// application created (so the options' and its first log lines are traced too) and the script
-/// played.
+/// played. A writable folder that cannot be used stops the run before the launch (exit 2); a
+/// write that fails during the run makes the exit code non-zero (1); both are told on standard
+/// error.
 int runHeadless(const RunnerOptions& options, const ApplicationFactory& makeApp);
 
 }  // namespace bwhost

@@ -10,7 +10,8 @@
 //
 // Two environment variables let a test run the window without a person:
 //   BW_WINDOW_FRAMES=N     stop after N frames;
-//   BW_WINDOW_SHOT=a.png   on the way out, save the window's last picture as PNG.
+//   BW_WINDOW_SHOT=a.png   on the way out, save the window's last picture as PNG;
+//   BW_WINDOW_FRAME_TIMES=t.txt   write each frame's work time (ms) and running layer, one a line.
 //
 //     int rc = bwhost::runWindow(options, *app, [](std::vector<uint8_t>& px, int& w, int& h) { ... });
 #include <cstdint>

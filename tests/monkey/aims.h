@@ -1,0 +1,38 @@
+#pragma once
+// What a child aims at in each screen the monkey's tours visit: the items that can be taken, and
+// the places they go. A chore fills in its row as it is built (its draggable tools and their
+// targets); a screen without a row, or a row without a list, has the monkey aim at every visible
+// node of the screen instead (a placeholder chore is aimed at that way).
+//
+//     {"DinnerView", {[](bw::Node* screen) { return chairsAndPlates(screen); },
+//                     [](bw::Node* screen) { return tableSpots(screen); }}},
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/node.h"
+
+namespace monkey {
+
+struct ScreenAims {
+    using Pick = std::function<std::vector<bw::Node*>(bw::Node* screen)>;
+    /// Nodes a child takes: taps land on them and drags start from them. Empty: every visible node.
+    Pick items;
+    /// Where taken items go: drags end on them (now and then anywhere). Empty: anywhere.
+    Pick places;
+};
+
+/// The row of a screen's layer class (the layer the running scene holds, or the popup over it);
+/// null when the screen has none.
+const ScreenAims* aimsFor(const std::string& screenClass);
+
+/// One place the tours go from the level screen: a chore icon or the coloring book.
+struct Destination {
+    int icon;          ///< the level screen's icon, as Runningview numbers them (1..9)
+    const char* name;  ///< for reports
+};
+
+/// Every chore and the coloring book, in the level screen's order.
+const std::vector<Destination>& destinations();
+
+}  // namespace monkey
