@@ -1,5 +1,6 @@
 #include "app/ChoreKit.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "app/SceneActions.h"
@@ -7,6 +8,7 @@
 #include "app/Toolkit.h"
 #include "engine/actions.h"
 #include "engine/actions_ease.h"
+#include "engine/audio_engine.h"
 #include "engine/random.h"
 
 // ---- random draws -------------------------------------------------------------------------------
@@ -108,6 +110,124 @@ bool ChoreKit::coolDown(bw::Node* holder, float seconds) {
     if (!holder || !isIdle(holder)) return false;
     holder->runAction(bw::DelayTime::create(seconds));
     return true;
+}
+
+// ---- the order of a round -----------------------------------------------------------------------
+
+std::vector<int> ChoreKit::drawOrder(int n) {
+    std::vector<int> order;
+    if (n < 1) return order;
+    const uint32_t k = static_cast<uint32_t>(n);
+    const bool powerOfTwo = (k & (k - 1)) == 0;
+    std::vector<bool> taken(k + 1, false);
+    while (order.size() < k) {
+        const uint32_t v = bw::Random::next();
+        const int candidate = static_cast<int>(powerOfTwo ? (v & (k - 1)) : (v % k)) + 1;
+        if (taken[static_cast<size_t>(candidate)]) continue;
+        taken[static_cast<size_t>(candidate)] = true;
+        order.push_back(candidate);
+    }
+    return order;
+}
+
+// ---- rectangle drops ----------------------------------------------------------------------------
+
+bool ChoreKit::inDesignRect(float left, float bottom, float width, float height, const bw::Vec2& point) {
+    return SceneProtocol::targetRect(left, bottom, width, height).containsPoint(point);
+}
+
+// ---- slides with a sound ------------------------------------------------------------------------
+
+bw::FiniteTimeAction* ChoreKit::withSound(bw::FiniteTimeAction* motion, const char* sound,
+                                          float soundSeconds) {
+    return bw::Spawn::create(motion, SoundAction::create(sound, soundSeconds, 0));
+}
+
+bw::Action* ChoreKit::slideBy(bw::Node* node, const bw::Vec2& by, float after, float seconds,
+                              const char* sound, float soundSeconds) {
+    if (!node) return nullptr;
+    return node->runAction(bw::Sequence::create(
+        bw::DelayTime::create(after), withSound(bw::MoveBy::create(seconds, by), sound, soundSeconds)));
+}
+
+bw::Action* ChoreKit::slideToWithSound(bw::Node* node, const bw::Vec2& to, float after, float seconds,
+                                       const char* sound, float soundSeconds) {
+    if (!node) return nullptr;
+    return node->runAction(bw::Sequence::create(
+        bw::DelayTime::create(after), withSound(bw::MoveTo::create(seconds, to), sound, soundSeconds)));
+}
+
+// ---- bobbing hint hands -------------------------------------------------------------------------
+
+bw::Action* ChoreKit::bobHint(bw::Node* hand, float delay, float dy, int moves, float moveSeconds) {
+    if (!hand) return nullptr;
+    hand->stopAllActions();
+    std::vector<bw::FiniteTimeAction*> steps = {bw::DelayTime::create(delay), bw::Show::create()};
+    for (int i = 0; i < moves; ++i)
+        steps.push_back(bw::MoveBy::create(moveSeconds, bw::Vec2(0, i % 2 == 0 ? -dy : dy)));
+    steps.push_back(bw::Hide::create());
+    return hand->runAction(bw::RepeatForever::create(bw::Sequence::createWithVector(steps)));
+}
+
+// ---- rubbing over dirt --------------------------------------------------------------------------
+
+bool ChoreKit::rubHits(const bw::Node* rubArea, const bw::Node* dirt, int least) {
+    if (!rubArea || !dirt || !dirt->getParent() || !rubArea->getParent()) return false;
+    if (dirt->getOpacity() < least) return false;
+    const bw::Vec2 world = dirt->getParent()->convertToWorldSpace(dirt->getPosition());
+    return rubArea->getBoundingBox().containsPoint(rubArea->getParent()->convertToNodeSpace(world));
+}
+
+int ChoreKit::rubAway(bw::Node* dirt, int step) {
+    if (!dirt) return 0;
+    const int left = std::max(0, static_cast<int>(dirt->getOpacity()) - step);
+    dirt->setOpacity(static_cast<uint8_t>(left));
+    return left;
+}
+
+// ---- sound latch --------------------------------------------------------------------------------
+
+SoundLatch::SoundLatch(bw::Node* owner, std::string file, float seconds, std::string key,
+                       std::function<void()> rearm)
+    : owner_(owner),
+      file_(std::move(file)),
+      seconds_(seconds),
+      key_(std::move(key)),
+      rearm_(std::move(rearm)) {}
+
+bool SoundLatch::play() {
+    if (latched_ || !owner_) return false;
+    latched_ = true;
+    id_ = bw::AudioEngine::getInstance().playEffect(file_, false, 1.0f, 0.0f, 1.0f);
+    owner_->scheduleOnce(
+        [this](float) {
+            if (rearm_)
+                rearm_();
+            else
+                release();
+        },
+        seconds_, key_);
+    return true;
+}
+
+void SoundLatch::stop() {
+    bw::AudioEngine::getInstance().stopEffect(id_);
+}
+
+// ---- looping sound ------------------------------------------------------------------------------
+
+bool LoopingSound::start() {
+    if (playing()) return false;
+    id_ = bw::AudioEngine::getInstance().playEffect(file_, true, 1.0f, 0.0f, 1.0f);
+    return true;
+}
+
+void LoopingSound::stop() {
+    bw::AudioEngine::getInstance().stopEffect(id_);
+}
+
+bool LoopingSound::playing() const {
+    return id_ != 0 && bw::AudioEngine::getInstance().isEffectPlaying(id_);
 }
 
 // ---- skeleton idle loop -------------------------------------------------------------------------

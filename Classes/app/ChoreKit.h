@@ -1,8 +1,9 @@
 #pragma once
-// The chores' own helpers, beside the scene protocol: random draws, the parking spot, drop tests,
-// slides with their sound, hint loops without end, voice cool-downs, and the idle loop of a
-// skeleton. Each helper takes the chore's own numbers; whatever it runs or schedules belongs to
-// the nodes passed in and dies with them.
+// The chores' own helpers, beside the scene protocol: random draws and random orders, the parking
+// spot, drop tests and design rectangles, slides with their sound, hint loops without end and
+// bobbing hands, voice cool-downs, rubbing dirt away, a latched sound, one looping tool sound, and
+// the idle loop of a skeleton. Each helper takes the chore's own numbers; whatever it runs or schedules
+// belongs to the nodes passed in and dies with them.
 //
 //     // a panel comes in from the left 0.3 s from now, with the slide sound
 //     ChoreKit::slideIn(platePanel, bw::Vec2(POSX * 85, POSY * 382), 0.3f);
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/action.h"
@@ -102,6 +104,118 @@ class ChoreKit {
     static bool coolDown(bw::Node* holder, float seconds);
     /// Whether a cool-down (or any action) runs on `holder`.
     static bool isCooling(const bw::Node* holder) { return !isIdle(holder); }
+
+    // ---- the order of a round ------------------------------------------------------------------
+
+    /// A uniformly random order of 1..n drawn by rejection: each draw takes one fresh value v, the
+    /// candidate v & (n - 1) + 1 (v mod n + 1 when n is not a power of two) is drawn again while it
+    /// is already in the order. Returns the n entries in order (n < 1: none).
+    ///
+    ///     std::vector<int> order = ChoreKit::drawOrder(4);   // e.g. {3, 1, 4, 2}
+    static std::vector<int> drawOrder(int n);
+
+    // ---- rectangle drops -----------------------------------------------------------------------
+
+    /// Whether the point (window units) lies in the design rectangle (left, bottom, width, height)
+    /// scaled by POSX and POSY; the edges count as inside.
+    static bool inDesignRect(float left, float bottom, float width, float height, const bw::Vec2& point);
+
+    // ---- slides with a sound -------------------------------------------------------------------
+
+    /// The slide sound of the tools that come and go from the screen edges.
+    static constexpr const char* kToolSound = "Tool Entry & Exit 3.mp3";
+    static constexpr float kToolSoundSeconds = 0.65f;
+
+    /// Side by side: `motion` and `sound` cut after `soundSeconds`.
+    static bw::FiniteTimeAction* withSound(bw::FiniteTimeAction* motion, const char* sound = kToolSound,
+                                           float soundSeconds = kToolSoundSeconds);
+    /// The node waits `after` seconds, then moves by `by` over `seconds` with the sound beside it
+    /// (withSound, a plain move without easing); the sequence it runs.
+    ///
+    ///     // the soap bottle comes in from 450 units left of its place, 1 s from now
+    ///     ChoreKit::slideBy(bottle, bw::Vec2(450 * POSX, 0), 1.0f, 0.5f);
+    static bw::Action* slideBy(bw::Node* node, const bw::Vec2& by, float after, float seconds,
+                               const char* sound = kToolSound, float soundSeconds = kToolSoundSeconds);
+    /// The same with a plain move to `to`.
+    static bw::Action* slideToWithSound(bw::Node* node, const bw::Vec2& to, float after, float seconds,
+                                        const char* sound = kToolSound,
+                                        float soundSeconds = kToolSoundSeconds);
+
+    // ---- bobbing hint hands --------------------------------------------------------------------
+
+    /// A hand of the chore's own bobs over its target without end: stops what the hand ran, then
+    /// repeats a wait of `delay`, show, `moves` moves of `moveSeconds` by (0, -dy) and (0, +dy) in
+    /// turn (an even count ends where it began), hide.
+    ///
+    ///     ChoreKit::bobHint(tapHand, 1.5f, 15 * POSY);   // one cycle: 1.5 + 6 x 0.3 s
+    static bw::Action* bobHint(bw::Node* hand, float delay, float dy, int moves = 6,
+                               float moveSeconds = 0.3f);
+
+    // ---- rubbing over dirt ---------------------------------------------------------------------
+    // Dirt is a sprite whose opacity is what is left of it: each effective rub takes a step off.
+
+    /// Whether the rub area's box (in its parent's space) holds the dirt's position, converted
+    /// through the dirt's parent into that space, and the dirt is still at least `least` opaque.
+    static bool rubHits(const bw::Node* rubArea, const bw::Node* dirt, int least);
+    /// The dirt one step fainter (never below 0); returns its new opacity.
+    static int rubAway(bw::Node* dirt, int step);
+};
+
+/// A sound that starts at most once per latch time however often it is asked for: play() starts it
+/// (keeping its id) and sets the latch; a one-shot schedule on the owner under the chore's own key
+/// clears it `seconds` later. The latch is a plain member of the chore, assigned once and never
+/// copied afterwards (its schedule points at it).
+///
+///     scrubSound_ = SoundLatch(this, "Dish Clean Sponge.mp3", 1.55f, "scrub_active",
+///                              [this] { scrub_active(); });   // the chore's callback calls release()
+///     scrubSound_.play();   // on every rub: sounds at most once per 1.55 s
+///     scrubSound_.stop();   // the rub is over: the last start is cut
+class SoundLatch {
+  public:
+    SoundLatch() = default;
+    /// `rearm` runs when the latch time is up (empty: release()).
+    SoundLatch(bw::Node* owner, std::string file, float seconds, std::string key,
+               std::function<void()> rearm = {});
+
+    /// Plays the sound unless latched; returns whether it started.
+    bool play();
+    /// Clears the latch.
+    void release() { latched_ = false; }
+    /// Stops the last start of the sound.
+    void stop();
+    bool latched() const { return latched_; }
+    unsigned lastId() const { return id_; }
+
+  private:
+    bw::Node* owner_ = nullptr;
+    std::string file_;
+    float seconds_ = 0;
+    std::string key_;
+    std::function<void()> rearm_;
+    bool latched_ = false;
+    unsigned id_ = 0;
+};
+
+/// One looping effect (a tool's running water, a motor) that never plays twice at once: start()
+/// while its loop still plays does nothing. Stopping all effects ends it, and the next start plays
+/// it again.
+///
+///     water_ = LoopingSound("Water pour in sink.mp3");
+///     water_.start();   // the loop
+///     water_.start();   // nothing: it still plays
+class LoopingSound {
+  public:
+    LoopingSound() = default;
+    explicit LoopingSound(std::string file) : file_(std::move(file)) {}
+    /// Starts the loop unless it plays; returns whether it started.
+    bool start();
+    void stop();
+    bool playing() const;
+    unsigned id() const { return id_; }
+
+  private:
+    std::string file_;
+    unsigned id_ = 0;
 };
 
 /// The endless idle loop of a skeleton that draws one animation of a table, plays it with its

@@ -13,8 +13,10 @@
 #include "chores/dogcare/DogCareView.h"
 #include "chores/fridge/Phase4_FridgeView.h"
 #include "chores/ironing/Phase5_Ironview_1.h"
+#include "chores/ironing/Phase5_Ironview_3.h"
 #include "chores/livingroom/Phase8_Livingroom.h"
 #include "chores/toilet/Phase6_ToiletView.h"
+#include "engine/director.h"
 #include "frontend2_support.h"
 #include "host/runner.h"
 #include "screens/LevelScreen.h"
@@ -29,11 +31,20 @@ bool endAs(bw::Node* layer) {
     return chore != nullptr;
 }
 
+// Ironing ends in its third view: straight there, as view 2 hands over, and its popup.
+bool endIroning(bw::Node* layer) {
+    if (!dynamic_cast<Phase5_Ironview_1*>(layer)) return false;
+    bw::Scene* last = Phase5_Ironview_3::createScene();
+    bw::Director::getInstance()->replaceScene(last);
+    static_cast<Phase5_Ironview_3*>(last->getChildren().front())->CreateGreatJobPopup();
+    return true;
+}
+
 // The last step of whichever chore runs: its great-job popup.
 bool endChore(bw::Node* layer) {
     return endAs<DinnerView>(layer) || endAs<Phase2_DishCleaning_1>(layer) || endAs<DogCareView>(layer) ||
-           endAs<Phase4_FridgeView>(layer) || endAs<Phase5_Ironview_1>(layer) ||
-           endAs<Phase6_ToiletView>(layer) || endAs<CookingView>(layer) || endAs<Phase8_Livingroom>(layer);
+           endAs<Phase4_FridgeView>(layer) || endIroning(layer) || endAs<Phase6_ToiletView>(layer) ||
+           endAs<CookingView>(layer) || endAs<Phase8_Livingroom>(layer);
 }
 
 const char* const kChores[] = {"DinnerView",        "Phase2_DishCleaning_1", "DogCareView",

@@ -3,10 +3,40 @@
 #include <map>
 
 #include "chores/fridge/Phase4_FridgeView.h"
+#include "chores/ironing/Phase5_Ironview_1.h"
+#include "chores/ironing/Phase5_Ironview_2.h"
+#include "chores/ironing/Phase5_Ironview_3.h"
 
 namespace monkey {
 
 namespace {
+
+template <class T>
+T* as(bw::Node* screen) {
+    return dynamic_cast<T*>(screen);
+}
+
+// Ironing: the iron and the clothes in the basket onto the board; the shirt and the hint hand's
+// spot; the glove pair onto the shelves, and the paper on the door.
+std::vector<bw::Node*> ironingItems(bw::Node* screen) {
+    std::vector<bw::Node*> out;
+    if (auto* v = as<Phase5_Ironview_1>(screen)) {
+        out.push_back(v->getIron());
+        for (int i = 1; i <= 4; ++i) out.push_back(v->getBasketCloth(i));
+    } else if (auto* v2 = as<Phase5_Ironview_2>(screen)) {
+        out = {v2->currentShirt(), v2->getFoldHand()};
+    } else if (auto* v3 = as<Phase5_Ironview_3>(screen)) {
+        out = {v3->currentPair(), v3->getDoorPaper()};
+    }
+    return out;
+}
+
+std::vector<bw::Node*> ironingPlaces(bw::Node* screen) {
+    if (auto* v = as<Phase5_Ironview_1>(screen))
+        return {v->getIronTable(), v->getBoardCloth(v->getClothOnBoard())};
+    if (auto* v3 = as<Phase5_Ironview_3>(screen)) return {v3->getStandBack()};
+    return {};
+}
 
 template <class Table>
 void addAll(std::vector<bw::Node*>& out, const Table& table) {
@@ -45,10 +75,13 @@ std::vector<bw::Node*> fridgePlaces(bw::Node* screen) {
     return places;
 }
 
-/// By layer class. The chores still placeholders aim at their visible nodes (no row).
+/// By layer class. A chore without a row aims at its visible nodes.
 const std::map<std::string, ScreenAims>& table() {
     static const std::map<std::string, ScreenAims> rows = {
         {"Phase4_FridgeView", {fridgeItems, fridgePlaces}},
+        {"Phase5_Ironview_1", {ironingItems, ironingPlaces}},
+        {"Phase5_Ironview_2", {ironingItems, {}}},
+        {"Phase5_Ironview_3", {ironingItems, ironingPlaces}},
     };
     return rows;
 }

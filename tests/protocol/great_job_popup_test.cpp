@@ -9,7 +9,7 @@
 #include "chores/dishes/Phase2_DishCleaning_1.h"
 #include "chores/dogcare/DogCareView.h"
 #include "chores/fridge/Phase4_FridgeView.h"
-#include "chores/ironing/Phase5_Ironview_1.h"
+#include "chores/ironing/Phase5_Ironview_3.h"
 #include "chores/livingroom/Phase8_Livingroom.h"
 #include "chores/toilet/Phase6_ToiletView.h"
 #include "protocol_fixture.h"
@@ -155,6 +155,7 @@ struct ChoreCase {
     double fade;     // 0: no transition
     float openScale;
     std::function<void(bw::Node* chore, PopupTest& test, double t0)> extra;  // at 6.1 s; may be empty
+    bool greets = true;  // ironing's last view, which ends the chore, has no greeting
     std::function<void(PopupTest& test)> greet = {};  // what starts the greeting; empty: the entry itself
 };
 
@@ -164,7 +165,7 @@ void PrintTo(const ChoreCase& c, std::ostream* os) {
 
 template <class T>
 ChoreCase chore(const char* name, int n, double leaveAt, double fade, float openScale,
-                std::function<void(bw::Node*, PopupTest&, double)> extra = {}) {
+                std::function<void(bw::Node*, PopupTest&, double)> extra = {}, bool greets = true) {
     return ChoreCase{name,
                      [] { return T::createScene(); },
                      [](bw::Node* l) { static_cast<T*>(l)->CreateGreatJobPopup(); },
@@ -172,7 +173,8 @@ ChoreCase chore(const char* name, int n, double leaveAt, double fade, float open
                      leaveAt,
                      fade,
                      openScale,
-                     std::move(extra)};
+                     std::move(extra),
+                     greets};
 }
 
 // The fridge greets when its door opens: a tap on the handle, (1009..1109, 187..387) in the layer,
@@ -196,7 +198,9 @@ TEST_P(ChoreTest, OpensGreetsEndsWithThePopupAndReturnsToTheLevelScreen) {
     EXPECT_EQ(h.trace().count("analytics", {{"screen", std::string("brindlewick : ") + c.name}}), 1u);
     if (c.greet) c.greet(*this);
     h.advance(9.5);
-    EXPECT_GE(soundAt("Boy_1_Happy.mp3"), 0) << "the greeting played";
+    if (c.greets) {
+        EXPECT_GE(soundAt("Boy_1_Happy.mp3"), 0) << "the greeting played";
+    }
     ASSERT_TRUE(h.inputEnabled());
 
     const double t0 = now();
@@ -261,12 +265,13 @@ INSTANTIATE_TEST_SUITE_P(
                                                          kSlack);
                                          }),
                       fridge(),
-                      chore<Phase5_Ironview_1>("Phase5_Ironview_1", 5, 11.0, 1.0, 1.0f,
-                                               [](bw::Node*, PopupTest& t, double t0) {
-                                                   auto& c = static_cast<ChoreTest&>(t);
-                                                   EXPECT_NEAR(c.soundTime("PARTICLE 1.mp3", t0) - t0, 1.0,
-                                                               kSlack);
-                                               }),
+                      chore<Phase5_Ironview_3>(
+                          "Phase5_Ironview_3", 5, 11.0, 1.0, 1.0f,
+                          [](bw::Node*, PopupTest& t, double t0) {
+                              auto& c = static_cast<ChoreTest&>(t);
+                              EXPECT_NEAR(c.soundTime("PARTICLE 1.mp3", t0) - t0, 1.0, kSlack);
+                          },
+                          false),
                       chore<Phase6_ToiletView>("Phase6_ToiletView", 6, 11.0, 1.0, 1.0f),
                       chore<CookingView>("CookingView", 7, 11.0, 0.0, 1.0f),
                       chore<Phase8_Livingroom>("Phase8_Livingroom", 8, 11.0, 1.0, 1.0f)),
