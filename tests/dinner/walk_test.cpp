@@ -2,21 +2,32 @@
 // into the chore from the level screen's icon, every step, the popup, and back to the icon marked.
 #include "walk.h"
 
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/AppEntry.h"
 #include "app/Globals.h"
+#include "app/Toolkit.h"
 #include "dinner_fixture.h"
+#include "host/runner.h"
+#include "screens/LevelScreen.h"
 
 namespace dinner_test {
 namespace {
 
 TEST(DinnerWalkTest, FromTheLevelScreensIconToTheDoneMark) {
     bwtest::Harness h;
-    bwtest::Walk walk = bwtest::playWalk("dinner_walk.script");
-    ASSERT_EQ(walk.exitCode, 0) << walk.error;
-    EXPECT_EQ(bwtest::lastScenes(4), (std::vector<std::string>{"TransitionRoundFade", "DinnerView",
-                                                               "TransitionRoundFade", "LevelScreen"}));
+    BoardOpener::setFactory({});  // the game's own boards, whatever they are
+    ASSERT_TRUE(bwtest::playWalkScript("dinner_walk.script"));
+
+    std::vector<std::string> scenes;
+    for (const auto& e : h.trace().find("scene")) scenes.push_back(e["name"].get<std::string>());
+    ASSERT_GE(scenes.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(scenes.end() - 4, scenes.end()),
+              (std::vector<std::string>{"TransitionRoundFade", "DinnerView", "TransitionRoundFade",
+                                        "LevelScreen"}));
     for (const char* voice :
          {"Arrange those chairs.mp3", "Very good.mp3", "Lovely.mp3", "Arrange the plates Properly.mp3",
           "Arrange the fock and knife properly.mp3", "Everyone needs a Glass.mp3", "Serve the Juice.mp3",
@@ -26,7 +37,7 @@ TEST(DinnerWalkTest, FromTheLevelScreensIconToTheDoneMark) {
     for (const char* line : {"move 2 DishCounter===2", "move 2 DishCounter===3", "move 2 DishCounter===4"})
         EXPECT_EQ(h.trace().count("log", {{"text", line}}), 1u) << line;
     EXPECT_EQ(CompletePhase[0], 1);
-    EXPECT_TRUE(bwtest::levelIconDone(1));
+    EXPECT_TRUE(bwtest::iconShowsDone(bwtest::runningLevelScreen(h), 1));
 }
 
 }  // namespace

@@ -3,18 +3,27 @@
 // and back to the icon marked.
 #include "walk.h"
 
+#include <string>
+#include <vector>
+
 #include "app/Globals.h"
 #include "fridge_fixture.h"
+#include "paint/BoardOpener.h"
+#include "screens/LevelScreen.h"
 
 namespace fridge_test {
 namespace {
 
 TEST(FridgeWalkTest, FromTheLevelScreensIconToTheDoneMark) {
     bwtest::Harness h;
-    bwtest::Walk walk = bwtest::playWalk("fridge_walk.script");
-    ASSERT_EQ(walk.exitCode, 0) << walk.error;
-    EXPECT_EQ(bwtest::lastScenes(4), (std::vector<std::string>{"TransitionRoundFade", "Phase4_FridgeView",
-                                                               "TransitionRoundFade", "LevelScreen"}));
+    BoardOpener::setFactory({});  // the game's own board
+    ASSERT_TRUE(bwtest::playWalkScript("fridge_walk.script"));
+    std::vector<std::string> scenes;
+    for (const auto& e : h.trace().find("scene")) scenes.push_back(e["name"].get<std::string>());
+    ASSERT_GE(scenes.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(scenes.end() - 4, scenes.end()),
+              (std::vector<std::string>{"TransitionRoundFade", "Phase4_FridgeView", "TransitionRoundFade",
+                                        "LevelScreen"}));
     for (const char* voice :
          {"Fridge Open.mp3", "Trash the items according to the bin.mp3", "Sprinkle some water.mp3",
           "Great Job.mp3", "Wow the fridge look so clean.mp3", "Close the door.mp3", "Fridge Close.mp3",
@@ -28,7 +37,7 @@ TEST(FridgeWalkTest, FromTheLevelScreensIconToTheDoneMark) {
     EXPECT_GE(h.trace().count("file", {{"path", "TovrinCardIMG.png"}}), 1u) << "the board's done button";
     EXPECT_EQ(h.trace().count("log", {{"text", "StickerTag=100"}}), 1u);
     EXPECT_EQ(CompletePhase[3], 4);
-    EXPECT_TRUE(bwtest::levelIconDone(4));
+    EXPECT_TRUE(bwtest::iconShowsDone(bwtest::runningLevelScreen(h), 4));
 }
 
 }  // namespace

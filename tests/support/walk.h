@@ -1,34 +1,24 @@
 #pragma once
-// A chore's walk-through script played from launch as the headless runner plays it, with the
-// game's own boards, and what its end should show.
+// Playing a walk-through script of tests/fixtures/scripts from launch, as the headless runner
+// plays it, and reading the level screen it ends on.
 //
 //     bwtest::Harness h;
-//     bwtest::Walk walk = bwtest::playWalk("fridge_walk.script");
-//     ASSERT_EQ(walk.exitCode, 0) << walk.error;
-//     EXPECT_EQ(bwtest::lastScenes(4), (std::vector<std::string>{"TransitionRoundFade", "Phase4_FridgeView",
-//                                                               "TransitionRoundFade", "LevelScreen"}));
-//     EXPECT_TRUE(bwtest::levelIconDone(4));
-#include <gtest/gtest.h>
-
-#include <memory>
+//     ASSERT_TRUE(bwtest::playWalkScript("dinner_walk.script"));
+//     EXPECT_TRUE(bwtest::iconShowsDone(bwtest::runningLevelScreen(h), 1));
 #include <string>
-#include <vector>
 
-#include "engine/application.h"
+#include "harness.h"
+
+class LevelScreen;
 
 namespace bwtest {
 
-struct Walk {
-    std::unique_ptr<bw::Application> app;  ///< the game, alive until the test ends
-    int exitCode = -1;                     ///< the runner's: 0 when every command played
-    std::string error;                     ///< why the script could not be read
-};
-
-/// Plays tests/fixtures/scripts/`name` from launch.
-Walk playWalk(const std::string& name);
-/// The names of the last `n` scene events of the trace (fewer when there are fewer).
-std::vector<std::string> lastScenes(size_t n);
-/// Whether a level screen runs and shows icon `n` (1-based) with its done picture.
-::testing::AssertionResult levelIconDone(int n);
+/// Parses the script under tests/fixtures/scripts and plays it in a new game application;
+/// false (with a test failure naming the fault) when it cannot be read or does not play to its end.
+bool playWalkScript(const std::string& name);
+/// The level screen running in the harness's scene, or null.
+LevelScreen* runningLevelScreen(const Harness& h);
+/// Whether icon n of the level screen shows its done picture.
+bool iconShowsDone(const LevelScreen* level, int n);
 
 }  // namespace bwtest
