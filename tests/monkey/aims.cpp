@@ -7,6 +7,7 @@
 #include "chores/dishes/Phase2_DishCleaning_1.h"
 #include "chores/dishes/Phase2_DishCleaning_2.h"
 #include "chores/dogcare/DogCareView.h"
+#include "chores/fridge/Phase4_FridgeView.h"
 #include "chores/ironing/Phase5_Ironview_1.h"
 #include "chores/ironing/Phase5_Ironview_2.h"
 #include "chores/ironing/Phase5_Ironview_3.h"
@@ -80,6 +81,43 @@ std::vector<bw::Node*> ironingPlaces(bw::Node* screen) {
         return {v->getIronTable(), v->getBoardCloth(v->getClothOnBoard())};
     if (auto* v3 = as<Phase5_Ironview_3>(screen)) return {v3->getStandBack()};
     return {};
+}
+
+template <class Table>
+void addAll(std::vector<bw::Node*>& out, const Table& table) {
+    for (size_t i = 1; i < table.size(); ++i) out.push_back(table[i]);
+}
+
+// The fridge: the spoiled and fresh foods, the two tools, the door, the paper, the letter button
+// and the letter layer's buttons; they go into the bins, onto the spots and silhouettes, and onto
+// the door.
+std::vector<bw::Node*> fridgeItems(bw::Node* screen) {
+    auto* f = dynamic_cast<Phase4_FridgeView*>(screen);
+    if (!f) return {};
+    std::vector<bw::Node*> items;
+    addAll(items, f->sorting().foods);
+    items.push_back(f->cleaning().spray_bottle);
+    items.push_back(f->cleaning().sponge);
+    addAll(items, f->restocking().fresh_foods);
+    items.push_back(f->door().door_open);
+    items.push_back(f->paper().draw_paper);
+    const auto& l = f->letters();
+    items.push_back(l.abc_button);
+    addAll(items, l.abc_thumbs);
+    items.push_back(l.abc_prev);
+    items.push_back(l.abc_next);
+    items.push_back(l.abc_tick);
+    return items;
+}
+
+std::vector<bw::Node*> fridgePlaces(bw::Node* screen) {
+    auto* f = dynamic_cast<Phase4_FridgeView*>(screen);
+    if (!f) return {};
+    std::vector<bw::Node*> places = {f->sorting().bin_right_back, f->sorting().bin_left_back,
+                                     f->door().fridge_inside};
+    addAll(places, f->cleaning().spray_stains);
+    addAll(places, f->restocking().fresh_silhouettes);
+    return places;
 }
 
 /// The dog care: the tools, the germs of the hair view and the dress-up's buttons and items are
@@ -173,6 +211,7 @@ std::vector<bw::Node*> livingRoomPlaces(bw::Node* screen) {
 const std::map<std::string, ScreenAims>& table() {
     static const std::map<std::string, ScreenAims> rows = {
         {"CookingView", {cakeItems, cakePlaces}},
+        {"Phase4_FridgeView", {fridgeItems, fridgePlaces}},
         {"Phase5_Ironview_1", {ironingItems, ironingPlaces}},
         {"Phase5_Ironview_2", {ironingItems, {}}},
         {"Phase5_Ironview_3", {ironingItems, ironingPlaces}},

@@ -20,6 +20,9 @@ namespace protocol_test {
 namespace {
 
 class PopupTest : public ProtocolTest {
+  public:
+    void tapAt(float x, float y) { h.tap(x, y); }
+
   protected:
     /// From a level screen, through the round fade, into the chore; returns its layer once the
     /// fade has ended.
@@ -153,6 +156,7 @@ struct ChoreCase {
     float openScale;
     std::function<void(bw::Node* chore, PopupTest& test, double t0)> extra;  // at 6.1 s; may be empty
     bool greets = true;  // ironing's last view, which ends the chore, has no greeting
+    std::function<void(PopupTest& test)> greet = {};  // what starts the greeting; empty: the entry itself
 };
 
 /// A chore view that starts without the greeting (it came later in its chore).
@@ -179,6 +183,14 @@ ChoreCase chore(const char* name, int n, double leaveAt, double fade, float open
                      greets};
 }
 
+// The fridge greets when its door opens: a tap on the handle, (1009..1109, 187..387) in the layer,
+// which its 0.8 squeeze about the window centre puts at x 909.6..989.6.
+ChoreCase fridge() {
+    ChoreCase c = chore<Phase4_FridgeView>("Phase4_FridgeView", 4, 11.0, 1.0, 0.8f);
+    c.greet = [](PopupTest& t) { t.tapAt(950, 290); };
+    return c;
+}
+
 class ChoreTest : public PopupTest, public ::testing::WithParamInterface<ChoreCase> {
   public:
     double soundTime(const std::string& file, double from) const { return soundAt(file, from); }
@@ -190,6 +202,7 @@ TEST_P(ChoreTest, OpensGreetsEndsWithThePopupAndReturnsToTheLevelScreen) {
     EXPECT_EQ(runningName(), c.name);
     EXPECT_EQ(Runningview, c.number);
     EXPECT_EQ(h.trace().count("analytics", {{"screen", std::string("brindlewick : ") + c.name}}), 1u);
+    if (c.greet) c.greet(*this);
     h.advance(9.5);
     if (c.greets) {
         EXPECT_GE(soundAt("Boy_1_Happy.mp3"), 0) << "the greeting played";
@@ -257,7 +270,7 @@ INSTANTIATE_TEST_SUITE_P(
                                              EXPECT_NEAR(c.soundTime("pop up Window open.mp3", t0) - t0, 3.5,
                                                          kSlack);
                                          }),
-                      chore<Phase4_FridgeView>("Phase4_FridgeView", 4, 11.0, 1.0, 0.8f),
+                      fridge(),
                       chore<Phase5_Ironview_3>(
                           "Phase5_Ironview_3", 5, 11.0, 1.0, 1.0f,
                           [](bw::Node*, PopupTest& t, double t0) {
