@@ -9,16 +9,23 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "aims.h"
+#include "app/AppEntry.h"
 #include "app/Globals.h"
+#include "app/SceneProtocol.h"
 #include "app/TransitionRoundFade.h"
 #include "engine/engine.h"
 #include "harness.h"
+#include "host/runner.h"
+#include "paint/BoardOpener.h"
+#include "screens/LevelScreen.h"
 #include "screens/SettingPanel.h"
 
 namespace {
@@ -71,23 +78,81 @@ INSTANTIATE_TEST_SUITE_P(Seeds, MonkeyGame,
 // Tours: from the level screen into every chore and the coloring book, a stretch of play aimed at
 // what a child aims at there, and out by the back key or the home button; every seed visits every
 // destination, and each must be left for the level screen within 15 s.
+// After the tour, each chore's walk-through script (tests/fixtures/scripts/<chore>_walk.script,
+// looked up by name, so a chore's script counts as soon as it is there) is played from launch in a
+// fresh engine, in the same process, and must still reach the chore's done mark on the level
+// screen: whatever a stretch of random play left behind in the game's own state must not stop a
+// child from finishing the chore.
 class MonkeyTour : public ::testing::TestWithParam<SeedCase> {};
 
-TEST_P(MonkeyTour, VisitsEveryDestinationAndLeavesIt) {
+/// The walk script's path for a destination; empty when it has none.
+std::string walkScript(const monkey::Destination& d) {
+    if (!d.walk) return "";
+    const std::string path = std::string(BW_FIXTURES_DIR) + "/scripts/" + d.walk + "_walk.script";
+    return std::filesystem::exists(path) ? path : "";
+}
+
+/// Plays a walk script from launch in a fresh engine; empty when it ends on the level screen with
+/// the destination's icon marked done, else what went wrong.
+std::string walkToDoneMark(const std::string& path, int icon) {
     bwtest::Harness h;
-    monkey::Options o;
-    o.seed = GetParam().seed;
-    o.events = GetParam().events;
-    o.tour = true;
-    o.logPath = logPathFor(o.seed);
-    monkey::Report r = monkey::Monkey(o).play();
+    BoardOpener::setFactory({});  // the game's own boards
+    std::ifstream in(path);
+    std::vector<bwhost::ScriptCommand> commands;
+    std::string error;
+    if (!in || !bwhost::parseScript(in, commands, error)) return "cannot read " + path + ": " + error;
+    std::unique_ptr<bw::Application> app = createGameApplication();
+    if (int rc = bwhost::runCommands(commands, *app)) return "the script ended with " + std::to_string(rc);
+    bw::Scene* scene = h.scene();
+    auto* level = scene && !scene->getChildren().empty()
+                      ? dynamic_cast<LevelScreen*>(scene->getChildren().front())
+                      : nullptr;
+    if (!level) return "it ends on " + (scene ? scene->getClassName() : std::string("no scene"));
+    const std::string file = level->getIcon(icon) ? level->getIcon(icon)->getFileName() : "";
+    const std::string done = "LevelScreen_View_" + std::to_string(icon) + "_1.png";
+    if (file.size() < done.size() || file.compare(file.size() - done.size(), done.size(), done) != 0)
+        return "icon " + std::to_string(icon) + " shows '" + file + "', not the done mark " + done;
+    return "";
+}
+
+/// Every chore's walk script after a tour, each in a fresh engine; prints which were played and
+/// which chores have none.
+void walkEveryChore(const monkey::Report& r) {
+    std::string walked, skipped;
+    for (const monkey::Destination& d : monkey::destinations()) {
+        const std::string script = walkScript(d);
+        if (script.empty()) {
+            skipped += std::string(skipped.empty() ? "" : ", ") + d.name;
+            continue;
+        }
+        const std::string why = walkToDoneMark(script, d.icon);
+        EXPECT_EQ(why, "") << d.name << ": " << script << " after the tour of seed " << r.seed;
+        walked += std::string(walked.empty() ? "" : ", ") + d.name;
+    }
+    std::printf("seed %u: walks after the tour: %s; no walk script: %s\n", r.seed,
+                walked.empty() ? "none" : walked.c_str(), skipped.empty() ? "none" : skipped.c_str());
+}
+
+TEST_P(MonkeyTour, VisitsEveryDestinationAndLeavesIt) {
+    monkey::Report r;
+    {
+        bwtest::Harness h;
+        monkey::Options o;
+        o.seed = GetParam().seed;
+        o.events = GetParam().events;
+        o.tour = true;
+        o.logPath = logPathFor(o.seed);
+        r = monkey::Monkey(o).play();
+    }
     EXPECT_FALSE(r.failed) << r.describe();
     for (const monkey::Destination& d : monkey::destinations()) {
         const monkey::TourStop& stop = r.tour[d.name];
         EXPECT_GE(stop.visits, 1) << d.name << ": " << r.summary();
         EXPECT_GT(stop.events, 0) << d.name << ": " << r.summary();
     }
-    if (!r.failed) std::printf("%s\n", r.summary().c_str());
+    if (r.failed) return;
+    std::printf("%s\n", r.summary().c_str());
+    walkEveryChore(r);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, MonkeyTour,
@@ -123,7 +188,9 @@ TEST(MonkeyLongRun, FromTheEnvironment) {
         r = monkey::Monkey(o).play();
     }
     EXPECT_FALSE(r.failed) << r.describe();
-    if (!r.failed) std::printf("%s\n", r.summary().c_str());
+    if (r.failed) return;
+    std::printf("%s\n", r.summary().c_str());
+    if (!r.tour.empty()) walkEveryChore(r);
 }
 
 // Event lists that once found a fault (tests/monkey/found): each now plays without one, and still
@@ -375,6 +442,40 @@ TEST_F(MonkeyWatch, LockedOutLongerThanTheLongestLockFails) {
             40);
         EXPECT_EQ(r.failed, *c.failure != 0) << r.describe();
         EXPECT_NE(r.failure.find(c.failure), std::string::npos) << r.failure;
+    }
+}
+
+// An item held with no finger down, seen through the chores' shared touch frame: a stand-in screen
+// whose frame takes an item when a touch begins. Let go when the finger lifts, it plays clean;
+// kept after the lift, the run fails once every finger has been up for more than a second.
+TEST_F(MonkeyWatch, AnItemHeldWithNoFingerDownForMoreThanASecondFails) {
+    for (bool letGo : {true, false}) {
+        SCOPED_TRACE(letGo ? "let go when the finger lifts" : "kept after the lift");
+        bw::Director::getInstance()->reset();
+        auto held = std::make_shared<bool>(false);
+        static bw::Vec2 point;
+        monkey::Report r = playOn(
+            [held, letGo](bw::Scene* s) {
+                auto* l = bw::Layer::create();
+                s->addChild(l);
+                SceneProtocol::TouchForms forms;
+                forms.holding = [held] { return *held; };
+                SceneProtocol::addTouchListener(
+                    l, &point, [held](const bw::Vec2&) { *held = true; }, {},
+                    [held, letGo](const bw::Vec2&) {
+                        if (letGo) *held = false;
+                    },
+                    forms);
+            },
+            60);
+        EXPECT_EQ(r.failed, !letGo) << r.describe();
+        EXPECT_GT(r.heldSeconds, 0) << r.summary();
+        if (!letGo) {
+            EXPECT_NE(r.failure.find("has held an item with no finger down for more than 1.0 s"),
+                      std::string::npos)
+                << r.failure;
+            EXPECT_LE(r.longestHeldLoose, 1.0 + 2.0 / 60) << r.failure;
+        }
     }
 }
 
