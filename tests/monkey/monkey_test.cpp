@@ -25,6 +25,9 @@
 #include "harness.h"
 #include "host/runner.h"
 #include "paint/BoardOpener.h"
+#include "paint/DecorationBoard.h"
+#include "paint/PaintViewParent.h"
+#include "paint/SpriteFloodFill.h"
 #include "screens/LevelScreen.h"
 #include "screens/SettingPanel.h"
 
@@ -232,6 +235,52 @@ INSTANTIATE_TEST_SUITE_P(Lists, MonkeyFound, ::testing::ValuesIn(foundLists()),
                                  if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                              return name;
                          });
+
+// The boards' aims, on a board opened over a stand-in chore as the chores open it: the taps land on
+// the panel's icons and items and the done button, the drags end on the canvas.
+class StandInChore : public bw::Layer, public PaintViewParent {
+  public:
+    static StandInChore* create() {
+        auto* l = new StandInChore();
+        return bw::autoreleased(l, l->init());
+    }
+    void SetPaintPhoto(const std::string&) override {}
+    void PaintDone() override {}
+};
+
+TEST(MonkeyAims, TheBoardsAimAtThePanelAndPaintOnTheCanvas) {
+    struct Case {
+        BoardOpener::Board board;
+        int runningview;
+        const char* screen;
+    };
+    for (const Case& c :
+         {Case{BoardOpener::Board::One, 1, "PaintView_1"}, Case{BoardOpener::Board::Two, 2, "PaintView_2"}}) {
+        SCOPED_TRACE(c.screen);
+        bwtest::Harness h;
+        Runningview = c.runningview;
+        auto* scene = bw::Scene::create();
+        auto* chore = StandInChore::create();
+        scene->addChild(chore);
+        h.runScene(scene);
+        bw::Node* board = BoardOpener::open(chore, chore, nullptr, c.board, {});
+        ASSERT_NE(board, nullptr);
+        h.advance(1.5);
+        ASSERT_EQ(board->getClassName(), c.screen);
+        const monkey::ScreenAims* aims = monkey::aimsFor(c.screen);
+        ASSERT_TRUE(aims && aims->items && aims->places);
+        auto* decoration = dynamic_cast<DecorationBoard*>(board);
+        ASSERT_NE(decoration, nullptr);
+        const std::vector<bw::Node*> items = aims->items(board), places = aims->places(board);
+        auto has = [](const std::vector<bw::Node*>& v, const bw::Node* n) {
+            return n && std::find(v.begin(), v.end(), n) != v.end();
+        };
+        EXPECT_TRUE(has(items, decoration->getDoneButton()));
+        EXPECT_TRUE(has(items, decoration->getPanel().getSectionIcon(1)));
+        EXPECT_TRUE(has(items, decoration->getPanel().getItem(1, 1)));
+        EXPECT_TRUE(has(places, decoration->getCanvas()));
+    }
+}
 
 // ---- the monkey itself ----------------------------------------------------------------------------
 
