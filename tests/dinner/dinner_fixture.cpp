@@ -12,40 +12,8 @@
 
 namespace dinner_test {
 
-namespace {
-
-std::string writable() {
-    return bw::FileUtils::instance().getWritablePath();
-}
-
-}  // namespace
-
 const bw::Color4B kPlateColours[4] = {
     {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 0, 255}};
-
-// ---- the test board -----------------------------------------------------------------------------
-
-TestBoard* TestBoard::create() {
-    auto* b = new TestBoard();
-    return bw::autoreleased(b, b->init());
-}
-
-void TestBoard::close(const bw::Color4B& colour) {
-    writePng("TovrinCardIMG.png", 16, 16, colour);
-    path_ = writable() + "TovrinCardIMG.png";
-    auto* parent = dynamic_cast<PaintViewParent*>(getParent());
-    ASSERT_NE(parent, nullptr);
-    parent->SetPaintPhoto(path_);
-    parent->PaintDone();
-    runAction(bw::Sequence::create(bw::DelayTime::create(0.5f), bw::RemoveSelf::create()));
-}
-
-void TestBoard::handBackAgain() {
-    auto* parent = dynamic_cast<PaintViewParent*>(getParent());
-    ASSERT_NE(parent, nullptr);
-    parent->SetPaintPhoto(path_);
-    parent->PaintDone();
-}
 
 // ---- the fixture --------------------------------------------------------------------------------
 

@@ -13,6 +13,7 @@
 #include "engine/engine.h"
 #include "fixtures.h"
 #include "harness.h"
+#include "test_board.h"
 
 namespace dinner_test {
 
@@ -20,20 +21,8 @@ using bwtest::writePng;
 using bwtest::writeSkeleton;
 using bwtest::writeWav;
 
-/// Stands in for decoration board 1: a layer that, when closed, writes a solid picture of its
-/// colour as "TovrinCardIMG.png", hands it back to its parent and removes itself 0.5 s later.
-class TestBoard : public bw::Layer {
-  public:
-    static TestBoard* create();
-    std::string getClassName() const override { return "TestBoard"; }
-    /// The board's done button: writes the picture in `colour`, then SetPaintPhoto and PaintDone.
-    void close(const bw::Color4B& colour);
-    /// Hands back a second time, as a faulty board would.
-    void handBackAgain();
-
-  private:
-    std::string path_;
-};
+/// Stands in for decoration board 1.
+using bwtest::TestBoard;
 
 /// One frame and a half: the slack of a time read from the trace.
 constexpr double kSlack = 1.5 / 60;

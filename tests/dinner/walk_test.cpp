@@ -1,5 +1,7 @@
 // The dinner played whole from launch by its walk-through script, as the headless runner plays it:
 // into the chore from the level screen's icon, every step, the popup, and back to the icon marked.
+#include "walk.h"
+
 #include <fstream>
 #include <memory>
 #include <string>
@@ -18,13 +20,7 @@ namespace {
 TEST(DinnerWalkTest, FromTheLevelScreensIconToTheDoneMark) {
     bwtest::Harness h;
     BoardOpener::setFactory({});  // the game's own boards, whatever they are
-    std::ifstream in(std::string(BW_FIXTURES_DIR) + "/scripts/dinner_walk.script");
-    ASSERT_TRUE(in.good());
-    std::vector<bwhost::ScriptCommand> commands;
-    std::string error;
-    ASSERT_TRUE(bwhost::parseScript(in, commands, error)) << error;
-    std::unique_ptr<bw::Application> app = createGameApplication();
-    ASSERT_EQ(bwhost::runCommands(commands, *app), 0);
+    ASSERT_TRUE(bwtest::playWalkScript("dinner_walk.script"));
 
     std::vector<std::string> scenes;
     for (const auto& e : h.trace().find("scene")) scenes.push_back(e["name"].get<std::string>());
@@ -41,13 +37,7 @@ TEST(DinnerWalkTest, FromTheLevelScreensIconToTheDoneMark) {
     for (const char* line : {"move 2 DishCounter===2", "move 2 DishCounter===3", "move 2 DishCounter===4"})
         EXPECT_EQ(h.trace().count("log", {{"text", line}}), 1u) << line;
     EXPECT_EQ(CompletePhase[0], 1);
-    bw::Scene* scene = h.scene();
-    ASSERT_TRUE(scene && !scene->getChildren().empty());
-    auto* level = dynamic_cast<LevelScreen*>(scene->getChildren().front());
-    ASSERT_NE(level, nullptr);
-    const std::string file = level->getIcon(1)->getFileName();
-    const std::string done = "LevelScreen_View_1_1.png";
-    EXPECT_EQ(file.substr(file.size() - std::min(file.size(), done.size())), done);
+    EXPECT_TRUE(bwtest::iconShowsDone(bwtest::runningLevelScreen(h), 1));
 }
 
 }  // namespace

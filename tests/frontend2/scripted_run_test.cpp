@@ -10,6 +10,7 @@
 #include "chores/cake/CookingView.h"
 #include "chores/dinner/DinnerView.h"
 #include "chores/dishes/Phase2_DishCleaning_1.h"
+#include "chores/dishes/Phase2_DishCleaning_2.h"
 #include "chores/dogcare/DogCareView.h"
 #include "chores/fridge/Phase4_FridgeView.h"
 #include "chores/ironing/Phase5_Ironview_1.h"
@@ -42,7 +43,7 @@ bool endIroning(bw::Node* layer) {
 
 // The last step of whichever chore runs: its great-job popup.
 bool endChore(bw::Node* layer) {
-    return endAs<DinnerView>(layer) || endAs<Phase2_DishCleaning_1>(layer) || endAs<DogCareView>(layer) ||
+    return endAs<DinnerView>(layer) || endAs<Phase2_DishCleaning_2>(layer) || endAs<DogCareView>(layer) ||
            endAs<Phase4_FridgeView>(layer) || endIroning(layer) || endAs<Phase6_ToiletView>(layer) ||
            endAs<CookingView>(layer) || endAs<Phase8_Livingroom>(layer);
 }
@@ -105,6 +106,12 @@ TEST_F(ScriptedRunTest, LaunchToTheLevelScreenThenEveryChoreAndBackWithItsMark) 
         bw::Node* chore = scene->getChildren().front();
         ASSERT_EQ(chore->getClassName(), kChores[n - 1]);
         h.advance(1.0);
+        // The dishes end in their second view, which the first one opens.
+        if (auto* sink = dynamic_cast<Phase2_DishCleaning_1*>(chore)) {
+            sink->Navigation();
+            h.frames(1);
+            chore = h.scene()->getChildren().front();
+        }
         ASSERT_TRUE(endChore(chore));
         EXPECT_EQ(RecentlyOpenPhase, n);
 

@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "chores/dishes/Phase2_DishCleaning_1.h"
+#include "chores/dishes/Phase2_DishCleaning_2.h"
 #include "chores/ironing/Phase5_Ironview_1.h"
 #include "chores/ironing/Phase5_Ironview_2.h"
 #include "chores/ironing/Phase5_Ironview_3.h"
@@ -70,9 +72,38 @@ std::vector<bw::Node*> ironingPlaces(bw::Node* screen) {
 /// By layer class. A chore without a row aims at its visible nodes.
 const std::map<std::string, ScreenAims>& table() {
     static const std::map<std::string, ScreenAims> rows = {
-        {"PaintView_1", {boardItems, boardPlaces}},           {"PaintView_2", {boardItems, boardPlaces}},
-        {"Phase5_Ironview_1", {ironingItems, ironingPlaces}}, {"Phase5_Ironview_2", {ironingItems, {}}},
+        // The boards, over the chores that open them.
+        {"PaintView_1", {boardItems, boardPlaces}},
+        {"PaintView_2", {boardItems, boardPlaces}},
+        {"Phase5_Ironview_1", {ironingItems, ironingPlaces}},
+        {"Phase5_Ironview_2", {ironingItems, {}}},
         {"Phase5_Ironview_3", {ironingItems, ironingPlaces}},
+        // The sink: the tools, the taps and the dishes; the sink (drain, soap, water and rinse
+        // areas lie on it) and the hand that takes the clean dish.
+        {"Phase2_DishCleaning_1",
+         {[](bw::Node* screen) -> std::vector<bw::Node*> {
+              auto* v = dynamic_cast<Phase2_DishCleaning_1*>(screen);
+              if (!v) return {};
+              return {v->getPlug(),  v->getSoapBottle(), v->getTap(1),  v->getTap(2),  v->getDish(1),
+                      v->getDish(2), v->getDish(3),      v->getDish(4), v->getSponge()};
+          },
+          [](bw::Node* screen) -> std::vector<bw::Node*> {
+              auto* v = dynamic_cast<Phase2_DishCleaning_1*>(screen);
+              if (!v) return {};
+              return {v->getBasin(), v->getSinkWater(), v->getReceivingHand()};
+          }}},
+        // The rack: the item in play and the paper; the rack and the glass table.
+        {"Phase2_DishCleaning_2",
+         {[](bw::Node* screen) -> std::vector<bw::Node*> {
+              auto* v = dynamic_cast<Phase2_DishCleaning_2*>(screen);
+              if (!v) return {};
+              return {v->getItemInPlay(), v->getDrawingPaper()};
+          },
+          [](bw::Node* screen) -> std::vector<bw::Node*> {
+              auto* v = dynamic_cast<Phase2_DishCleaning_2*>(screen);
+              if (!v) return {};
+              return {v->getRack(), v->getGlassTable()};
+          }}},
     };
     return rows;
 }

@@ -9,7 +9,6 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -17,19 +16,17 @@
 #include <vector>
 
 #include "aims.h"
-#include "app/AppEntry.h"
 #include "app/Globals.h"
 #include "app/SceneProtocol.h"
 #include "app/TransitionRoundFade.h"
 #include "engine/engine.h"
 #include "harness.h"
-#include "host/runner.h"
 #include "paint/BoardOpener.h"
 #include "paint/DecorationBoard.h"
 #include "paint/PaintViewParent.h"
 #include "paint/SpriteFloodFill.h"
-#include "screens/LevelScreen.h"
 #include "screens/SettingPanel.h"
+#include "walk.h"
 
 namespace {
 
@@ -88,34 +85,11 @@ INSTANTIATE_TEST_SUITE_P(Seeds, MonkeyGame,
 // child from finishing the chore.
 class MonkeyTour : public ::testing::TestWithParam<SeedCase> {};
 
-/// The walk script's path for a destination; empty when it has none.
+/// The walk script's name for a destination (under tests/fixtures/scripts); empty when it has none.
 std::string walkScript(const monkey::Destination& d) {
     if (!d.walk) return "";
-    const std::string path = std::string(BW_FIXTURES_DIR) + "/scripts/" + d.walk + "_walk.script";
-    return std::filesystem::exists(path) ? path : "";
-}
-
-/// Plays a walk script from launch in a fresh engine; empty when it ends on the level screen with
-/// the destination's icon marked done, else what went wrong.
-std::string walkToDoneMark(const std::string& path, int icon) {
-    bwtest::Harness h;
-    BoardOpener::setFactory({});  // the game's own boards
-    std::ifstream in(path);
-    std::vector<bwhost::ScriptCommand> commands;
-    std::string error;
-    if (!in || !bwhost::parseScript(in, commands, error)) return "cannot read " + path + ": " + error;
-    std::unique_ptr<bw::Application> app = createGameApplication();
-    if (int rc = bwhost::runCommands(commands, *app)) return "the script ended with " + std::to_string(rc);
-    bw::Scene* scene = h.scene();
-    auto* level = scene && !scene->getChildren().empty()
-                      ? dynamic_cast<LevelScreen*>(scene->getChildren().front())
-                      : nullptr;
-    if (!level) return "it ends on " + (scene ? scene->getClassName() : std::string("no scene"));
-    const std::string file = level->getIcon(icon) ? level->getIcon(icon)->getFileName() : "";
-    const std::string done = "LevelScreen_View_" + std::to_string(icon) + "_1.png";
-    if (file.size() < done.size() || file.compare(file.size() - done.size(), done.size(), done) != 0)
-        return "icon " + std::to_string(icon) + " shows '" + file + "', not the done mark " + done;
-    return "";
+    const std::string name = std::string(d.walk) + "_walk.script";
+    return std::filesystem::exists(std::string(BW_FIXTURES_DIR) + "/scripts/" + name) ? name : "";
 }
 
 /// Every chore's walk script after a tour, each in a fresh engine; prints which were played and
@@ -128,8 +102,13 @@ void walkEveryChore(const monkey::Report& r) {
             skipped += std::string(skipped.empty() ? "" : ", ") + d.name;
             continue;
         }
-        const std::string why = walkToDoneMark(script, d.icon);
-        EXPECT_EQ(why, "") << d.name << ": " << script << " after the tour of seed " << r.seed;
+        SCOPED_TRACE(script + " after the tour of seed " + std::to_string(r.seed));
+        bwtest::Harness h;
+        BoardOpener::setFactory({});  // the game's own boards
+        if (bwtest::playWalkScript(script)) {
+            EXPECT_TRUE(bwtest::iconShowsDone(bwtest::runningLevelScreen(h), d.icon))
+                << d.name << ": the level screen does not show the done mark";
+        }
         walked += std::string(walked.empty() ? "" : ", ") + d.name;
     }
     std::printf("seed %u: walks after the tour: %s; no walk script: %s\n", r.seed,

@@ -1,4 +1,4 @@
-// The great-job popup on the placeholder chores: its timeline from the call to the level screen,
+// The great-job popup on the chores: its timeline from the call to the level screen,
 // input locked throughout, each chore's own values, and every chore's way in and out.
 #include <functional>
 #include <ostream>
@@ -6,7 +6,7 @@
 #include "app/TransitionRoundFade.h"
 #include "chores/cake/CookingView.h"
 #include "chores/dinner/DinnerView.h"
-#include "chores/dishes/Phase2_DishCleaning_1.h"
+#include "chores/dishes/Phase2_DishCleaning_2.h"
 #include "chores/dogcare/DogCareView.h"
 #include "chores/fridge/Phase4_FridgeView.h"
 #include "chores/ironing/Phase5_Ironview_3.h"
@@ -155,6 +155,12 @@ struct ChoreCase {
     bool greets = true;  // ironing's last view, which ends the chore, has no greeting
 };
 
+/// A chore view that starts without the greeting (it came later in its chore).
+ChoreCase withoutGreeting(ChoreCase c) {
+    c.greets = false;
+    return c;
+}
+
 void PrintTo(const ChoreCase& c, std::ostream* os) {
     *os << c.name;
 }
@@ -243,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
                                                 static_cast<DinnerView*>(l)->getSettingPanel()->getPosition(),
                                                 bw::Vec2(100000, 100000));
                                         }),
-                      chore<Phase2_DishCleaning_1>("Phase2_DishCleaning_1", 2, 11.0, 1.0, 1.0f),
+                      withoutGreeting(chore<Phase2_DishCleaning_2>("Phase2_DishCleaning_2", 2, 11.0, 1.0, 1.0f)),
                       chore<DogCareView>("DogCareView", 3, 7.0, 1.5, 1.0f,
                                          [](bw::Node*, PopupTest& t, double t0) {
                                              auto& c = static_cast<ChoreTest&>(t);
