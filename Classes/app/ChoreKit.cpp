@@ -6,10 +6,16 @@
 #include "app/SceneActions.h"
 #include "app/SceneProtocol.h"
 #include "app/Toolkit.h"
+#include "app/demoClass.h"
 #include "engine/actions.h"
 #include "engine/actions_ease.h"
 #include "engine/audio_engine.h"
+#include "engine/director.h"
+#include "engine/file_utils.h"
 #include "engine/random.h"
+#include "engine/render_texture.h"
+#include "engine/texture_cache.h"
+#include "engine/trace.h"
 
 // ---- random draws -------------------------------------------------------------------------------
 
@@ -185,6 +191,84 @@ int ChoreKit::rubAway(bw::Node* dirt, int step) {
     return left;
 }
 
+// ---- wipes that count ---------------------------------------------------------------------------
+
+bool ChoreKit::wipeIn(bw::Node* spot, int step, int doneAbove) {
+    if (!spot || spot->getOpacity() == 255) return false;
+    const int next = spot->getOpacity() + step;
+    if (next > doneAbove) {
+        spot->setOpacity(255);
+        return true;
+    }
+    spot->setOpacity(static_cast<uint8_t>(next));
+    return false;
+}
+
+bool ChoreKit::wipeOut(bw::Node* spot, double step, float doneBelow) {
+    if (!spot || spot->getScale() < doneBelow) return false;
+    spot->setScale(static_cast<float>(static_cast<double>(spot->getScale()) - step));
+    if (spot->getScale() < doneBelow) {
+        spot->setScale(0);
+        return true;
+    }
+    return false;
+}
+
+// ---- photo capture ------------------------------------------------------------------------------
+
+bool PhotoCapture::take(bw::Node* host, const std::vector<bw::Node*>& nodes, float lowerBy,
+                        const std::string& fileName) {
+    auto& cache = bw::TextureCache::getInstance();
+    cache.removeAllTextures();
+    cache.removeUnusedTextures();
+    const bw::Size win = bw::Director::getInstance()->getWinSize();
+    bw::RenderTexture* rt =
+        bw::RenderTexture::create(static_cast<int>(win.width), static_cast<int>(win.height));
+    if (!rt) {
+        bw::logf("photo: no render texture of %d x %d", static_cast<int>(win.width),
+                 static_cast<int>(win.height));
+        return false;
+    }
+    rt->setPosition(bw::Vec2(win.width / 2, win.height / 2));
+    host->addChild(rt, -1000);
+    for (bw::Node* n : nodes)
+        if (n) n->setPositionY(n->getPositionY() - lowerBy);
+    rt->begin();
+    for (bw::Node* n : nodes)
+        if (n) rt->visitNode(n);
+    rt->end();
+    for (bw::Node* n : nodes)
+        if (n) n->setPositionY(n->getPositionY() + lowerBy);
+    const std::string path = bw::FileUtils::instance().getWritablePath() + fileName;
+    const bool saved = rt->saveToFile(fileName);
+    bw::logf("=>%s", path.c_str());
+    host->removeChild(rt, true);
+    // The gallery reads the file: hand it over only when there is one to read.
+    if (saved)
+        demoClass::saveToGallry(fileName);
+    else
+        bw::logf("photo: %s could not be written; not handed to the gallery", path.c_str());
+    return saved;
+}
+
+// ---- paged panel --------------------------------------------------------------------------------
+
+void PagedPanel::show(const std::vector<bw::Node*>& items, int page, int perPage, bw::Node* back,
+                      bw::Node* on) {
+    const int count = static_cast<int>(items.size());
+    if (perPage < 1 || page < 0 || page * perPage >= count) return;
+    for (int i = 0; i < count; ++i)
+        if (items[static_cast<size_t>(i)])
+            items[static_cast<size_t>(i)]->setScale(i / perPage == page ? 1.0f : 0.0f);
+    const int last = (count - 1) / perPage;
+    if (back) back->setOpacity(page == 0 ? kDimmed : 255);
+    if (on) on->setOpacity(page == last ? kDimmed : 255);
+}
+
+bool PagedPanel::isActiveArrow(const bw::Node* arrow, const bw::Vec2& point) {
+    return ChoreKit::holds(arrow, point) && arrow->getOpacity() == 255 && ChoreKit::isIdle(arrow);
+}
+
 // ---- sound latch --------------------------------------------------------------------------------
 
 SoundLatch::SoundLatch(bw::Node* owner, std::string file, float seconds, std::string key,
@@ -259,6 +343,7 @@ int SkeletonIdleLoop::drawStep() {
     const float wait = GetAnimationDuration(skeleton_, m.animation) +
                        static_cast<float>(params_.restPlays) * GetAnimationDuration(skeleton_, params_.rest);
     start(wait);
+    if (onDraw_) onDraw_();
     return n;
 }
 

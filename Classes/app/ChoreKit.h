@@ -159,6 +159,52 @@ class ChoreKit {
     static bool rubHits(const bw::Node* rubArea, const bw::Node* dirt, int least);
     /// The dirt one step fainter (never below 0); returns its new opacity.
     static int rubAway(bw::Node* dirt, int step);
+
+    // ---- wipes that count ----------------------------------------------------------------------
+    // A spot (a puddle) keeps its own progress in its opacity or its scale, so a tool let go
+    // mid-way goes on from there at the next pick; rubHits tells whether the tool is over it.
+    //
+    //     if (ChoreKit::rubHits(mopHead, puddle, 0) && ChoreKit::wipeIn(puddle, 10, 240)) ...
+
+    /// One wipe that brings a spot out: its opacity grows by `step`; once above `doneAbove` it is
+    /// set to 255 and the wipe returns true (the spot is finished). A finished spot is not changed.
+    static bool wipeIn(bw::Node* spot, int step, int doneAbove);
+    /// One wipe that wears a spot away: its scale loses `step` (in double precision, stored as a
+    /// float); once below `doneBelow` it is set to 0 and the wipe returns true.
+    static bool wipeOut(bw::Node* spot, double step, float doneBelow);
+};
+
+/// A photo of some nodes: the texture cache emptied, a render texture of the window's size added
+/// behind everything in `host`, the nodes moved down by `lowerBy` (unscaled) while they are drawn
+/// in the order given and moved back, the picture saved as a PNG with alpha under `fileName` in
+/// the writable folder (its full path logged as "=>%s"), the render texture removed, and the bare
+/// name handed to the host's gallery, only once the file was written.
+///
+///     PhotoCapture::take(this, {board, vacuum, nose, eyes}, 150, "CaptureImg.png");
+class PhotoCapture {
+  public:
+    PhotoCapture() = delete;
+    /// Returns whether the picture was written (and so handed to the gallery).
+    static bool take(bw::Node* host, const std::vector<bw::Node*>& nodes, float lowerBy,
+                     const std::string& fileName);
+};
+
+/// A paged panel of items: `perPage` items shown (scale 1) from `page` on, the others of the list
+/// at scale 0; the arrow back is dimmed (opacity 150) on the first page, the arrow on on the last,
+/// the other one active (255). A dimmed arrow is meant to ignore taps (isActiveArrow).
+///
+///     PagedPanel::show({thumb1, ..., thumb8}, page, 4, upArrow, downArrow);
+class PagedPanel {
+  public:
+    PagedPanel() = delete;
+    static constexpr uint8_t kDimmed = 150;
+    /// Shows page `page` (from 0) of `items`; a page outside the list shows nothing and leaves
+    /// the arrows as they are.
+    static void show(const std::vector<bw::Node*>& items, int page, int perPage, bw::Node* back,
+                     bw::Node* on);
+    /// Whether the arrow takes a tap at `point` (its parent's space): inside it, not dimmed, not
+    /// still pulsing from the last tap.
+    static bool isActiveArrow(const bw::Node* arrow, const bw::Vec2& point);
 };
 
 /// A sound that starts at most once per latch time however often it is asked for: play() starts it
@@ -266,9 +312,12 @@ class SkeletonIdleLoop {
     void stop();
     /// stop(), then start(seconds): the loop goes on after a reaction of that length.
     void resumeAfter(float seconds);
+    /// Called at the end of every draw step, e.g. to clear a reaction latch.
+    void setOnDraw(std::function<void()> onDraw) { onDraw_ = std::move(onDraw); }
 
   private:
     bw::Node* owner_ = nullptr;
     bw::SkeletonAnimation* skeleton_ = nullptr;
     Params params_;
+    std::function<void()> onDraw_;
 };

@@ -27,6 +27,14 @@ bw::Action* ToolRack::slideIn(bw::Node* node, const bw::Vec2& to, float after, f
     return node->runAction(bw::Sequence::create(bw::DelayTime::create(after), slideTo(to, seconds)));
 }
 
+bw::Action* ToolRack::slideInBy(bw::Node* node, const bw::Vec2& by, float after, float seconds,
+                                float soundSeconds) {
+    if (!node) return nullptr;
+    return node->runAction(bw::Sequence::create(
+        bw::DelayTime::create(after), bw::Spawn::create(bw::MoveBy::create(seconds, by),
+                                                        SoundAction::create(kToolSound, soundSeconds, 0))));
+}
+
 bw::Action* ToolRack::wiggle(bw::Node* node, const bw::Vec2& spot, float pause) {
     if (!node) return nullptr;
     return node->runAction(bw::RepeatForever::create(bw::Sequence::create(

@@ -38,6 +38,11 @@ class ToolRack {
     static bw::FiniteTimeAction* slideTo(const bw::Vec2& to, float seconds = 0.4f);
     /// The node waits `after` seconds, then slides to `to` (slideTo); the sequence it runs.
     static bw::Action* slideIn(bw::Node* node, const bw::Vec2& to, float after, float seconds = 0.4f);
+    /// The node waits `after` seconds, then side by side a plain move by `by` over `seconds` and
+    /// the tool sound for `soundSeconds`; the sequence it runs. For tools parked a fixed way off
+    /// screen, whose slide adds to wherever they stand.
+    static bw::Action* slideInBy(bw::Node* node, const bw::Vec2& by, float after, float seconds = 0.5f,
+                                 float soundSeconds = kToolSoundSeconds);
     /// Without end: wait `pause`, then side by side a jump to `spot` (0.5 s, height 15, one jump)
     /// and the shake. A tool on its rack calls the child this way.
     static bw::Action* wiggle(bw::Node* node, const bw::Vec2& spot, float pause = 3.0f);

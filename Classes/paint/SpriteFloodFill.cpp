@@ -537,6 +537,10 @@ void SpriteFloodFill::Get_BrushData() {
         }
         inkRowStart_.push_back(static_cast<int>(inkRuns_.size()));
     }
+    // The stamps of a move keep their runs here: room made now, not while painting.
+    for (auto* runs : {&stampMemoRuns_, &stampNextRuns_}) runs->reserve(inkRuns_.size());
+    for (auto* rows : {&stampMemoRowStart_, &stampNextRowStart_, &stampMemoRowY_, &stampNextRowY_})
+        rows->reserve(static_cast<size_t>(brushInkRows_) + 2);
 }
 
 void SpriteFloodFill::clearTexture() {
@@ -580,6 +584,8 @@ void SpriteFloodFill::fillFromPoint(const bw::Vec2& point, const bw::Color4B& co
     if (color.r <= 15 && color.g <= 15 && color.b <= 15) fillColor_ = bw::Color4B(255, 0, 0, 255);
     sound_vocal();
     if (Runningview == 5 || Runningview == 8) playEffect("Color fill tap.mp3");
+    fillX0_ = fillY0_ = 0;
+    fillX1_ = fillY1_ = -1;
     floodFillTexture(p, fillColor_);
 
     // Pixels the fill has painted carry the fill colour, which differs from the seed's, so a
@@ -602,6 +608,8 @@ void SpriteFloodFill::fillFromPoint(const bw::Vec2& point, const bw::Color4B& co
             ++c;
         }
     }
+    if (fillX0_ <= fillX1_)
+        canvasTexture_->markDirty(fillX0_, fillY0_, fillX1_ - fillX0_ + 1, fillY1_ - fillY0_ + 1);
     canvasTexture_->apply();
 }
 
@@ -638,7 +646,16 @@ void SpriteFloodFill::paintSpan(int left, int right, int y) {
     const int n = right - left + 1;
     for (int i = 0; i < n; ++i) work[i] = colour;
     for (int i = 0; i < n; ++i) shown[i] = colour;
-    canvasTexture_->markDirty(left, y, n, 1);
+    if (fillX0_ > fillX1_) {
+        fillX0_ = left;
+        fillX1_ = right;
+        fillY0_ = fillY1_ = y;
+    } else {
+        fillX0_ = std::min(fillX0_, left);
+        fillX1_ = std::max(fillX1_, right);
+        fillY0_ = std::min(fillY0_, y);
+        fillY1_ = std::max(fillY1_, y);
+    }
     // A refused push (no memory to grow) ends the fill's reach here; what is painted stays.
     pushRange(rangeStack_, PixelRange{left, right, y});
 }
@@ -677,6 +694,8 @@ void SpriteFloodFill::onTouchMoved(bw::Touch* touch, bw::Event*) {
         const bw::Size brush = brushSprite_->getBoundingBox().size;
         const bw::Vec2 half(brush.width / 2, brush.height / 2);
         const bw::Vec2 delta = lastPoint_ - previousPoint_;
+        stampMemoOn_ = true;
+        stampMemoValid_ = false;
         for (int i = 0; i < n; i += 6) {
             if (i % 10 == 0) stepRainbow(1);
             if (!drawSoundLatch_ &&
@@ -689,6 +708,8 @@ void SpriteFloodFill::onTouchMoved(bw::Touch* touch, bw::Event*) {
             stampOrigin_ = sample - half;
             stamp(StampTest::WorkMap, false);
         }
+        stampMemoOn_ = false;
+        stampMemoValid_ = false;
     }
     if (canvasTexture_) canvasTexture_->apply();
 }
@@ -739,25 +760,74 @@ void SpriteFloodFill::stamp(StampTest test, bool cheer) {
     const uint32_t currentRgb = pack(current) & kRgbMask;
     bool painted = false;
     int rowLo = pictureHeight_, rowHi = -1;
+    // The previous stamp of this move covered pixels that this one, with the same paint and the
+    // work map as the test, leaves as they are: only the rest is walked.
+    const bool memo = stampMemoOn_ && test == StampTest::WorkMap;
+    const bool skipCovered = memo && stampMemoValid_ && stampMemoPaint_ == paint && stampMemoMulti_ == multi;
+    const int y0 = static_cast<int>(oy);
+    const int memoShift = skipCovered ? y0 - stampMemoY0_ : 0;
+    const int memoRows = static_cast<int>(stampMemoRowY_.size());
+    if (memo) {
+        stampNextRuns_.clear();
+        stampNextRowStart_.assign(1, 0);
+        stampNextRowY_.clear();
+    }
+    auto paintRun = [&](uint32_t* workRow, uint32_t* shownRow, const uint32_t* testRow, int x0, int x1) {
+        // Every pixel is decided on its own (outline pixels are kept), so runs and the order
+        // within them change no result.
+        if (multi)
+            stampRun(workRow, shownRow, testRow, x0, x1, paint);
+        else
+            painted |= stampRunOverOthers(workRow, shownRow, testRow, x0, x1, paint, currentRgb);
+    };
     for (int k = 0; k <= brushInkRows_; ++k) {
         const int Y = static_cast<int>(oy + static_cast<float>(k));
-        if (Y < 0 || Y >= pictureHeight_) continue;
+        const bool onPicture = Y >= 0 && Y < pictureHeight_;
+        if (memo) {
+            stampNextRowY_.push_back(onPicture ? Y : -1);
+        }
+        if (!onPicture) {
+            if (memo) stampNextRowStart_.push_back(static_cast<int>(stampNextRuns_.size()));
+            continue;
+        }
         rowLo = std::min(rowLo, Y);
         rowHi = Y;
         uint32_t* workRow = workMap_[Y];
         uint32_t* shownRow = canvas + static_cast<size_t>(Y) * pictureWidth_;
         const uint32_t* testRow = test == StampTest::WorkMap ? workRow : shownRow;
+        // The previous stamp's runs on the same picture row, when there is one.
+        const std::pair<int, int>* covered = nullptr;
+        const std::pair<int, int>* coveredEnd = nullptr;
+        const int kPrevious = k + memoShift;
+        if (skipCovered && kPrevious >= 0 && kPrevious < memoRows && stampMemoRowY_[kPrevious] == Y) {
+            covered = stampMemoRuns_.data() + stampMemoRowStart_[kPrevious];
+            coveredEnd = stampMemoRuns_.data() + stampMemoRowStart_[kPrevious + 1];
+        }
         for (int r = inkRowStart_[k]; r < inkRowStart_[k + 1]; ++r) {
             const int j0 = std::max(inkRuns_[r].first, jLo), j1 = std::min(inkRuns_[r].second, jHi);
             if (j0 > j1) continue;
             const int x0 = columnX[j0], x1 = columnX[j1];
-            // Every pixel is decided on its own (outline pixels are kept), so runs and the order
-            // within them change no result.
-            if (multi)
-                stampRun(workRow, shownRow, testRow, x0, x1, paint);
-            else
-                painted |= stampRunOverOthers(workRow, shownRow, testRow, x0, x1, paint, currentRgb);
+            if (memo) stampNextRuns_.emplace_back(x0, x1);
+            // The parts of [x0, x1] outside the covered runs (which run left to right).
+            int from = x0;
+            for (const std::pair<int, int>* c = covered; c != coveredEnd && from <= x1; ++c) {
+                if (c->second < from) continue;
+                if (c->first > x1) break;
+                if (c->first > from) paintRun(workRow, shownRow, testRow, from, c->first - 1);
+                from = std::max(from, c->second + 1);
+            }
+            if (from <= x1) paintRun(workRow, shownRow, testRow, from, x1);
         }
+        if (memo) stampNextRowStart_.push_back(static_cast<int>(stampNextRuns_.size()));
+    }
+    if (memo) {
+        std::swap(stampMemoRuns_, stampNextRuns_);
+        std::swap(stampMemoRowStart_, stampNextRowStart_);
+        std::swap(stampMemoRowY_, stampNextRowY_);
+        stampMemoY0_ = y0;
+        stampMemoPaint_ = paint;
+        stampMemoMulti_ = multi;
+        stampMemoValid_ = true;
     }
     if (rowHi >= rowLo)
         canvasTexture_->markDirty(columnX[jLo], rowLo, columnX[jHi] - columnX[jLo] + 1, rowHi - rowLo + 1);

@@ -204,4 +204,19 @@ class SpriteFloodFill : public bw::Layer {
     uint32_t fillPacked_ = 0;
     uint32_t seedRgb_ = 0;
     uint32_t* fillCanvas_ = nullptr;
+    // The box of the spans the running fill painted, reported to the canvas texture once at the
+    // end: [fillX0_, fillX1_] x [fillY0_, fillY1_], empty when fillX0_ > fillX1_.
+    int fillX0_ = 0, fillX1_ = -1, fillY0_ = 0, fillY1_ = -1;
+    // The previous stamp of the running move, in canvas columns by stamp row: a stamp with the
+    // same paint that follows it writes nothing new over the pixels it covered (they hold the
+    // paint already, or are outlines neither stamp paints), so those are skipped. Valid only
+    // between two stamps of one move event (stampMemoOn_), nothing else writing in between.
+    bool stampMemoOn_ = false;
+    bool stampMemoValid_ = false;
+    uint32_t stampMemoPaint_ = 0;
+    bool stampMemoMulti_ = false;
+    int stampMemoY0_ = 0;
+    std::vector<std::pair<int, int>> stampMemoRuns_, stampNextRuns_;
+    std::vector<int> stampMemoRowStart_, stampNextRowStart_;
+    std::vector<int> stampMemoRowY_, stampNextRowY_;
 };

@@ -4,9 +4,12 @@
 
 #include "chores/dishes/Phase2_DishCleaning_1.h"
 #include "chores/dishes/Phase2_DishCleaning_2.h"
+#include "chores/dogcare/DogCareView.h"
 #include "chores/ironing/Phase5_Ironview_1.h"
 #include "chores/ironing/Phase5_Ironview_2.h"
 #include "chores/ironing/Phase5_Ironview_3.h"
+#include "chores/livingroom/Phase8_Livingroom.h"
+#include "chores/toilet/Phase6_ToiletView.h"
 #include "paint/PaintView_1.h"
 #include "paint/PaintView_2.h"
 #include "paint/SpriteFloodFill.h"
@@ -69,6 +72,93 @@ std::vector<bw::Node*> ironingPlaces(bw::Node* screen) {
     return {};
 }
 
+/// The dog care: the tools, the germs of the hair view and the dress-up's buttons and items are
+/// taken; they go onto the puppy, the dirt, the potties, the bin, the bowls and the nails.
+std::vector<bw::Node*> dogCareItems(bw::Node* screen) {
+    auto* d = dynamic_cast<DogCareView*>(screen);
+    if (!d) return {};
+    std::vector<bw::Node*> items;
+    for (int k = 0; k < DogCareView::kToolCount; ++k) items.push_back(d->getTool(k));
+    for (int k = 0; k < 5; ++k) items.push_back(d->getZoomGerm(k));
+    items.push_back(d->getGermViewClose());
+    items.push_back(d->getDoneButton());
+    items.push_back(d->getPanelUp());
+    items.push_back(d->getPanelDown());
+    for (int c = 1; c <= 4; ++c) {
+        items.push_back(d->getCategoryIcon(c - 1));
+        for (int j = 0; j < 8; ++j) items.push_back(d->getDressItem(c, j));
+    }
+    return items;
+}
+
+std::vector<bw::Node*> dogCarePlaces(bw::Node* screen) {
+    auto* d = dynamic_cast<DogCareView*>(screen);
+    if (!d) return {};
+    return {d->getDog(),        d->getFloorDust(),    d->getPotty(0),       d->getPotty(1),
+            d->getDustbin(),    d->getWaterBowl(),    d->getFoodBowl(),     d->getSmallNail(0),
+            d->getSmallNail(1), d->getMagnifyNail(0), d->getMagnifyNail(1), d->getMagnifyNail(2)};
+}
+
+/// The toilet: its tools and roll, the popups' colours, germs and buttons, the scents; the bin, the
+/// dirt, spots and water on the toilet, the floor dusts, the big bin.
+std::vector<bw::Node*> toiletItems(bw::Node* screen) {
+    auto* t = dynamic_cast<Phase6_ToiletView*>(screen);
+    if (!t) return {};
+    std::vector<bw::Node*> items = {
+        t->getOldRoll(),      t->getNewRoll(),    t->getBrush(),        t->getSponge(), t->getPlunger(),
+        t->getFreshenerCan(), t->getMop(),        t->getFullBag(),      t->getNewBag(), t->getTissueClose(),
+        t->getTissueDone(),   t->getGermsClose(), t->getFreshenerDone()};
+    for (int i = 1; i <= 5; ++i) items.push_back(t->getColourPanel(i));
+    for (int i = 1; i <= 5; ++i) items.push_back(t->getPopupGerm(i));
+    for (int i = 1; i <= 3; ++i) items.push_back(t->getToiletGerm(i));
+    for (int k = 1; k <= 7; ++k) items.push_back(t->getScentThumb(k));
+    return items;
+}
+
+std::vector<bw::Node*> toiletPlaces(bw::Node* screen) {
+    auto* t = dynamic_cast<Phase6_ToiletView*>(screen);
+    if (!t) return {};
+    std::vector<bw::Node*> places = {t->getSmallBin(2), t->getToiletDirt(), t->getDirtyWater(),
+                                     t->getBigBin()};
+    for (int i = 1; i <= 5; ++i) places.push_back(t->getSpongeSpot(i));
+    for (int j = 1; j <= 3; ++j) places.push_back(t->getFloorDust(j));
+    return places;
+}
+
+// The living room: the vacuum's panel and buttons while its layer is open, else the trash, the
+// bag, the table, the vacuum, the frame, the mopping tools and the props; drops go to the bag,
+// the dustbin, the sofa, the floor, the bucket, the mop head and the puddles.
+std::vector<bw::Node*> livingRoomItems(bw::Node* screen) {
+    auto* r = dynamic_cast<Phase8_Livingroom*>(screen);
+    if (!r) return {};
+    std::vector<bw::Node*> out;
+    if (r->isVacuumLayerOpen()) {
+        for (int c = 1; c <= 4; ++c) {
+            out.push_back(r->getCategoryIcon(c));
+            for (int i = 1; i <= 8; ++i) out.push_back(r->getThumbnail(c, i));
+        }
+        for (bw::Node* n :
+             {r->getPageUpButton(), r->getPageDownButton(), r->getDoneButton(), r->getSaveButton()})
+            out.push_back(n);
+        return out;
+    }
+    for (int i = 1; i <= 9; ++i) out.push_back(r->getTrash(i));
+    for (bw::Node* n : {r->getBagFront(), r->getTable(), r->getHintButton(), r->getVacuum(), r->getFrame1(),
+                        r->getCloth(), r->getMopStick(), r->getCushion(1), r->getCushion(2), r->getToy(),
+                        r->getSofaCloth(), r->getLamp(), r->getFrame2(), r->getGift(), r->getTreeLights()})
+        out.push_back(n);
+    return out;
+}
+
+std::vector<bw::Node*> livingRoomPlaces(bw::Node* screen) {
+    auto* r = dynamic_cast<Phase8_Livingroom*>(screen);
+    if (!r || r->isVacuumLayerOpen()) return {};
+    std::vector<bw::Node*> out{r->getBagBack(), r->getBagHand(),    r->getDustbinLid(),
+                               r->getTable(),   r->getBucketBack(), r->getMopHead()};
+    for (int i = 1; i <= 3; ++i) out.push_back(r->getPuddle(i));
+    return out;
+}
+
 /// By layer class. A chore without a row aims at its visible nodes.
 const std::map<std::string, ScreenAims>& table() {
     static const std::map<std::string, ScreenAims> rows = {
@@ -104,6 +194,9 @@ const std::map<std::string, ScreenAims>& table() {
               if (!v) return {};
               return {v->getRack(), v->getGlassTable()};
           }}},
+        {"DogCareView", {dogCareItems, dogCarePlaces}},
+        {"Phase6_ToiletView", {toiletItems, toiletPlaces}},
+        {"Phase8_Livingroom", {livingRoomItems, livingRoomPlaces}},
     };
     return rows;
 }

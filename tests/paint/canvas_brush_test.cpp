@@ -273,6 +273,44 @@ TEST_F(CanvasBrush, AShapedBrushPaintsItsInkColumnsClippedAtEveryEdgeAndUploadsW
     }
 }
 
+TEST_F(CanvasBrush, StampsOfOneMovePaintWhatTheSameStampsInSeparateMovesPaint) {
+    // Overlapping stamps of a 15 x 15 disc along one long diagonal move, against one move per
+    // stamp point, over outlines and a patch of the stroke's own colour.
+    writePicture(h_.writableDir(), "Pencil_Brush.png", 15, 15, [](int x, int y) {
+        return (x - 7) * (x - 7) + (y - 7) * (y - 7) <= 49 ? W : Color4B(0, 0, 0, 0);
+    });
+    picture("marked.png", 60, 40, [](int x, int y) {
+        if (x == 20 || (x + y) % 11 == 0) return Color4B(0, 0, 0, 255);
+        return x > 30 && y < 12 ? BLUE : W;
+    });
+    SpriteFloodFill* canvas = brushCanvas("marked.png");
+    const bw::Vec2 from(2.5f, 3.5f), to(48.7f, 35.2f);
+    const float d = from.distance(to);
+    std::vector<bw::Vec2> points;
+    for (int i = 0; i < static_cast<int>(d); i += 6)
+        points.push_back(from + (to - from) * static_cast<float>(i) / d);
+    auto snapshot = [&] {
+        std::vector<Color4B> px;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 60; ++x) {
+                px.push_back(canvas->getWorkColor(x, y));
+                px.push_back(shown(canvas, x, y));
+            }
+        return px;
+    };
+    h_.down(from.x, from.y);
+    h_.move(to.x, to.y);
+    h_.up(to.x, to.y);
+    const auto oneMove = snapshot();
+    canvas->clearTexture();
+    h_.down(points[0].x, points[0].y);
+    for (size_t i = 1; i < points.size(); ++i) h_.move(points[i].x, points[i].y);
+    h_.move(to.x, to.y);  // the last point's stamp, then the end at the same place
+    h_.up(to.x, to.y);
+    EXPECT_GT(paintedPixels(canvas), 300u);
+    EXPECT_EQ(snapshot(), oneMove);
+}
+
 TEST_F(CanvasBrush, AVanishedCanvasStampsNothing) {
     SpriteFloodFill* canvas = brushCanvas("white.png");
     canvas->retain();

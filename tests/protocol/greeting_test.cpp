@@ -34,8 +34,13 @@ TEST_P(GreetingTest, PositionsVoicesAndLockAtTheKeyTimes) {
     const double t0 = now();
     const double L = c.later;
     bw::Node* layer = scene->getChildren().front();
-    auto* character = static_cast<bw::SkeletonAnimation*>(
-        h.find([](bw::Node* n) { return dynamic_cast<bw::SkeletonAnimation*>(n) != nullptr; }, layer));
+    auto* character = static_cast<bw::SkeletonAnimation*>(h.find(
+        [](bw::Node* n) {
+            // The chosen character, not the chore's other skeletons.
+            auto* s = dynamic_cast<bw::SkeletonAnimation*>(n);
+            return s && s->getFile().find("Boy_1") != std::string::npos;
+        },
+        layer));
     ASSERT_NE(character, nullptr);
     const bw::Vec2 parking(1300 + 110, -290);
     const bw::Vec2 entry(757, -290);

@@ -9,25 +9,27 @@
 #include "app/AppEntry.h"
 #include "app/Toolkit.h"
 #include "host/runner.h"
+#include "paint/BoardOpener.h"
 #include "screens/LevelScreen.h"
 
 namespace bwtest {
 
 bool playWalkScript(const std::string& name) {
+    BoardOpener::setFactory({});  // the game's own boards, whatever they are
     std::ifstream in(std::string(BW_FIXTURES_DIR) + "/scripts/" + name);
     if (!in.good()) {
-        ADD_FAILURE() << "no script " << name;
+        ADD_FAILURE() << "cannot read " << name;
         return false;
     }
     std::vector<bwhost::ScriptCommand> commands;
     std::string error;
     if (!bwhost::parseScript(in, commands, error)) {
-        ADD_FAILURE() << error;
+        ADD_FAILURE() << name << ": " << error;
         return false;
     }
     std::unique_ptr<bw::Application> app = createGameApplication();
     const int rc = bwhost::runCommands(commands, *app);
-    EXPECT_EQ(rc, 0) << name;
+    if (rc != 0) ADD_FAILURE() << name << " stopped with " << rc;
     return rc == 0;
 }
 
@@ -37,11 +39,13 @@ LevelScreen* runningLevelScreen(const Harness& h) {
     return dynamic_cast<LevelScreen*>(scene->getChildren().front());
 }
 
+bool endsWith(const std::string& file, const std::string& tail) {
+    return file.size() >= tail.size() && file.compare(file.size() - tail.size(), tail.size(), tail) == 0;
+}
+
 bool iconShowsDone(const LevelScreen* level, int n) {
     if (!level || !level->getIcon(n)) return false;
-    const std::string file = level->getIcon(n)->getFileName();
-    const std::string done = getFormatedString("LevelScreen_View_%d_1.png", n);
-    return file.size() >= done.size() && file.compare(file.size() - done.size(), done.size(), done) == 0;
+    return endsWith(level->getIcon(n)->getFileName(), getFormatedString("LevelScreen_View_%d_1.png", n));
 }
 
 }  // namespace bwtest

@@ -1,0 +1,27 @@
+#include "app/EffectPlayer.h"
+
+#include <utility>
+
+#include "engine/audio_engine.h"
+
+EffectPlayer::EffectPlayer(bw::Node* owner, float spacing, std::string key, bool cuts)
+    : owner_(owner), spacing_(spacing), key_(std::move(key)), cuts_(cuts) {}
+
+bool EffectPlayer::play(const std::string& file) {
+    if (spaced_) return false;
+    if (owner_ && spacing_ > 0) {
+        spaced_ = true;
+        owner_->scheduleOnce([this](float) { release(); }, spacing_, key_);
+    }
+    if (cuts_) stop();
+    id_ = bw::AudioEngine::getInstance().playEffect(file, false, 1.0f, 0.0f, 1.0f);
+    return true;
+}
+
+void EffectPlayer::stop() {
+    if (id_ != 0) bw::AudioEngine::getInstance().stopEffect(id_);
+}
+
+void EffectPlayer::release() {
+    spaced_ = false;
+}

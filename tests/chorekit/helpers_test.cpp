@@ -1,0 +1,156 @@
+// The chore helpers that several chores share, on their own: the spaced and cutting sound players,
+// the bouncing slides with their lock and sound, the jumping hint and the bobbing arrow, the tool
+// rack, and the idle loop's draw hook.
+#include <gtest/gtest.h>
+
+#include "app/ChoreKit.h"
+#include "app/EffectPlayer.h"
+#include "app/ParkedTools.h"
+#include "app/SceneProtocol.h"
+#include "app/ToolMotions.h"
+#include "app/Toolkit.h"
+#include "engine/audio_engine.h"
+#include "fixtures.h"
+#include "harness.h"
+
+namespace chorekit_test {
+namespace {
+
+class HelpersTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        bw::Scene* scene = bw::Scene::create();
+        layer = bw::Layer::create();
+        scene->addChild(layer);
+        h.runScene(scene);
+    }
+    size_t played(const std::string& file) const { return h.trace().count("sound", {{"file", file}}); }
+    size_t stopped(const std::string& file) const { return h.trace().count("sound_stop", {{"file", file}}); }
+
+    bwtest::Harness h;
+    bw::Layer* layer = nullptr;
+};
+
+TEST_F(HelpersTest, SoundPlayersCutTheirOwnEffectAndSpaceTheirPlays) {
+    bwtest::writeWav("a.mp3", 5.0);
+    bwtest::writeWav("b.mp3", 5.0);
+    bwtest::writeWav("other.mp3", 5.0);
+    struct Case {
+        const char* name;
+        EffectPlayer player;
+        // plays at 0, 0.3 and 0.6 s: how many sounded, how many of them were cut by a later one
+        size_t plays, cuts;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"cutting", EffectPlayer(), 3, 2});
+    cases.push_back({"spaced", EffectPlayer(layer, 0.5f, "spacedA"), 2, 1});
+    cases.push_back({"spaced, not cutting", EffectPlayer(layer, 0.5f, "spacedB", false), 2, 0});
+    for (Case& c : cases) {
+        const size_t p0 = played("a.mp3"), s0 = stopped("a.mp3");
+        const unsigned other = bw::AudioEngine::getInstance().playEffect("other.mp3");
+        EXPECT_TRUE(c.player.play("a.mp3")) << c.name;
+        h.advance(0.3);
+        c.player.play("a.mp3");
+        h.advance(0.3);
+        c.player.play("a.mp3");
+        EXPECT_EQ(played("a.mp3") - p0, c.plays) << c.name;
+        EXPECT_EQ(stopped("a.mp3") - s0, c.cuts) << c.name;
+        EXPECT_TRUE(bw::AudioEngine::getInstance().isEffectPlaying(other)) << c.name << ": only its own";
+        c.player.stop();
+        EXPECT_FALSE(bw::AudioEngine::getInstance().isEffectPlaying(c.player.id())) << c.name;
+        h.advance(0.6);
+        bw::AudioEngine::getInstance().stopAllEffects();
+    }
+}
+
+TEST_F(HelpersTest, BouncingSlidesMoveTheWholeWayLockAndSoundOnce) {
+    bw::Sprite* tool = createSprite(layer, "tool.png", bw::Vec2(-1300, 100), 1);
+    int sounds = 0;
+    ToolMotions::bounceIn(layer, tool, {1500, 0.2f}, [&sounds] { ++sounds; });
+    EXPECT_FALSE(h.inputEnabled());
+    h.advance(0.72);  // the long move is over: the bounce back
+    EXPECT_EQ(sounds, 1);
+    EXPECT_LT(tool->getPositionX(), 200);
+    h.advance(0.2);
+    EXPECT_FLOAT_EQ(tool->getPositionX(), 200);
+    EXPECT_TRUE(h.inputEnabled()) << "delay + 0.7 s";
+
+    ToolMotions::bounceOut(layer, tool, {-1500, 0, 70, 0.5f, 0.1f, -1}, [&sounds] { ++sounds; });
+    EXPECT_TRUE(h.inputEnabled()) << "no lock asked";
+    h.advance(0.05);
+    EXPECT_GT(tool->getPositionX(), 200) << "a step back first";
+    h.advance(0.7);
+    EXPECT_EQ(sounds, 2);
+    EXPECT_FLOAT_EQ(tool->getPositionX(), -1300);
+}
+
+TEST_F(HelpersTest, AJumpHintFadesJumpsWigglesAndRestsWithoutEndAndAnArrowBobs) {
+    bw::Sprite* hand = createSprite(layer, "hand.png", bw::Vec2(0, 0), 1);
+    ToolMotions::JumpHint hint;
+    hint.from = bw::Vec2(100, 100);
+    hint.to = bw::Vec2(500, 300);
+    hint.wiggle = {bw::Vec2(-50, 150), bw::Vec2(50, -150)};
+    ToolMotions::loopJumpHint(hand, hint);
+    EXPECT_EQ(hand->getOpacity(), 0);
+    h.advance(1.1);  // fade 0.1 + jump 1.0
+    EXPECT_EQ(hand->getOpacity(), 255);
+    EXPECT_NEAR(hand->getPositionX(), 500, 1e-3);
+    h.advance(0.25);
+    EXPECT_NEAR(hand->getPositionY(), 450, 1e-3);
+    h.advance(0.75 + 0.1 + 1.0);  // the rest of the wiggles, the fade-out and the pause
+    EXPECT_EQ(hand->getOpacity(), 0);
+    h.advance(0.1);
+    EXPECT_NEAR(hand->getPositionX(), 100, 20) << "the next pass from the start";
+
+    bw::Sprite* arrow = createSprite(layer, "arrow.png", bw::Vec2(0, 0), 1);
+    ToolMotions::bobArrow(arrow, bw::Vec2(300, 300), 45);
+    EXPECT_FLOAT_EQ(arrow->getRotation(), 45);
+    h.advance(0.5);
+    EXPECT_NEAR(arrow->getPositionX(), 320, 1e-3);
+    h.advance(0.5);
+    EXPECT_NEAR(arrow->getPositionX(), 300, 1e-3);
+}
+
+TEST_F(HelpersTest, AParkedToolsParksEveryToolPicksTheFirstTakableAndSendsItHome) {
+    ParkedTools rack(layer, bw::Vec2(200, 150), bw::Vec2(-1300, 150));
+    bw::Sprite* a = rack.add("a.png", 15);
+    bw::Sprite* b = rack.add("b.png", 15);
+    EXPECT_EQ(rack.size(), 2);
+    EXPECT_EQ(a->getLocalZOrder(), 15);
+    EXPECT_EQ(rack.pickAt(bw::Vec2(200, 150)), -1);
+    a->setPosition(200, 150);
+    b->setPosition(210, 150);
+    EXPECT_EQ(rack.pickAt(bw::Vec2(205, 150)), 0);
+    a->setOpacity(254);
+    EXPECT_EQ(rack.pickAt(bw::Vec2(205, 150)), 1);
+    b->setPosition(600, 400);
+    b->setLocalZOrder(30);
+    rack.sendHome(1, 0.55f, 15);
+    EXPECT_FALSE(h.inputEnabled());
+    h.advance(0.5);
+    EXPECT_EQ(b->getPosition(), bw::Vec2(200, 150));
+    EXPECT_EQ(b->getLocalZOrder(), 15);
+    EXPECT_FALSE(h.inputEnabled());
+    h.advance(0.1);
+    EXPECT_TRUE(h.inputEnabled());
+    rack.parkAll();
+    EXPECT_EQ(a->getPosition(), bw::Vec2(-1300, 150));
+    EXPECT_EQ(b->getPosition(), bw::Vec2(-1300, 150));
+    EXPECT_EQ(rack.tool(2), nullptr);
+}
+
+TEST_F(HelpersTest, TheIdleLoopTellsEveryDraw) {
+    bwtest::writeSkeleton("Pup", 50, {"body"}, {{"Idle", 0.5f}, {"Wag", 1.0f}});
+    auto* pup = createSkeletonAnimation(layer, "Pup.json", "Pup.atlas", 1, bw::Vec2(0, 0), 1);
+    int draws = 0;
+    SkeletonIdleLoop loop(layer, pup, {{{"Wag", nullptr}}, "Idle", true, 2, -1, "p", "d", 1});
+    loop.setOnDraw([&draws] { ++draws; });
+    loop.start(0);
+    h.advance(0.05);
+    EXPECT_EQ(draws, 1);
+    h.advance(2.0);  // 1.0 + 2 x 0.5
+    EXPECT_EQ(draws, 2);
+}
+
+}  // namespace
+}  // namespace chorekit_test

@@ -1,0 +1,68 @@
+// Where the chore does better than it was first described: a cancelled touch lets the tool go, and
+// a tool parked by the next step while still in the hand is let go too.
+#include "dogcare_fixture.h"
+#include "screens/SettingPanel.h"
+
+namespace dogcare_test {
+namespace {
+
+TEST_F(DogCareTest, ACancelledTouchSendsTheHeldToolHome) {
+    upTo(DogCareView::kNailCutter);
+    pick(DogCareView::kNailCutter);
+    wait(0.3);
+    const float w = d->getTool(DogCareView::kNailCutter)->getContentSize().width;
+    move(inLayer(d->getSmallNail(0)) - bw::Vec2(w, 0));
+    frames(1);
+    ASSERT_EQ(d->getNailView()->getTag(), 10);
+    ASSERT_FALSE(d->getSettingPanel()->isVisible());
+    const bw::Vec2 w2 = onScreen(bw::Vec2(500, 300));
+    h.cancel(w2.x, w2.y);  // the application left mid-drag
+    EXPECT_FALSE(d->isHoldingTool());
+    EXPECT_TRUE(d->getSettingPanel()->isVisible());
+    size_t ends = 0;
+    for (const auto& e : h.trace().find("log")) {
+        const std::string text = e["text"].get<std::string>();
+        if (text.size() > 31 && text.compare(text.size() - 31, 31, "] Vec2(POSX*500.00,POSY*300.00)") == 0)
+            ++ends;
+    }
+    EXPECT_EQ(ends, 1u) << "logged as a touch end";
+    wait(0.6);
+    EXPECT_FLOAT_EQ(d->getRoomBase()->getScaleX(), 1.0f);
+    EXPECT_EQ(d->getNailView()->getTag(), 1);
+    EXPECT_LT(d->getTool(DogCareView::kNailCutter)->getPosition().distance(bw::Vec2(185.54f, 156.46f)),
+              0.01f);
+    pick(DogCareView::kNailCutter);  // and it can be taken again
+}
+
+TEST_F(DogCareTest, ASpongeTakenAgainBeforeTheBinComesIsLetGoAndBagOneCanBeTaken) {
+    upTo(DogCareView::kSponge);
+    pick(DogCareView::kSponge);
+    const bw::Vec2 dust = inLayer(d->getFloorDust());
+    for (int i = 0; i < 400 && d->isHoldingTool(); ++i) {
+        move(dust + bw::Vec2(i % 2 ? 10.0f : -10.0f, 0));
+        frames(1);
+    }
+    ASSERT_EQ(d->getFloorDust()->getOpacity(), 0);
+    up(dust);  // under the release's 0.55 s lock: dropped
+    wait(0.6);
+    ASSERT_TRUE(h.inputEnabled());
+    down(d->getTool(DogCareView::kSponge)->getPosition(), 1);
+    frames(1);
+    ASSERT_TRUE(d->isHoldingTool()) << "the sponge in the hand again";
+    move(bw::Vec2(400, 300), 1);
+    frames(1);
+    ASSERT_FALSE(d->getSettingPanel()->isVisible());
+    wait(0.1);  // viewTool(5) at 0.7 s parks it
+    EXPECT_FALSE(d->isHoldingTool());
+    EXPECT_TRUE(d->getSettingPanel()->isVisible());
+    up(bw::Vec2(400, 300), 1);  // under the slide's lock: dropped
+    waitForTool(DogCareView::kBag1);
+    down(d->getTool(DogCareView::kBag1)->getPosition(), 2);
+    frames(1);
+    EXPECT_TRUE(d->isHoldingTool());
+    EXPECT_EQ(d->getSelectedTool(), DogCareView::kBag1);
+    EXPECT_EQ(sounds("Aww Trash that Poo.mp3"), 1u);
+}
+
+}  // namespace
+}  // namespace dogcare_test

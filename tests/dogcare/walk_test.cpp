@@ -1,0 +1,54 @@
+// The dog care played whole from launch by its walk-through script, as the headless runner plays
+// it: into the chore from the level screen's icon, every tool, the dress-up, the popup, and back to
+// the icon marked done.
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/AppEntry.h"
+#include "dogcare_fixture.h"
+#include "host/runner.h"
+#include "screens/LevelScreen.h"
+
+namespace dogcare_test {
+namespace {
+
+TEST(DogCareWalkTest, FromTheLevelScreensIconToTheDoneMark) {
+    bwtest::Harness h;
+    std::ifstream in(std::string(BW_FIXTURES_DIR) + "/scripts/dogcare_walk.script");
+    ASSERT_TRUE(in.good());
+    std::vector<bwhost::ScriptCommand> commands;
+    std::string error;
+    ASSERT_TRUE(bwhost::parseScript(in, commands, error)) << error;
+    std::unique_ptr<bw::Application> app = createGameApplication();
+    ASSERT_EQ(bwhost::runCommands(commands, *app), 0);
+
+    std::vector<std::string> scenes;
+    for (const auto& e : h.trace().find("scene")) scenes.push_back(e["name"].get<std::string>());
+    ASSERT_GE(scenes.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(scenes.end() - 4, scenes.end()),
+              (std::vector<std::string>{"TransitionRoundFade", "DogCareView", "TransitionRoundFade",
+                                        "LevelScreen"}));
+    for (const char* voice :
+         {"The Puppy needs your Help.mp3", "Yuk.mp3", "Ohhh Jerms.mp3", "Brush it's hair.mp3",
+          "Cut the Nails.mp3", "Clean that floor.mp3", "Smells Bad.mp3", "Aww Trash that Poo.mp3",
+          "Must be Hungry.mp3", "Thanks for your help.mp3", "Help the puppy to dress up.mp3",
+          "Puppy's Looking Good,you did a marvellous job.mp3", "good work.mp3"})
+        EXPECT_GE(h.trace().count("sound", {{"file", voice}}), 1u) << voice;
+    EXPECT_EQ(h.trace().count("sound", {{"file", "Kill Them.mp3"}}), 2u);
+    EXPECT_EQ(h.trace().count("sound", {{"file", "There was nice.mp3"}}), 2u);
+    EXPECT_EQ(h.trace().count("sound", {{"file", "Bag Put in Dust Bin.mp3"}}), 2u);
+    EXPECT_EQ(h.trace().count("sound", {{"file", "Water pour in bowl.mp3"}}), 1u);
+    EXPECT_EQ(CompletePhase[2], 3);
+    bw::Scene* scene = h.scene();
+    ASSERT_TRUE(scene && !scene->getChildren().empty());
+    auto* level = dynamic_cast<LevelScreen*>(scene->getChildren().front());
+    ASSERT_NE(level, nullptr);
+    const std::string file = level->getIcon(3)->getFileName();
+    const std::string done = "LevelScreen_View_3_1.png";
+    EXPECT_EQ(file.substr(file.size() - std::min(file.size(), done.size())), done);
+}
+
+}  // namespace
+}  // namespace dogcare_test
