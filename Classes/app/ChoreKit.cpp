@@ -97,16 +97,23 @@ bw::Action* ChoreKit::slideIn(bw::Node* node, const bw::Vec2& to, float after, f
 // ---- hint loops ---------------------------------------------------------------------------------
 
 bw::Action* ChoreKit::loopHint(bw::Node* hand, const HintStroke& s, int strokes, float waitBefore) {
+    return loopHint(hand, std::vector<HintStroke>(static_cast<size_t>(std::max(strokes, 0)), s), waitBefore, 0);
+}
+
+bw::Action* ChoreKit::loopHint(bw::Node* hand, const std::vector<HintStroke>& strokes, float waitBefore,
+                               float waitAfter) {
     if (!hand) return nullptr;
     std::vector<bw::FiniteTimeAction*> steps;
     if (waitBefore > 0) steps.push_back(bw::DelayTime::create(waitBefore));
-    for (int i = 0; i < strokes; ++i) {
+    for (const HintStroke& s : strokes) {
         steps.push_back(bw::ScaleTo::create(0, 0));
         steps.push_back(bw::MoveTo::create(0, s.from));
         steps.push_back(bw::ScaleTo::create(s.grow, 1.0f));
         steps.push_back(bw::MoveTo::create(s.travel, s.to));
+        if (s.vanishOnArrival) steps.push_back(bw::ScaleTo::create(0, 0));
         steps.push_back(bw::DelayTime::create(s.rest));
     }
+    if (waitAfter > 0) steps.push_back(bw::DelayTime::create(waitAfter));
     return hand->runAction(bw::RepeatForever::create(bw::Sequence::createWithVector(steps)));
 }
 

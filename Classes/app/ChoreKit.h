@@ -89,11 +89,17 @@ class ChoreKit {
         float grow = 0.1f;
         float travel = 1.0f;
         float rest = 0.3f;
+        /// The hand vanishes (scale 0) on arrival, before its rest.
+        bool vanishOnArrival = false;
     };
     /// The hand repeats, without end, a wait of `waitBefore` (0: none) then `strokes` times the
     /// stroke. It does not stop what the hand ran before; park() it to end the hint.
     static bw::Action* loopHint(bw::Node* hand, const HintStroke& stroke, int strokes = 2,
                                 float waitBefore = 0);
+    /// The same with a list of strokes played in turn each cycle, and a wait of `waitAfter` (0:
+    /// none) at the end of each cycle: e.g. two strokes from one item then two from another.
+    static bw::Action* loopHint(bw::Node* hand, const std::vector<HintStroke>& strokes, float waitBefore,
+                                float waitAfter);
 
     // ---- voice cool-down -----------------------------------------------------------------------
     // A node that runs nothing else holds the cool-down as a plain delay action: while it runs

@@ -292,10 +292,11 @@ void SceneProtocol::playPraise(const char* const* voices, size_t count) {
 }
 
 void SceneProtocol::playLatchedPraise(bw::Node* layer, bool& latch, const char* const* voices, size_t count,
-                                      const std::string& rearmKey, std::function<void()> rearm) {
+                                      const std::string& rearmKey, std::function<void()> rearm,
+                                      float rearmSeconds) {
     if (latch) return;
     latch = true;
     if (!rearm) rearm = [&latch] { latch = false; };
-    layer->scheduleOnce([rearm](float) { rearm(); }, 2.5f, rearmKey);
+    layer->scheduleOnce([rearm](float) { rearm(); }, rearmSeconds, rearmKey);
     playPraise(voices, count);
 }

@@ -48,6 +48,9 @@ constexpr uint8_t kItemUsed = 254;
 /// The four praise voices of the chores that draw one of four.
 inline constexpr const char* kPraiseVoices4[] = {"Good Job.mp3", "Nice Work.mp3", "Perfect.mp3",
                                                  "Very good.mp3"};
+/// The six praise voices of the chores that draw one of six.
+inline constexpr const char* kPraiseVoices6[] = {"Stylish.mp3",   "Good Job.mp3", "Cool.mp3",
+                                                 "Nice Work.mp3", "Perfect.mp3",  "Very good.mp3"};
 /// The seven praise voices of the chores that draw one of seven.
 inline constexpr const char* kPraiseVoices7[] = {"Stylish.mp3",   "Good Job.mp3", "Cool.mp3",
                                                  "Nice Work.mp3", "Perfect.mp3",  "Very good.mp3",
@@ -187,15 +190,17 @@ class SceneProtocol {
     }
     /// The latched form: nothing while `latch` is set; otherwise sets it, schedules `rearm` once on
     /// the layer under `rearmKey` 2.5 s later (empty `rearm`: clear the latch) and plays one voice.
-    /// So the layer speaks at most one praise per 2.5 s.
+    /// So the layer speaks at most one praise per 2.5 s (`rearmSeconds` where a chore says so).
     template <size_t N>
     static void random_appreciation(bw::Node* layer, bool& latch, const char* const (&voices)[N],
-                                    const std::string& rearmKey, std::function<void()> rearm = {}) {
-        playLatchedPraise(layer, latch, voices, N, rearmKey, std::move(rearm));
+                                    const std::string& rearmKey, std::function<void()> rearm = {},
+                                    float rearmSeconds = 2.5f) {
+        playLatchedPraise(layer, latch, voices, N, rearmKey, std::move(rearm), rearmSeconds);
     }
 
   private:
     static void playPraise(const char* const* voices, size_t count);
     static void playLatchedPraise(bw::Node* layer, bool& latch, const char* const* voices, size_t count,
-                                  const std::string& rearmKey, std::function<void()> rearm);
+                                  const std::string& rearmKey, std::function<void()> rearm,
+                                  float rearmSeconds = 2.5f);
 };

@@ -1,14 +1,12 @@
 // The dog care played whole from launch by its walk-through script, as the headless runner plays
 // it: into the chore from the level screen's icon, every tool, the dress-up, the popup, and back to
 // the icon marked done.
-#include <fstream>
-#include <memory>
+#include "walk.h"
+
 #include <string>
 #include <vector>
 
-#include "app/AppEntry.h"
 #include "dogcare_fixture.h"
-#include "host/runner.h"
 #include "screens/LevelScreen.h"
 
 namespace dogcare_test {
@@ -16,13 +14,7 @@ namespace {
 
 TEST(DogCareWalkTest, FromTheLevelScreensIconToTheDoneMark) {
     bwtest::Harness h;
-    std::ifstream in(std::string(BW_FIXTURES_DIR) + "/scripts/dogcare_walk.script");
-    ASSERT_TRUE(in.good());
-    std::vector<bwhost::ScriptCommand> commands;
-    std::string error;
-    ASSERT_TRUE(bwhost::parseScript(in, commands, error)) << error;
-    std::unique_ptr<bw::Application> app = createGameApplication();
-    ASSERT_EQ(bwhost::runCommands(commands, *app), 0);
+    ASSERT_TRUE(bwtest::playWalkScript("dogcare_walk.script"));
 
     std::vector<std::string> scenes;
     for (const auto& e : h.trace().find("scene")) scenes.push_back(e["name"].get<std::string>());

@@ -1,32 +1,22 @@
 // Ironing played whole from launch by its walk-through script, as the headless runner plays it:
 // into view 1 from the level screen's icon, the three views, the board, the popup, and back to the
 // icon marked.
+#include "walk.h"
+
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "app/AppEntry.h"
 #include "app/Globals.h"
 #include "harness.h"
-#include "host/runner.h"
-#include "paint/BoardOpener.h"
 #include "screens/LevelScreen.h"
 
 namespace {
 
 TEST(IroningWalkTest, FromTheLevelScreensIconThroughTheThreeViewsToTheDoneMark) {
     bwtest::Harness h;
-    BoardOpener::setFactory({});  // the game's own board
-    std::ifstream in(std::string(BW_FIXTURES_DIR) + "/scripts/ironing_walk.script");
-    ASSERT_TRUE(in.good());
-    std::vector<bwhost::ScriptCommand> commands;
-    std::string error;
-    ASSERT_TRUE(bwhost::parseScript(in, commands, error)) << error;
-    std::unique_ptr<bw::Application> app = createGameApplication();
-    ASSERT_EQ(bwhost::runCommands(commands, *app), 0);
+    ASSERT_TRUE(bwtest::playWalkScript("ironing_walk.script"));
 
     std::vector<std::string> scenes;
     for (const auto& e : h.trace().find("scene")) scenes.push_back(e["name"].get<std::string>());

@@ -1,7 +1,9 @@
 #include "aims.h"
 
+#include <initializer_list>
 #include <map>
 
+#include "chores/cake/CookingView.h"
 #include "chores/dishes/Phase2_DishCleaning_1.h"
 #include "chores/dishes/Phase2_DishCleaning_2.h"
 #include "chores/dogcare/DogCareView.h"
@@ -17,6 +19,44 @@
 namespace monkey {
 
 namespace {
+
+/// The non-null nodes of a list.
+std::vector<bw::Node*> present(std::initializer_list<bw::Node*> nodes) {
+    std::vector<bw::Node*> out;
+    for (bw::Node* n : nodes)
+        if (n) out.push_back(n);
+    return out;
+}
+
+/// The cake: its tools, bowls, moulds and cakes in the kitchen, or the decoration panel's buttons
+/// and the cake being painted while it is open.
+std::vector<bw::Node*> cakeItems(bw::Node* screen) {
+    auto* c = dynamic_cast<CookingView*>(screen);
+    if (!c) return {};
+    if (c->isDecoratingCake()) {
+        std::vector<bw::Node*> out = present({c->getTabIcon(1), c->getTabIcon(2), c->getTabIcon(3),
+                                              c->getTabIcon(4), c->getPageUpButton(), c->getPageDownButton(),
+                                              c->getDoneButton(), c->getCakeNode(c->getCurrentCake())});
+        for (int s = 1; s <= 2; ++s)
+            for (int i = 1; c->getPanelItem(s, i); ++i)
+                if (c->getPanelItem(s, i)->getScale() > 0) out.push_back(c->getPanelItem(s, i));
+        return out;
+    }
+    return present({c->getFlourBag(), c->getWaterJug(), c->getEgg(), c->getCocoaSpoon(), c->getChipsBox(),
+                    c->getSugarSpoon(), c->getHandBlender(), c->getShapeBowl(1), c->getShapeBowl(2),
+                    c->getShapeBowl(3), c->getShapeBowl(4), c->getBowlBack(), c->getFilledMould(1),
+                    c->getFilledMould(2), c->getFilledMould(3), c->getFilledMould(4), c->getOvenDoor(),
+                    c->getOvenSwitch()});
+}
+
+/// Where the cake's items go: the bowl, the scoops, the moulds and the oven.
+std::vector<bw::Node*> cakePlaces(bw::Node* screen) {
+    auto* c = dynamic_cast<CookingView*>(screen);
+    if (!c) return {};
+    const int s = c->getCakeShape();
+    return present({c->getBowlFront(), c->getCocoaJarCap(), c->getSugarBowlBack(), c->getMould(s, 1),
+                    c->getMould(s, 2), c->getMould(s, 3), c->getMould(s, 4), c->getOvenDoor()});
+}
 
 template <class T>
 T* as(bw::Node* screen) {
@@ -165,6 +205,7 @@ const std::map<std::string, ScreenAims>& table() {
         // The boards, over the chores that open them.
         {"PaintView_1", {boardItems, boardPlaces}},
         {"PaintView_2", {boardItems, boardPlaces}},
+        {"CookingView", {cakeItems, cakePlaces}},
         {"Phase5_Ironview_1", {ironingItems, ironingPlaces}},
         {"Phase5_Ironview_2", {ironingItems, {}}},
         {"Phase5_Ironview_3", {ironingItems, ironingPlaces}},

@@ -1,0 +1,47 @@
+#include "app/PhotoButton.h"
+
+#include "app/SceneActions.h"
+#include "app/demoClass.h"
+#include "engine/actions.h"
+#include "engine/director.h"
+#include "engine/file_utils.h"
+#include "engine/render_texture.h"
+#include "engine/texture_cache.h"
+#include "engine/trace.h"
+
+void PhotoButton::flash(bw::Node* flashSprite) {
+    if (!flashSprite) return;
+    flashSprite->runAction(bw::Sequence::create(
+        bw::FadeTo::create(0.05f, 255),
+        bw::Spawn::create(SoundAction::create("CAMERA CLICK.mp3", 0.56f, 0), bw::FadeTo::create(0.05f, 0))));
+}
+
+bool PhotoButton::capture(bw::Node* layer, const std::vector<bw::Node*>& nodes,
+                           const std::vector<bw::Node*>& shifted, float shiftX) {
+    bw::TextureCache& cache = bw::TextureCache::getInstance();
+    cache.removeAllTextures();
+    cache.removeUnusedTextures();
+
+    bool saved = false;
+    const bw::Size win = bw::Director::getInstance()->getWinSize();
+    if (bw::RenderTexture* rt =
+            bw::RenderTexture::create(static_cast<int>(win.width), static_cast<int>(win.height))) {
+        layer->addChild(rt, -1000);
+        for (bw::Node* n : shifted)
+            if (n) n->setPositionX(n->getPositionX() + shiftX);
+        rt->begin();
+        for (bw::Node* n : nodes)
+            if (n) rt->visitNode(n);
+        rt->end();
+        for (bw::Node* n : shifted)
+            if (n) n->setPositionX(n->getPositionX() - shiftX);
+        saved = rt->saveToFile(kPhotoFile, bw::RenderTexture::Format::PNG_RGBA);
+        bw::logf("=>%s", (bw::FileUtils::instance().getWritablePath() + kPhotoFile).c_str());
+        layer->removeChild(rt, true);
+    }
+    if (saved)
+        demoClass::saveToGallry(kPhotoFile);
+    else
+        bw::logLine("photo not saved: gallery skipped");
+    return saved;
+}

@@ -1,0 +1,83 @@
+#pragma once
+// What the cake tests share: the globals as launch leaves them, small fixtures in the writable
+// folder (the character, a decoration panel and a cake picture with a dark outline, silent sounds
+// of known lengths), and a player that does each step of the chore the way a child would: taps and
+// drags at the nodes' places on screen, with the waits a child needs.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/Globals.h"
+#include "chores/cake/CookingView.h"
+#include "fixtures.h"
+#include "harness.h"
+
+namespace cake_test {
+
+using bwtest::writePng;
+using bwtest::writeWav;
+
+/// One frame and a half: the slack of a time read from the trace.
+constexpr double kSlack = 1.5 / 60;
+
+/// The cake picture: kCakeW x kCakeH, light inside a dark border of kBorder pixels.
+constexpr int kCakeW = 120, kCakeH = 100, kBorder = 10;
+
+class CakeTest : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    /// From a level screen through the round fade into the cake; returns the layer.
+    CookingView* enter();
+
+    double now() const;
+    void advanceTo(double origin, double t) { h.advance(origin + t - now()); }
+    double timeOf(const std::string& ev, const bw::TraceFields& match, double from = 0) const;
+    double soundAt(const std::string& file, double from = 0) const {
+        return timeOf("sound", {{"file", file}}, from);
+    }
+    size_t sounds(const std::string& file) const { return h.trace().count("sound", {{"file", file}}); }
+    size_t logs(const std::string& text) const { return h.trace().count("log", {{"text", text}}); }
+
+    /// Where a point of the kitchen, or the centre of a node's box, stands on screen.
+    bw::Vec2 screenOfKitchen(const bw::Vec2& k) const;
+    static bw::Vec2 screenOf(const bw::Node* node);
+    void tap(const bw::Node* node, int finger = 0);
+    void tapKitchen(const bw::Vec2& k);
+    /// Down on `item`, one move that puts the finger at kitchen point `finger`, up there.
+    void carry(const bw::Node* item, const bw::Vec2& finger);
+    /// The same for an item that grows for 0.2 s when taken: the drop waits for the growth, so the
+    /// finger stays 0.25 s, moves once more and lifts.
+    void carryAfterGrowth(const bw::Node* item, const bw::Vec2& finger);
+    /// The same without the up.
+    void hold(const bw::Node* item, const bw::Vec2& finger, int id = 0);
+    /// The finger for a tool (drawn 50 above it) to land on the point.
+    static bw::Vec2 under(const bw::Vec2& k) { return k - bw::Vec2(0, 50); }
+    /// Waits (at most 10 s) until the node runs no action and input is on.
+    void waitReady(const bw::Node* node);
+    /// Waits for input to come back.
+    void waitInput();
+
+    // The steps, each from where the previous one left the chore.
+    void flourAndWater(bool waterFirst = false);
+    void scoopAndPour(int code);
+    void secondSet();
+    void blender();
+    /// Chooses the shape and pours all four moulds.
+    void shapeAndPours(int shape);
+    void loadOven();
+    void bake();
+    /// Carries cake k to the decoration table and waits for the layer to open.
+    void toTable(int k);
+    void done();
+    /// Everything up to the decoration table with cake 1 open.
+    void toDecorating(int shape = 1);
+
+    bwtest::Harness h;
+    CookingView* c = nullptr;
+    /// When the cake scene started running (enter()).
+    double t0 = 0;
+};
+
+}  // namespace cake_test
