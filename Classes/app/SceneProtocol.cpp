@@ -1,5 +1,7 @@
 #include "app/SceneProtocol.h"
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <set>
 #include <utility>
@@ -106,7 +108,17 @@ struct Fingers {
     bool owned = false;
     int owner = 0;
     std::set<int> ignored;
+    // What layersHolding asks: the frame's listener and layer, and its `holding` form.
+    const bw::EventListener* listener = nullptr;
+    bw::Node* layer = nullptr;
+    std::function<bool()> holding;
 };
+
+// The frames with a `holding` form; each lives as long as its listener's handlers.
+std::vector<std::weak_ptr<Fingers>>& framesHolding() {
+    static std::vector<std::weak_ptr<Fingers>> frames;
+    return frames;
+}
 
 }  // namespace
 
@@ -117,6 +129,12 @@ bw::EventListenerTouchOneByOne* SceneProtocol::addTouchListener(bw::Node* layer,
     listener->setSwallowTouches(false);
     auto fingers = std::make_shared<Fingers>();
     const std::function<bool()> holding = forms.holding;
+    if (holding) {
+        fingers->listener = listener;
+        fingers->layer = layer;
+        fingers->holding = holding;
+        framesHolding().push_back(fingers);
+    }
     // After each handler: a pick-up just made belongs to this finger; one that ended frees them all.
     auto settle = [fingers, holding](int id) {
         if (!holding) return;
@@ -171,6 +189,26 @@ bw::EventListenerTouchOneByOne* SceneProtocol::addTouchListener(bw::Node* layer,
     if (forms.cancelAsRelease) listener->onTouchCancelled = finish;
     dispatcher()->addEventListenerWithSceneGraphPriority(listener, layer);
     return listener;
+}
+
+std::vector<bw::Node*> SceneProtocol::layersHolding() {
+    std::vector<bw::Node*> out;
+    auto& frames = framesHolding();
+    if (frames.empty()) return out;
+    // A listener no longer registered may outlive its layer for the rest of a dispatch.
+    const std::vector<const bw::EventListener*> registered = dispatcher()->getRegisteredListeners();
+    for (auto it = frames.begin(); it != frames.end();) {
+        std::shared_ptr<Fingers> f = it->lock();
+        if (!f) {
+            it = frames.erase(it);
+            continue;
+        }
+        if (std::find(registered.begin(), registered.end(), f->listener) != registered.end() &&
+            f->layer->isRunning() && f->holding())
+            out.push_back(f->layer);
+        ++it;
+    }
+    return out;
 }
 
 bw::Vec2 SceneProtocol::touchPoint(const bw::Node* layer, const bw::Touch* touch) {

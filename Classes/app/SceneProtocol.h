@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/event.h"
 #include "engine/event_listener.h"
@@ -139,6 +140,11 @@ class SceneProtocol {
     static bw::EventListenerTouchOneByOne* addTouchListener(bw::Node* layer, bw::Vec2* lastPoint,
                                                             TouchHandler began, TouchHandler moved,
                                                             TouchHandler ended, const TouchForms& forms);
+    /// The layers whose frame, made with a `holding` form, holds an item now (the form answers
+    /// true while the layer runs). For watches over every chore at once, such as the test monkey's
+    /// check that nothing stays held once every finger is up; it changes nothing. A frame leaves
+    /// the list with its listener.
+    static std::vector<bw::Node*> layersHolding();
     /// The touch's location converted into the layer's node space.
     static bw::Vec2 touchPoint(const bw::Node* layer, const bw::Touch* touch);
     /// The touch-end log line "Vec2(POSX*%.0f,POSY*%.0f)".

@@ -13,6 +13,9 @@
 #include "chores/ironing/Phase5_Ironview_3.h"
 #include "chores/livingroom/Phase8_Livingroom.h"
 #include "chores/toilet/Phase6_ToiletView.h"
+#include "paint/PaintView_1.h"
+#include "paint/PaintView_2.h"
+#include "paint/SpriteFloodFill.h"
 
 namespace monkey {
 
@@ -59,6 +62,33 @@ std::vector<bw::Node*> cakePlaces(bw::Node* screen) {
 template <class T>
 T* as(bw::Node* screen) {
     return dynamic_cast<T*>(screen);
+}
+
+// The boards (a popup over the chore that opened it): the panel's section icons, the items of the
+// section shown, its page arrows, the stickers placed and the done button; painted and decorated
+// on the canvas and the stickers. Items of hidden sections and pages have no box and drop out.
+std::vector<bw::Node*> boardItems(bw::Node* screen) {
+    std::vector<bw::Node*> out;
+    auto* board = as<DecorationBoard>(screen);
+    if (!board) return out;
+    const PaintPanel& panel = board->getPanel();
+    for (int i = 1; panel.getSectionIcon(i); ++i) out.push_back(panel.getSectionIcon(i));
+    for (int s = 1; s <= panel.sectionCount(); ++s)
+        for (int k = 1; k <= panel.itemCount(s); ++k) out.push_back(panel.getItem(s, k));
+    out.push_back(panel.getUpArrow());
+    out.push_back(panel.getDownArrow());
+    panel.forEachSticker([&out](bw::Sprite* sticker) { out.push_back(sticker); });
+    out.push_back(board->getDoneButton());
+    return out;
+}
+
+std::vector<bw::Node*> boardPlaces(bw::Node* screen) {
+    std::vector<bw::Node*> out;
+    auto* board = as<DecorationBoard>(screen);
+    if (!board) return out;
+    out.push_back(board->getCanvas());
+    board->getPanel().forEachSticker([&out](bw::Sprite* sticker) { out.push_back(sticker); });
+    return out;
 }
 
 // Ironing: the iron and the clothes in the basket onto the board; the shirt and the hint hand's
@@ -210,6 +240,9 @@ std::vector<bw::Node*> livingRoomPlaces(bw::Node* screen) {
 /// By layer class. A chore without a row aims at its visible nodes.
 const std::map<std::string, ScreenAims>& table() {
     static const std::map<std::string, ScreenAims> rows = {
+        // The boards, over the chores that open them.
+        {"PaintView_1", {boardItems, boardPlaces}},
+        {"PaintView_2", {boardItems, boardPlaces}},
         {"CookingView", {cakeItems, cakePlaces}},
         {"Phase4_FridgeView", {fridgeItems, fridgePlaces}},
         {"Phase5_Ironview_1", {ironingItems, ironingPlaces}},
@@ -257,8 +290,9 @@ const ScreenAims* aimsFor(const std::string& screenClass) {
 
 const std::vector<Destination>& destinations() {
     static const std::vector<Destination> all = {
-        {1, "dinner table"}, {2, "dish washing"}, {3, "dog care"},    {4, "fridge"},       {5, "ironing"},
-        {6, "toilet"},       {7, "cake"},         {8, "living room"}, {9, "coloring book"}};
+        {1, "dinner table", "dinner"}, {2, "dish washing", "dishes"},    {3, "dog care", "dogcare"},
+        {4, "fridge", "fridge"},       {5, "ironing", "ironing"},        {6, "toilet", "toilet"},
+        {7, "cake", "cake"},           {8, "living room", "livingroom"}, {9, "coloring book", nullptr}};
     return all;
 }
 

@@ -30,6 +30,9 @@ const ScreenAims* aimsFor(const std::string& screenClass);
 struct Destination {
     int icon;          ///< the level screen's icon, as Runningview numbers them (1..9)
     const char* name;  ///< for reports
+    /// The chore's walk-through script is tests/fixtures/scripts/<walk>_walk.script, played after
+    /// the tours where it exists; null for the coloring book, which has none.
+    const char* walk;
 };
 
 /// Every chore and the coloring book, in the level screen's order.

@@ -20,6 +20,7 @@
 #include "engine/engine.h"
 #include "host/native_callbacks.h"
 #include "host/player.h"
+#include "paint/DecorationBoard.h"
 #include "screens/CharacterSelection.h"
 #include "screens/LevelScreen.h"
 #include "screens/MainScreen.h"
@@ -334,9 +335,10 @@ std::string Report::summary() const {
     char buf[256];
     std::snprintf(buf, sizeof buf,
                   "seed %u%s: %d events, %.0f s of game time, %d level-screen visits (%d compared), "
-                  "longest lock %.2f s, at most %lld live objects; screens:",
+                  "longest lock %.2f s, at most %lld live objects, items held %.0f s (%.2f s at most "
+                  "with no finger down); screens:",
                   seed, replayed ? " (replayed)" : "", eventsPlayed, gameSeconds, hubVisits, hubChecks,
-                  longestLock, static_cast<long long>(peakLiveObjects));
+                  longestLock, static_cast<long long>(peakLiveObjects), heldSeconds, longestHeldLoose);
     s << buf;
     for (const auto& [name, n] : screens) s << " " << name << " " << n;
     if (!tour.empty()) {
@@ -347,6 +349,9 @@ std::string Report::summary() const {
               << (stop.visits == 1 ? " visit, " : " visits, ") << stop.events << " events";
             sep = ", ";
         }
+        s << "; boards:";
+        if (boards.empty()) s << " none";
+        for (const auto& [name, n] : boards) s << " " << name << " " << n;
     }
     return s.str();
 }
@@ -589,6 +594,7 @@ struct Run {
         }
 
         watchLockout(running);
+        watchHeld(running);
 
         if (!d->isPaused()) ++frame;
         std::vector<const bw::Node*> found;
@@ -689,6 +695,39 @@ struct Run {
                           "%s for more than %.1f s of game time%s (since t=%.2f, now t=%.2f, on %s)",
                           lockoutText(lockReach), options.maxLockSeconds,
                           lockFlickered ? ", on only for moments in between" : "", lockSince,
+                          d->getTotalTime(), screenName(running).c_str());
+            fail(buf);
+        }
+    }
+
+    // Held items: a screen's shared touch frame holding an item while no finger is down (the
+    // finger that took it lifted, or was cancelled) leaves the item stuck to nothing. Counted in
+    // frames the director runs, like the lockout.
+    double heldLoose = 0;
+    double heldSince = 0;
+
+    void watchHeld(bw::Scene* running) {
+        auto* d = director();
+        if (d->isPaused()) return;
+        const std::vector<bw::Node*> holding = SceneProtocol::layersHolding();
+        if (holding.empty()) {
+            heldLoose = 0;
+            return;
+        }
+        report.heldSeconds += kFrame;
+        if (d->activeTouchCount() > 0) {
+            heldLoose = 0;
+            return;
+        }
+        if (heldLoose == 0) heldSince = d->getTotalTime() - kFrame;
+        heldLoose += kFrame;
+        report.longestHeldLoose = std::max(report.longestHeldLoose, heldLoose);
+        if (heldLoose > options.maxHeldSeconds + 1e-6) {
+            char buf[300];
+            std::snprintf(buf, sizeof buf,
+                          "%s has held an item with no finger down for more than %.1f s of game time "
+                          "(since t=%.2f, now t=%.2f, on %s)",
+                          holding.front()->getClassName().c_str(), options.maxHeldSeconds, heldSince,
                           d->getTotalTime(), screenName(running).c_str());
             fail(buf);
         }
@@ -1329,8 +1368,13 @@ class Tour {
 
     void stretch(const Destination& d, TourStop& stop) {
         const int n = gen_.integer(options_.stretchEvents / 2, options_.stretchEvents * 3 / 2);
+        const bw::Node* lastBoard = nullptr;
         for (int i = 0; i < n && !run_.failed() && inside(); ++i) {
             bw::Node* screen = playedScreen();
+            // A board the chore opened: counted once for each time it opens.
+            const bw::Node* board = dynamic_cast<DecorationBoard*>(screen);
+            if (board && board != lastBoard) ++run_.report.boards[screen->getClassName()];
+            lastBoard = board;
             const std::string cls = screen ? screen->getClassName() : std::string();
             Event e = gen_.nextInStretch(screen, aimsFor(cls), run_.palmDown);
             if (e.note.empty()) e.note = std::string("tour: ") + d.name;

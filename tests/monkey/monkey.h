@@ -15,6 +15,8 @@
 //   visible up its chain), or with only the settings panel's listeners (a chore's home button);
 //   input that comes on only for moments does not end a lockout (frames stepped while the
 //   application is in the background do not count: the game's clock stands still then);
+// - no screen holds an item for more than 1 s of game time while no finger is down (every chore's
+//   shared touch frame is asked: SceneProtocol::layersHolding);
 // - every return to the level screen ends where the previous one did: once the layer has run for
 //   2 s undisturbed (the monkey holds still for that), the live objects, textures, nodes, actions,
 //   timers and listeners are counted and compared with the previous such visit; the watch in
@@ -105,6 +107,9 @@ struct Options {
     std::function<std::string()> visitKey;
     /// Longest stretch of game time with input off or nothing listening.
     double maxLockSeconds = 15.0;
+    /// Longest stretch of game time that a screen's shared touch frame may hold an item while no
+    /// finger is down (SceneProtocol::layersHolding).
+    double maxHeldSeconds = 1.0;
     /// Frames the hub layer runs, undisturbed, before its visit is counted.
     int settleFrames = 120;
     /// Tours instead of free play: from the level screen into every chore and the coloring book in
@@ -139,6 +144,12 @@ struct Report {
     int hubVisits = 0;
     int hubChecks = 0;
     int64_t peakLiveObjects = 0;
+    /// Game time during which a screen's touch frame held an item, and the longest stretch of it
+    /// with no finger down.
+    double heldSeconds = 0;
+    double longestHeldLoose = 0;
+    /// Boards opened during a tour's stretches, by class (a board is a popup over a chore).
+    std::map<std::string, int> boards;
     /// Running scenes seen, by class name of their first child (a transition by its own name).
     std::map<std::string, int> screens;
     /// A tour's destinations by name.

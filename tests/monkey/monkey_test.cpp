@@ -10,16 +10,23 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "aims.h"
 #include "app/Globals.h"
+#include "app/SceneProtocol.h"
 #include "app/TransitionRoundFade.h"
 #include "engine/engine.h"
 #include "harness.h"
+#include "paint/BoardOpener.h"
+#include "paint/DecorationBoard.h"
+#include "paint/PaintViewParent.h"
+#include "paint/SpriteFloodFill.h"
 #include "screens/SettingPanel.h"
+#include "walk.h"
 
 namespace {
 
@@ -71,23 +78,63 @@ INSTANTIATE_TEST_SUITE_P(Seeds, MonkeyGame,
 // Tours: from the level screen into every chore and the coloring book, a stretch of play aimed at
 // what a child aims at there, and out by the back key or the home button; every seed visits every
 // destination, and each must be left for the level screen within 15 s.
+// After the tour, each chore's walk-through script (tests/fixtures/scripts/<chore>_walk.script,
+// looked up by name, so a chore's script counts as soon as it is there) is played from launch in a
+// fresh engine, in the same process, and must still reach the chore's done mark on the level
+// screen: whatever a stretch of random play left behind in the game's own state must not stop a
+// child from finishing the chore.
 class MonkeyTour : public ::testing::TestWithParam<SeedCase> {};
 
+/// The walk script's name for a destination (under tests/fixtures/scripts); empty when it has none.
+std::string walkScript(const monkey::Destination& d) {
+    if (!d.walk) return "";
+    const std::string name = std::string(d.walk) + "_walk.script";
+    return std::filesystem::exists(std::string(BW_FIXTURES_DIR) + "/scripts/" + name) ? name : "";
+}
+
+/// Every chore's walk script after a tour, each in a fresh engine; prints which were played and
+/// which chores have none.
+void walkEveryChore(const monkey::Report& r) {
+    std::string walked, skipped;
+    for (const monkey::Destination& d : monkey::destinations()) {
+        const std::string script = walkScript(d);
+        if (script.empty()) {
+            skipped += std::string(skipped.empty() ? "" : ", ") + d.name;
+            continue;
+        }
+        SCOPED_TRACE(script + " after the tour of seed " + std::to_string(r.seed));
+        bwtest::Harness h;
+        BoardOpener::setFactory({});  // the game's own boards
+        if (bwtest::playWalkScript(script)) {
+            EXPECT_TRUE(bwtest::iconShowsDone(bwtest::runningLevelScreen(h), d.icon))
+                << d.name << ": the level screen does not show the done mark";
+        }
+        walked += std::string(walked.empty() ? "" : ", ") + d.name;
+    }
+    std::printf("seed %u: walks after the tour: %s; no walk script: %s\n", r.seed,
+                walked.empty() ? "none" : walked.c_str(), skipped.empty() ? "none" : skipped.c_str());
+}
+
 TEST_P(MonkeyTour, VisitsEveryDestinationAndLeavesIt) {
-    bwtest::Harness h;
-    monkey::Options o;
-    o.seed = GetParam().seed;
-    o.events = GetParam().events;
-    o.tour = true;
-    o.logPath = logPathFor(o.seed);
-    monkey::Report r = monkey::Monkey(o).play();
+    monkey::Report r;
+    {
+        bwtest::Harness h;
+        monkey::Options o;
+        o.seed = GetParam().seed;
+        o.events = GetParam().events;
+        o.tour = true;
+        o.logPath = logPathFor(o.seed);
+        r = monkey::Monkey(o).play();
+    }
     EXPECT_FALSE(r.failed) << r.describe();
     for (const monkey::Destination& d : monkey::destinations()) {
         const monkey::TourStop& stop = r.tour[d.name];
         EXPECT_GE(stop.visits, 1) << d.name << ": " << r.summary();
         EXPECT_GT(stop.events, 0) << d.name << ": " << r.summary();
     }
-    if (!r.failed) std::printf("%s\n", r.summary().c_str());
+    if (r.failed) return;
+    std::printf("%s\n", r.summary().c_str());
+    walkEveryChore(r);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, MonkeyTour,
@@ -123,7 +170,9 @@ TEST(MonkeyLongRun, FromTheEnvironment) {
         r = monkey::Monkey(o).play();
     }
     EXPECT_FALSE(r.failed) << r.describe();
-    if (!r.failed) std::printf("%s\n", r.summary().c_str());
+    if (r.failed) return;
+    std::printf("%s\n", r.summary().c_str());
+    if (!r.tour.empty()) walkEveryChore(r);
 }
 
 // Event lists that once found a fault (tests/monkey/found): each now plays without one, and still
@@ -165,6 +214,52 @@ INSTANTIATE_TEST_SUITE_P(Lists, MonkeyFound, ::testing::ValuesIn(foundLists()),
                                  if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                              return name;
                          });
+
+// The boards' aims, on a board opened over a stand-in chore as the chores open it: the taps land on
+// the panel's icons and items and the done button, the drags end on the canvas.
+class StandInChore : public bw::Layer, public PaintViewParent {
+  public:
+    static StandInChore* create() {
+        auto* l = new StandInChore();
+        return bw::autoreleased(l, l->init());
+    }
+    void SetPaintPhoto(const std::string&) override {}
+    void PaintDone() override {}
+};
+
+TEST(MonkeyAims, TheBoardsAimAtThePanelAndPaintOnTheCanvas) {
+    struct Case {
+        BoardOpener::Board board;
+        int runningview;
+        const char* screen;
+    };
+    for (const Case& c :
+         {Case{BoardOpener::Board::One, 1, "PaintView_1"}, Case{BoardOpener::Board::Two, 2, "PaintView_2"}}) {
+        SCOPED_TRACE(c.screen);
+        bwtest::Harness h;
+        Runningview = c.runningview;
+        auto* scene = bw::Scene::create();
+        auto* chore = StandInChore::create();
+        scene->addChild(chore);
+        h.runScene(scene);
+        bw::Node* board = BoardOpener::open(chore, chore, nullptr, c.board, {});
+        ASSERT_NE(board, nullptr);
+        h.advance(1.5);
+        ASSERT_EQ(board->getClassName(), c.screen);
+        const monkey::ScreenAims* aims = monkey::aimsFor(c.screen);
+        ASSERT_TRUE(aims && aims->items && aims->places);
+        auto* decoration = dynamic_cast<DecorationBoard*>(board);
+        ASSERT_NE(decoration, nullptr);
+        const std::vector<bw::Node*> items = aims->items(board), places = aims->places(board);
+        auto has = [](const std::vector<bw::Node*>& v, const bw::Node* n) {
+            return n && std::find(v.begin(), v.end(), n) != v.end();
+        };
+        EXPECT_TRUE(has(items, decoration->getDoneButton()));
+        EXPECT_TRUE(has(items, decoration->getPanel().getSectionIcon(1)));
+        EXPECT_TRUE(has(items, decoration->getPanel().getItem(1, 1)));
+        EXPECT_TRUE(has(places, decoration->getCanvas()));
+    }
+}
 
 // ---- the monkey itself ----------------------------------------------------------------------------
 
@@ -375,6 +470,40 @@ TEST_F(MonkeyWatch, LockedOutLongerThanTheLongestLockFails) {
             40);
         EXPECT_EQ(r.failed, *c.failure != 0) << r.describe();
         EXPECT_NE(r.failure.find(c.failure), std::string::npos) << r.failure;
+    }
+}
+
+// An item held with no finger down, seen through the chores' shared touch frame: a stand-in screen
+// whose frame takes an item when a touch begins. Let go when the finger lifts, it plays clean;
+// kept after the lift, the run fails once every finger has been up for more than a second.
+TEST_F(MonkeyWatch, AnItemHeldWithNoFingerDownForMoreThanASecondFails) {
+    for (bool letGo : {true, false}) {
+        SCOPED_TRACE(letGo ? "let go when the finger lifts" : "kept after the lift");
+        bw::Director::getInstance()->reset();
+        auto held = std::make_shared<bool>(false);
+        static bw::Vec2 point;
+        monkey::Report r = playOn(
+            [held, letGo](bw::Scene* s) {
+                auto* l = bw::Layer::create();
+                s->addChild(l);
+                SceneProtocol::TouchForms forms;
+                forms.holding = [held] { return *held; };
+                SceneProtocol::addTouchListener(
+                    l, &point, [held](const bw::Vec2&) { *held = true; }, {},
+                    [held, letGo](const bw::Vec2&) {
+                        if (letGo) *held = false;
+                    },
+                    forms);
+            },
+            60);
+        EXPECT_EQ(r.failed, !letGo) << r.describe();
+        EXPECT_GT(r.heldSeconds, 0) << r.summary();
+        if (!letGo) {
+            EXPECT_NE(r.failure.find("has held an item with no finger down for more than 1.0 s"),
+                      std::string::npos)
+                << r.failure;
+            EXPECT_LE(r.longestHeldLoose, 1.0 + 2.0 / 60) << r.failure;
+        }
     }
 }
 
