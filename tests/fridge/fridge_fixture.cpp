@@ -9,30 +9,6 @@
 
 namespace fridge_test {
 
-// ---- the test board -----------------------------------------------------------------------------
-
-TestBoard* TestBoard::create() {
-    auto* b = new TestBoard();
-    return bw::autoreleased(b, b->init());
-}
-
-void TestBoard::close(const bw::Color4B& colour) {
-    writePng("TovrinCardIMG.png", 16, 16, colour);
-    path_ = bw::FileUtils::instance().getWritablePath() + "TovrinCardIMG.png";
-    auto* parent = dynamic_cast<PaintViewParent*>(getParent());
-    ASSERT_NE(parent, nullptr);
-    parent->SetPaintPhoto(path_);
-    parent->PaintDone();
-    runAction(bw::Sequence::create(bw::DelayTime::create(0.5f), bw::RemoveSelf::create()));
-}
-
-void TestBoard::handBackAgain() {
-    auto* parent = dynamic_cast<PaintViewParent*>(getParent());
-    ASSERT_NE(parent, nullptr);
-    parent->SetPaintPhoto(path_);
-    parent->PaintDone();
-}
-
 // ---- the fixture --------------------------------------------------------------------------------
 
 void FridgeTest::SetUp() {

@@ -12,6 +12,7 @@
 #include "engine/engine.h"
 #include "fixtures.h"
 #include "harness.h"
+#include "test_board.h"
 
 namespace fridge_test {
 
@@ -21,17 +22,7 @@ using bwtest::writeWav;
 
 /// Stands in for decoration board 2: a layer that, when closed, writes a solid card of its colour
 /// as "TovrinCardIMG.png", hands it back to its parent and removes itself 0.5 s later.
-class TestBoard : public bw::Layer {
-  public:
-    static TestBoard* create();
-    std::string getClassName() const override { return "TestBoard"; }
-    void close(const bw::Color4B& colour);
-    /// Hands back a second time, as a faulty board would.
-    void handBackAgain();
-
-  private:
-    std::string path_;
-};
+using bwtest::TestBoard;
 
 /// One frame and a half: the slack of a time read from the trace.
 constexpr double kSlack = 1.5 / 60;
