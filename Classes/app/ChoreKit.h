@@ -180,21 +180,6 @@ class ChoreKit {
     static bool wipeOut(bw::Node* spot, double step, float doneBelow);
 };
 
-/// A photo of some nodes: the texture cache emptied, a render texture of the window's size added
-/// behind everything in `host`, the nodes moved down by `lowerBy` (unscaled) while they are drawn
-/// in the order given and moved back, the picture saved as a PNG with alpha under `fileName` in
-/// the writable folder (its full path logged as "=>%s"), the render texture removed, and the bare
-/// name handed to the host's gallery, only once the file was written.
-///
-///     PhotoCapture::take(this, {board, vacuum, nose, eyes}, 150, "CaptureImg.png");
-class PhotoCapture {
-  public:
-    PhotoCapture() = delete;
-    /// Returns whether the picture was written (and so handed to the gallery).
-    static bool take(bw::Node* host, const std::vector<bw::Node*>& nodes, float lowerBy,
-                     const std::string& fileName);
-};
-
 /// A paged panel of items: `perPage` items shown (scale 1) from `page` on, the others of the list
 /// at scale 0; the arrow back is dimmed (opacity 150) on the first page, the arrow on on the last,
 /// the other one active (255). A dimmed arrow is meant to ignore taps (isActiveArrow).

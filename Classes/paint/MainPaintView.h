@@ -26,9 +26,6 @@ class SpriteFloodFill;
 
 class MainPaintView : public bw::Layer {
   public:
-    /// The photo's file name in the writable folder.
-    static constexpr const char* kPhotoFile = "CaptureImg.png";
-
     /// A new autoreleased screen, or null when it cannot be made.
     static MainPaintView* create();
     bool init() override;

@@ -6,6 +6,7 @@
 #include "app/ChoreKit.h"
 #include "app/ItemPager.h"
 #include "app/PhotoButton.h"
+#include "engine/image.h"
 #include "engine/sprite.h"
 #include "fixtures.h"
 #include "harness.h"
@@ -89,7 +90,7 @@ TEST(PhotoButtonTest, WrittenPhotoGoesToTheGalleryAFailedOneIsLogged) {
     bw::Sprite* s = bw::Sprite::create("item.png");
     s->setPosition(bw::Vec2(200, 100));
     scene->addChild(s);
-    ASSERT_TRUE(PhotoButton::capture(scene, {s}, {s}, -150));
+    ASSERT_TRUE(PhotoButton::capture(scene, {s}, {s}, bw::Vec2(-150, 0)));
     EXPECT_EQ(s->getPositionX(), 200) << "put back";
     EXPECT_EQ(h.trace().count("host", {{"method", "SaveImageToGallery"}, {"arg", "CaptureImg.png"}}), 1u);
     EXPECT_EQ(h.trace().count("log", {{"text", "=>" + h.writableDir() + "CaptureImg.png"}}), 1u);
@@ -100,6 +101,26 @@ TEST(PhotoButtonTest, WrittenPhotoGoesToTheGalleryAFailedOneIsLogged) {
     EXPECT_FALSE(PhotoButton::capture(scene, {s}));
     EXPECT_EQ(h.trace().count("host", {{"method", "SaveImageToGallery"}}), 1u);
     EXPECT_EQ(h.trace().count("log", {{"text", "photo not saved: gallery skipped"}}), 1u);
+}
+
+TEST(PhotoButtonTest, ShiftedNodesAreDrawnMovedAndPutBackUnderTheNameAsked) {
+    bwtest::Harness h;
+    bw::Scene* scene = runEmptyScene(h);
+    bw::Sprite* moved = bw::Sprite::create("item.png");
+    moved->setPosition(bw::Vec2(200, 300));
+    scene->addChild(moved);
+    bw::Sprite* kept = bw::Sprite::create("item.png");
+    kept->setPosition(bw::Vec2(600, 300));
+    scene->addChild(kept);
+    ASSERT_TRUE(PhotoButton::capture(scene, {moved, kept}, {moved}, bw::Vec2(0, -150), "Other.png"));
+    EXPECT_EQ(moved->getPosition(), bw::Vec2(200, 300)) << "put back";
+    bw::Image photo;
+    ASSERT_TRUE(photo.initWithImageFile(h.writableDir() + "Other.png"));
+    const int top = photo.getHeight();  // rows count from the top
+    EXPECT_EQ(photo.getPixel(200, top - 150).r, 255) << "drawn 150 lower";
+    EXPECT_EQ(photo.getPixel(200, top - 300).a, 0);
+    EXPECT_EQ(photo.getPixel(600, top - 300).r, 255) << "not shifted";
+    EXPECT_EQ(h.trace().count("host", {{"method", "SaveImageToGallery"}, {"arg", "Other.png"}}), 1u);
 }
 
 }  // namespace

@@ -1273,7 +1273,7 @@ void CookingView::takePhoto() {
     Tap_Sound();
     bw::Node* cake = cakeNodes[static_cast<size_t>(currentCake)];
     PhotoButton::capture(this, {decorationBoard, cake, decorationCakePicture}, {decorationBoard, cake},
-                          -150);
+                         bw::Vec2(-150, 0));
 }
 
 void CookingView::clearCake() {

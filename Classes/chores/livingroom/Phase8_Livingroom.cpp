@@ -7,6 +7,7 @@
 #include "app/GoogleAnalytics.h"
 #include "app/HintAnimation.h"
 #include "app/ParticleSetup.h"
+#include "app/PhotoButton.h"
 #include "app/SceneActions.h"
 #include "app/SceneProtocol.h"
 #include "app/Toolkit.h"
@@ -925,16 +926,14 @@ void Phase8_Livingroom::vacume_particle() {
 }
 
 void Phase8_Livingroom::takePhoto() {
-    cameraFlash->runAction(bw::Sequence::create(
-        bw::FadeTo::create(0.05f, 255),
-        bw::Spawn::create(sound("CAMERA CLICK.mp3", 0.56f), bw::FadeTo::create(0.05f, 0))));
+    PhotoButton::flash(cameraFlash);
     Touch_Method(1);
     ScaleInOutEffectOnce(saveButton);
     play("Other button.mp3");
     std::vector<bw::Node*> drawn{vacuumBoard, dressupVacuum};
     for (int k = 1; k <= 8; ++k)
         for (int c : kDrawOrder) drawn.push_back(dressupParts[c][k]);
-    PhotoCapture::take(this, drawn, 150, "CaptureImg.png");
+    PhotoButton::capture(this, drawn, drawn, bw::Vec2(0, -150));
 }
 
 void Phase8_Livingroom::Vacum_layer_done() {
