@@ -216,24 +216,6 @@ bool ChoreKit::wipeOut(bw::Node* spot, double step, float doneBelow) {
     return false;
 }
 
-// ---- paged panel --------------------------------------------------------------------------------
-
-void PagedPanel::show(const std::vector<bw::Node*>& items, int page, int perPage, bw::Node* back,
-                      bw::Node* on) {
-    const int count = static_cast<int>(items.size());
-    if (perPage < 1 || page < 0 || page * perPage >= count) return;
-    for (int i = 0; i < count; ++i)
-        if (items[static_cast<size_t>(i)])
-            items[static_cast<size_t>(i)]->setScale(i / perPage == page ? 1.0f : 0.0f);
-    const int last = (count - 1) / perPage;
-    if (back) back->setOpacity(page == 0 ? kDimmed : 255);
-    if (on) on->setOpacity(page == last ? kDimmed : 255);
-}
-
-bool PagedPanel::isActiveArrow(const bw::Node* arrow, const bw::Vec2& point) {
-    return ChoreKit::holds(arrow, point) && arrow->getOpacity() == 255 && ChoreKit::isIdle(arrow);
-}
-
 // ---- sound latch --------------------------------------------------------------------------------
 
 SoundLatch::SoundLatch(bw::Node* owner, std::string file, float seconds, std::string key,

@@ -180,24 +180,6 @@ class ChoreKit {
     static bool wipeOut(bw::Node* spot, double step, float doneBelow);
 };
 
-/// A paged panel of items: `perPage` items shown (scale 1) from `page` on, the others of the list
-/// at scale 0; the arrow back is dimmed (opacity 150) on the first page, the arrow on on the last,
-/// the other one active (255). A dimmed arrow is meant to ignore taps (isActiveArrow).
-///
-///     PagedPanel::show({thumb1, ..., thumb8}, page, 4, upArrow, downArrow);
-class PagedPanel {
-  public:
-    PagedPanel() = delete;
-    static constexpr uint8_t kDimmed = 150;
-    /// Shows page `page` (from 0) of `items`; a page outside the list shows nothing and leaves
-    /// the arrows as they are.
-    static void show(const std::vector<bw::Node*>& items, int page, int perPage, bw::Node* back,
-                     bw::Node* on);
-    /// Whether the arrow takes a tap at `point` (its parent's space): inside it, not dimmed, not
-    /// still pulsing from the last tap.
-    static bool isActiveArrow(const bw::Node* arrow, const bw::Vec2& point);
-};
-
 /// A sound that starts at most once per latch time however often it is asked for: play() starts it
 /// (keeping its id) and sets the latch; a one-shot schedule on the owner under the chore's own key
 /// clears it `seconds` later. The latch is a plain member of the chore, assigned once and never

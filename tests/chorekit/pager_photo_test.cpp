@@ -84,6 +84,28 @@ TEST(ItemPagerTest, ArrowsDimAtTheEndsAndRefuseWhilePulsing) {
     EXPECT_EQ(chosen, 0);
 }
 
+TEST(ItemPagerTest, TurningToAPageShowsOnlyItAndDimsTheArrowAtEachEnd) {
+    bwtest::Harness h;
+    std::vector<bw::Node*> items;
+    for (int i = 0; i < 8; ++i) items.push_back(bw::Sprite::create("missing.png"));
+    auto* back = bw::Sprite::create("missing.png");
+    auto* on = bw::Sprite::create("missing.png");
+    ItemPager::turnTo(items, 1, 4, back, on);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(items[static_cast<size_t>(i)]->getScale(), i >= 4 ? 1 : 0) << i;
+    EXPECT_EQ(back->getOpacity(), ItemPager::kArrowActive);
+    EXPECT_EQ(on->getOpacity(), ItemPager::kArrowDimmed);
+    EXPECT_FALSE(ItemPager::arrowTakes(on, on->getPosition()));
+    EXPECT_TRUE(ItemPager::arrowTakes(back, back->getPosition()));
+    ItemPager::turnTo(items, 2, 4, back, on);  // no such page: nothing changes
+    EXPECT_EQ(items[4]->getScale(), 1);
+    EXPECT_EQ(back->getOpacity(), ItemPager::kArrowActive);
+    ItemPager::turnTo(items, 0, 4, back, on);
+    EXPECT_EQ(items[0]->getScale(), 1);
+    EXPECT_EQ(items[4]->getScale(), 0);
+    EXPECT_EQ(back->getOpacity(), ItemPager::kArrowDimmed);
+    EXPECT_EQ(on->getOpacity(), ItemPager::kArrowActive);
+}
+
 TEST(PhotoButtonTest, WrittenPhotoGoesToTheGalleryAFailedOneIsLogged) {
     bwtest::Harness h;
     bw::Scene* scene = runEmptyScene(h);

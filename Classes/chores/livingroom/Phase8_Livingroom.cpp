@@ -6,6 +6,7 @@
 #include "app/Globals.h"
 #include "app/GoogleAnalytics.h"
 #include "app/HintAnimation.h"
+#include "app/ItemPager.h"
 #include "app/ParticleSetup.h"
 #include "app/PhotoButton.h"
 #include "app/SceneActions.h"
@@ -432,7 +433,7 @@ void Phase8_Livingroom::Create_PlayArea() {
     for (int i = 1; i <= 4; ++i) thumbnails[1][i]->setScale(1);
     SetSubPosition();
     pageUpButton = createSprite(vacuumPanel, "ph8_upbtn.png", bw::Vec2(208, 706), 1);
-    pageUpButton->setOpacity(PagedPanel::kDimmed);
+    pageUpButton->setOpacity(ItemPager::kArrowDimmed);
     pageDownButton = createSprite(vacuumPanel, "ph8_downbtn.png", bw::Vec2(209, 8), 1);
 }
 
@@ -801,7 +802,7 @@ void Phase8_Livingroom::ChangePanel() {
     if (MainTag < 1 || MainTag > 4) return;
     std::vector<bw::Node*> items;
     for (int i = 1; i <= itemsPerCategory[MainTag]; ++i) items.push_back(thumbnails[MainTag][i]);
-    PagedPanel::show(items, panelPage, 4, pageUpButton, pageDownButton);
+    ItemPager::turnTo(items, panelPage, 4, pageUpButton, pageDownButton);
 }
 
 void Phase8_Livingroom::openVacuumLayer() {
@@ -836,14 +837,14 @@ void Phase8_Livingroom::vacuumLayerTouch(const bw::Vec2& p) {
             }
         }
     }
-    if (PagedPanel::isActiveArrow(pageDownButton, inPanel)) {
+    if (ItemPager::arrowTakes(pageDownButton, inPanel)) {
         ScaleInOutEffectOnce(pageDownButton);
         play("Other button.mp3");
         resetpanel();
         Touch_Method(0.5f);
         panelPage += 1;
         ChangePanel();
-    } else if (PagedPanel::isActiveArrow(pageUpButton, inPanel)) {
+    } else if (ItemPager::arrowTakes(pageUpButton, inPanel)) {
         ScaleInOutEffectOnce(pageUpButton);
         Touch_Method(0.5f);
         play("Other button.mp3");
@@ -862,8 +863,8 @@ void Phase8_Livingroom::vacuumLayerTouch(const bw::Vec2& p) {
 void Phase8_Livingroom::switchCategory(int c) {
     Tap_Sound();
     resetpanel();
-    pageUpButton->setOpacity(PagedPanel::kDimmed);
-    pageDownButton->setOpacity(255);
+    pageUpButton->setOpacity(ItemPager::kArrowDimmed);
+    pageDownButton->setOpacity(ItemPager::kArrowActive);
     panelPage = 0;
     MainTag = c;
     SubTag = 1;
