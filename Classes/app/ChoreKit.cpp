@@ -216,35 +216,6 @@ bool ChoreKit::wipeOut(bw::Node* spot, double step, float doneBelow) {
     return false;
 }
 
-// ---- sound latch --------------------------------------------------------------------------------
-
-SoundLatch::SoundLatch(bw::Node* owner, std::string file, float seconds, std::string key,
-                       std::function<void()> rearm)
-    : owner_(owner),
-      file_(std::move(file)),
-      seconds_(seconds),
-      key_(std::move(key)),
-      rearm_(std::move(rearm)) {}
-
-bool SoundLatch::play() {
-    if (latched_ || !owner_) return false;
-    latched_ = true;
-    id_ = bw::AudioEngine::getInstance().playEffect(file_, false, 1.0f, 0.0f, 1.0f);
-    owner_->scheduleOnce(
-        [this](float) {
-            if (rearm_)
-                rearm_();
-            else
-                release();
-        },
-        seconds_, key_);
-    return true;
-}
-
-void SoundLatch::stop() {
-    bw::AudioEngine::getInstance().stopEffect(id_);
-}
-
 // ---- looping sound ------------------------------------------------------------------------------
 
 bool LoopingSound::start() {

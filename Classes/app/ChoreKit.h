@@ -1,7 +1,7 @@
 #pragma once
 // The chores' own helpers, beside the scene protocol: random draws and random orders, the parking
 // spot, drop tests and design rectangles, slides with their sound, hint loops without end and
-// bobbing hands, voice cool-downs, rubbing dirt away, a latched sound, one looping tool sound, and
+// bobbing hands, voice cool-downs, rubbing dirt away, one looping tool sound, and
 // the idle loop of a skeleton. Each helper takes the chore's own numbers; whatever it runs or schedules
 // belongs to the nodes passed in and dies with them.
 //
@@ -178,41 +178,6 @@ class ChoreKit {
     /// One wipe that wears a spot away: its scale loses `step` (in double precision, stored as a
     /// float); once below `doneBelow` it is set to 0 and the wipe returns true.
     static bool wipeOut(bw::Node* spot, double step, float doneBelow);
-};
-
-/// A sound that starts at most once per latch time however often it is asked for: play() starts it
-/// (keeping its id) and sets the latch; a one-shot schedule on the owner under the chore's own key
-/// clears it `seconds` later. The latch is a plain member of the chore, assigned once and never
-/// copied afterwards (its schedule points at it).
-///
-///     scrubSound_ = SoundLatch(this, "Dish Clean Sponge.mp3", 1.55f, "scrub_active",
-///                              [this] { scrub_active(); });   // the chore's callback calls release()
-///     scrubSound_.play();   // on every rub: sounds at most once per 1.55 s
-///     scrubSound_.stop();   // the rub is over: the last start is cut
-class SoundLatch {
-  public:
-    SoundLatch() = default;
-    /// `rearm` runs when the latch time is up (empty: release()).
-    SoundLatch(bw::Node* owner, std::string file, float seconds, std::string key,
-               std::function<void()> rearm = {});
-
-    /// Plays the sound unless latched; returns whether it started.
-    bool play();
-    /// Clears the latch.
-    void release() { latched_ = false; }
-    /// Stops the last start of the sound.
-    void stop();
-    bool latched() const { return latched_; }
-    unsigned lastId() const { return id_; }
-
-  private:
-    bw::Node* owner_ = nullptr;
-    std::string file_;
-    float seconds_ = 0;
-    std::string key_;
-    std::function<void()> rearm_;
-    bool latched_ = false;
-    unsigned id_ = 0;
 };
 
 /// One looping effect (a tool's running water, a motor) that never plays twice at once: start()

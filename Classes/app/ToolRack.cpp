@@ -1,7 +1,5 @@
 #include "app/ToolRack.h"
 
-#include <utility>
-
 #include "app/ChoreKit.h"
 #include "app/Globals.h"
 #include "app/SceneActions.h"
@@ -9,7 +7,6 @@
 #include "app/Toolkit.h"
 #include "engine/actions.h"
 #include "engine/actions_ease.h"
-#include "engine/audio_engine.h"
 
 // ---- rack tools ---------------------------------------------------------------------------------
 
@@ -82,25 +79,6 @@ std::vector<int> HitArea::met(const bw::Node* area, const std::vector<bw::Node*>
         if (t && ChoreKit::meet(area, t) && (!accepts || accepts(t))) found.push_back(static_cast<int>(i));
     }
     return found;
-}
-
-// ---- rub sound ----------------------------------------------------------------------------------
-
-RubSound::RubSound(bw::Node* owner, std::string file, float interval, std::string key)
-    : owner_(owner), file_(std::move(file)), interval_(interval), key_(std::move(key)) {}
-
-bool RubSound::rub() {
-    if (busy_ || !owner_) return false;
-    busy_ = true;
-    id_ = bw::AudioEngine::getInstance().playEffect(file_, false, 1.0f, 0.0f, 1.0f);
-    // The schedule points at this object: a RubSound is a member of its owner and is not copied
-    // once rubbing has begun.
-    owner_->scheduleOnce([this](float) { rearm(); }, interval_, key_);
-    return true;
-}
-
-void RubSound::stop() {
-    if (id_ != 0) bw::AudioEngine::getInstance().stopEffect(id_);
 }
 
 // ---- hint loops ---------------------------------------------------------------------------------

@@ -1,8 +1,8 @@
 #pragma once
-// Tools that wait on a rack and come back to it, the hidden area a tool works through, rubbing with
-// its sound, and the hint loops of the chores whose tools slide in from the edge (fridge, ironing,
-// toilet). Each helper takes the chore's own numbers; what it runs or schedules belongs to the nodes
-// passed in and dies with them.
+// Tools that wait on a rack and come back to it, the hidden area a tool works through, and the hint
+// loops of the chores whose tools slide in from the edge (fridge, ironing, toilet). Each helper
+// takes the chore's own numbers; what it runs or schedules belongs to the nodes passed in and dies
+// with them.
 //
 //     // the bottle slides in after 1.5 s and wiggles on its rack until it is taken
 //     ToolRack::slideIn(bottle, rack, 1.5f);
@@ -11,10 +11,6 @@
 //     area = HitArea::create(this, 2.0f);
 //     HitArea::place(area, bottle->getPosition() + bw::Vec2(80, 40));
 //     for (int i : HitArea::met(area, spots, [](const bw::Node* s) { return s->getTag() == 1; })) ...
-//     // the rub sound restarts at most once per 0.85 s; the release cuts it
-//     rubSound = RubSound(this, "Sponge rub.mp3", 0.85f, "Soap_active");
-//     rubSound.rub();
-//     rubSound.stop();
 #include <functional>
 #include <string>
 #include <vector>
@@ -75,31 +71,6 @@ class HitArea {
     /// every one), in order. Null targets are passed over.
     static std::vector<int> met(const bw::Node* area, const std::vector<bw::Node*>& targets,
                                 const std::function<bool(const bw::Node*)>& accepts = {});
-};
-
-/// The sound of rubbing: started at most once per `interval` while the rubbing goes on, its id kept
-/// so a release cuts it. The interval is a one-shot schedule on the owner under `key`.
-class RubSound {
-  public:
-    RubSound() = default;
-    RubSound(bw::Node* owner, std::string file, float interval, std::string key);
-
-    /// A rub: plays the sound unless it was started less than `interval` ago; true when it started.
-    bool rub();
-    /// Rubbing may start the sound again (the end of the interval).
-    void rearm() { busy_ = false; }
-    /// Stops the last sound started.
-    void stop();
-    bool busy() const { return busy_; }
-    unsigned soundId() const { return id_; }
-
-  private:
-    bw::Node* owner_ = nullptr;
-    std::string file_;
-    float interval_ = 0;
-    std::string key_;
-    bool busy_ = false;
-    unsigned id_ = 0;
 };
 
 /// Hint loops of a hand or a ghost image that run until the child acts (stopAllActions ends them).

@@ -1,6 +1,6 @@
-// The chore helpers that several chores share, on their own: the spaced and cutting sound players,
-// the bouncing slides with their lock and sound, the jumping hint and the bobbing arrow, the tool
-// rack, and the idle loop's draw hook.
+// The chore helpers that several chores share, on their own: the spaced, latched and cutting sound
+// players, the bouncing slides with their lock and sound, the jumping hint and the bobbing arrow,
+// the tool rack, and the idle loop's draw hook.
 #include <gtest/gtest.h>
 
 #include "app/ChoreKit.h"
@@ -61,6 +61,36 @@ TEST_F(HelpersTest, SoundPlayersCutTheirOwnEffectAndSpaceTheirPlays) {
         h.advance(0.6);
         bw::AudioEngine::getInstance().stopAllEffects();
     }
+}
+
+TEST_F(HelpersTest, ALatchedSoundOfItsOwnStartsOncePerLatchTimeAndTheReleaseCutsIt) {
+    bwtest::writeWav("Rub.mp3", 3.0);
+    EffectPlayer rub(layer, "Rub.mp3", 0.85f, "Soap_active");
+    EXPECT_TRUE(rub.play());
+    const unsigned first = rub.id();
+    EXPECT_NE(first, 0u);
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_FALSE(rub.play());
+        h.advance(0.08);
+    }
+    EXPECT_TRUE(layer->isScheduled("Soap_active"));
+    EXPECT_EQ(played("Rub.mp3"), 1u);
+    h.advance(0.1);
+    EXPECT_FALSE(rub.isSpaced());
+    EXPECT_TRUE(rub.play());
+    EXPECT_NE(rub.id(), first);
+    EXPECT_EQ(played("Rub.mp3"), 2u);
+    EXPECT_TRUE(bw::AudioEngine::getInstance().isEffectPlaying(first)) << "a latched sound does not cut";
+    rub.stop();
+    EXPECT_EQ(h.trace().count("sound_stop", {{"id", rub.id()}}), 1u);
+
+    int rearms = 0;
+    EffectPlayer own(layer, "other.mp3", 1.0f, "own_key", [&] { ++rearms; });
+    own.play();
+    h.advance(1.05);
+    EXPECT_EQ(rearms, 1);
+    EXPECT_TRUE(own.isSpaced()) << "the chore's callback decides";
+    EXPECT_FALSE(EffectPlayer().play()) << "no file of its own";
 }
 
 TEST_F(HelpersTest, BouncingSlidesMoveTheWholeWayLockAndSoundOnce) {

@@ -1,5 +1,5 @@
 // The rack-tool helpers on their own: the wiggle's timing on its spot, the hit area meeting several
-// targets at once, the finger drop with its shift, the rub sound's interval and cut, the hint loops.
+// targets at once, the finger drop with its shift, the hint loops.
 #include <gtest/gtest.h>
 
 #include "app/ToolRack.h"
@@ -62,23 +62,6 @@ TEST_F(ToolRackTest, TheHitAreaMeetsEveryTargetUnderItAndTheFingerDropShifts) {
     EXPECT_TRUE(ToolRack::fingerIn(bw::Vec2(510, 290), 250, 180, 150, 110, 110));
     EXPECT_FALSE(ToolRack::fingerIn(bw::Vec2(359, 200), 250, 180, 150, 110, 110));
     EXPECT_TRUE(ToolRack::fingerIn(bw::Vec2(300, 200), 250, 180, 150, 110));
-}
-
-TEST_F(ToolRackTest, TheRubSoundStartsOncePerIntervalAndTheReleaseCutsIt) {
-    bwtest::writeWav("Rub.mp3", 3.0);
-    RubSound rub(layer, "Rub.mp3", 0.85f, "Soap_active");
-    EXPECT_TRUE(rub.rub());
-    for (int i = 0; i < 10; ++i) {
-        EXPECT_FALSE(rub.rub());
-        h.advance(0.08);
-    }
-    EXPECT_EQ(sounds("Rub.mp3"), 1u);
-    h.advance(0.1);
-    EXPECT_FALSE(rub.busy());
-    EXPECT_TRUE(rub.rub());
-    EXPECT_EQ(sounds("Rub.mp3"), 2u);
-    rub.stop();
-    EXPECT_EQ(h.trace().count("sound_stop", {{"id", rub.soundId()}}), 1u);
 }
 
 TEST_F(ToolRackTest, HintLoopsNudgeAndJumpWithoutEnd) {

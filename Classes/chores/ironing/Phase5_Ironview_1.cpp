@@ -9,6 +9,7 @@
 #include "app/ParticleSetup.h"
 #include "app/SceneActions.h"
 #include "app/SceneProtocol.h"
+#include "app/ToolRack.h"
 #include "app/Toolkit.h"
 #include "app/demoClass.h"
 #include "chores/ironing/Phase5_Ironview_2.h"
@@ -127,7 +128,7 @@ void Phase5_Ironview_1::Create_PlayArea() {
     hot_plate = HitArea::create(play_layer, 6 * SCALE_XY, 5);
     HitArea::place(hot_plate, ChoreKit::parkingSpot());
     iron_hand = createSprite(play_layer, "Common_Indication_Hand.png", ChoreKit::parkingSpot(), 5);
-    iron_sound = RubSound(this, "Iron on Cloth.mp3", 3.08f, "is_iron");
+    iron_sound = EffectPlayer(this, "Iron on Cloth.mp3", 3.08f, "is_iron");
 
     // Basket and clothes slide in together from the left edge and arrive at 1.7 s.
     clothes_basket->runAction(bw::Sequence::create(
@@ -204,7 +205,7 @@ void Phase5_Ironview_1::Navigation() {
 }
 
 void Phase5_Ironview_1::is_iron() {
-    iron_sound.rearm();
+    iron_sound.release();
 }
 
 void Phase5_Ironview_1::random_appreciation() {
@@ -271,7 +272,7 @@ void Phase5_Ironview_1::ironStroke(const bw::Vec2& point) {
 
     stroke_count += 1;
     bw::logf("delay=%d", stroke_count);
-    iron_sound.rub();
+    iron_sound.play();
     if (stroke_count == kHalfIronedStroke) {
         board_clothes[board_cloth]->runAction(
             ImageChange::create(getFormatedString("ph5_view1_cloth%d_2.png", board_cloth)));

@@ -16,7 +16,7 @@
 #include <array>
 #include <string>
 
-#include "app/ToolRack.h"
+#include "app/EffectPlayer.h"
 #include "engine/event.h"
 #include "engine/particle_system.h"
 #include "engine/scene.h"
@@ -129,5 +129,5 @@ class Phase5_Ironview_1 : public bw::Layer {
     int stroke_count = 0;
     int ironed_count = 0;
     /// "Iron on Cloth.mp3", started at most once per 3.08 s while strokes go on.
-    RubSound iron_sound;
+    EffectPlayer iron_sound;
 };

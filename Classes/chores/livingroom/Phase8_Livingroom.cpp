@@ -163,7 +163,7 @@ bool Phase8_Livingroom::init() {
     demoClass::Promotion_HideMoreButton();
     Runningview = 8;
     MainTag = 1;
-    mopSweep = SoundLatch(this, "Mop sweep.mp3", 0.63f, "appre_active", [this] { appre_active(); });
+    mopSweep = EffectPlayer(this, "Mop sweep.mp3", 0.63f, "appre_active", [this] { appre_active(); });
     settingPanel = SettingPanel::create();
     addChild(settingPanel, 50);
     Touch_Method(7.0f);

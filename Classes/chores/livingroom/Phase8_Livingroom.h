@@ -21,6 +21,7 @@
 #include <string>
 
 #include "app/ChoreKit.h"
+#include "app/EffectPlayer.h"
 #include "app/GreatJobPopup.h"
 #include "engine/event.h"
 #include "engine/particle_system.h"
@@ -106,7 +107,7 @@ class Phase8_Livingroom : public bw::Layer, public PaintViewParent {
     int getChosenPart(int c) const { return c >= 1 && c <= 4 ? chosenPart[c] : 0; }
     int getPanelPage() const { return panelPage; }
     bool isVacuumLayerOpen() const { return vacuumLayerOpen != 0; }
-    bool isSweepLatched() const { return mopSweep.latched(); }
+    bool isSweepLatched() const { return mopSweep.isSpaced(); }
     bool isAppreciationLatched() const { return appreciationLatch != 0; }
     const bw::Vec2& getTrashHome(int i) const { return trashHome[static_cast<size_t>(i)]; }
     bw::Sprite* getRoomBackground() const { return roomBackground; }
@@ -230,7 +231,7 @@ class Phase8_Livingroom : public bw::Layer, public PaintViewParent {
     int trashVoicePlayed = 0;
     int tableBackVoicePlayed = 0;
     int appreciationLatch = 0;
-    SoundLatch mopSweep;  // the mop's sound: its restart latch and the id of the last sweep
+    EffectPlayer mopSweep;  // the mop's sound: its restart latch and the id of the last sweep
     int giftDragged = 0;
 
     // the room
