@@ -8,7 +8,37 @@
 #include "engine/actions.h"
 #include "engine/actions_ease.h"
 
-// ---- rack tools ---------------------------------------------------------------------------------
+// ---- a rack of parked tools ---------------------------------------------------------------------
+
+ToolRack::ToolRack(bw::Node* layer, const bw::Vec2& home, const bw::Vec2& parked)
+    : layer_(layer), home_(home), parked_(parked) {}
+
+bw::Sprite* ToolRack::add(const std::string& file, int z) {
+    if (!layer_) return nullptr;
+    bw::Sprite* s = createSprite(layer_, file, parked_, z);
+    tools_.push_back(s);
+    return s;
+}
+
+void ToolRack::parkAll() {
+    for (bw::Sprite* s : tools_) s->setPosition(parked_);
+}
+
+int ToolRack::pickAt(const bw::Vec2& point) const {
+    for (size_t k = 0; k < tools_.size(); ++k)
+        if (SceneProtocol::isGrabbable(tools_[k], point)) return static_cast<int>(k);
+    return -1;
+}
+
+void ToolRack::sendHome(int k, float lockSeconds, int z) {
+    if (bw::Sprite* s = tool(k)) sendHome(layer_, s, home_, "", lockSeconds, z);
+}
+
+bw::Sprite* ToolRack::tool(int k) const {
+    return k >= 0 && k < size() ? tools_[static_cast<size_t>(k)] : nullptr;
+}
+
+// ---- rack tools one by one ----------------------------------------------------------------------
 
 bw::FiniteTimeAction* ToolRack::shake(float degrees, float step) {
     return bw::Sequence::create(bw::RotateBy::create(step, -degrees), bw::RotateBy::create(step, degrees),
@@ -44,9 +74,10 @@ bw::Action* ToolRack::shakeLoop(bw::Node* node, float pause) {
         bw::RepeatForever::create(bw::Sequence::create(bw::DelayTime::create(pause), shake())));
 }
 
-void ToolRack::sendHome(bw::Node* layer, bw::Node* tool, const bw::Vec2& home, const std::string& sound) {
-    SceneProtocol::Touch_End_MovingSprite(layer, tool, home);
-    SceneProtocol::playEffect(sound);
+void ToolRack::sendHome(bw::Node* layer, bw::Node* tool, const bw::Vec2& home, const std::string& sound,
+                        float lockSeconds, int z) {
+    SceneProtocol::Touch_End_MovingSprite(layer, tool, home, lockSeconds, z);
+    if (!sound.empty()) SceneProtocol::playEffect(sound);
 }
 
 bool ToolRack::fingerIn(const bw::Vec2& point, float left, float bottom, float width, float height,

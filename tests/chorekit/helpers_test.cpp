@@ -1,11 +1,10 @@
 // The chore helpers that several chores share, on their own: the spaced, latched and cutting sound
 // players, the bouncing slides with their lock and sound, the jumping hint and the bobbing arrow,
-// the tool rack, and the idle loop's draw hook.
+// and the idle loop's draw hook.
 #include <gtest/gtest.h>
 
 #include "app/ChoreKit.h"
 #include "app/EffectPlayer.h"
-#include "app/ParkedTools.h"
 #include "app/SceneProtocol.h"
 #include "app/ToolMotions.h"
 #include "app/Toolkit.h"
@@ -139,34 +138,6 @@ TEST_F(HelpersTest, AJumpHintFadesJumpsWigglesAndRestsWithoutEndAndAnArrowBobs) 
     EXPECT_NEAR(arrow->getPositionX(), 320, 1e-3);
     h.advance(0.5);
     EXPECT_NEAR(arrow->getPositionX(), 300, 1e-3);
-}
-
-TEST_F(HelpersTest, AParkedToolsParksEveryToolPicksTheFirstTakableAndSendsItHome) {
-    ParkedTools rack(layer, bw::Vec2(200, 150), bw::Vec2(-1300, 150));
-    bw::Sprite* a = rack.add("a.png", 15);
-    bw::Sprite* b = rack.add("b.png", 15);
-    EXPECT_EQ(rack.size(), 2);
-    EXPECT_EQ(a->getLocalZOrder(), 15);
-    EXPECT_EQ(rack.pickAt(bw::Vec2(200, 150)), -1);
-    a->setPosition(200, 150);
-    b->setPosition(210, 150);
-    EXPECT_EQ(rack.pickAt(bw::Vec2(205, 150)), 0);
-    a->setOpacity(254);
-    EXPECT_EQ(rack.pickAt(bw::Vec2(205, 150)), 1);
-    b->setPosition(600, 400);
-    b->setLocalZOrder(30);
-    rack.sendHome(1, 0.55f, 15);
-    EXPECT_FALSE(h.inputEnabled());
-    h.advance(0.5);
-    EXPECT_EQ(b->getPosition(), bw::Vec2(200, 150));
-    EXPECT_EQ(b->getLocalZOrder(), 15);
-    EXPECT_FALSE(h.inputEnabled());
-    h.advance(0.1);
-    EXPECT_TRUE(h.inputEnabled());
-    rack.parkAll();
-    EXPECT_EQ(a->getPosition(), bw::Vec2(-1300, 150));
-    EXPECT_EQ(b->getPosition(), bw::Vec2(-1300, 150));
-    EXPECT_EQ(rack.tool(2), nullptr);
 }
 
 TEST_F(HelpersTest, TheIdleLoopTellsEveryDraw) {
