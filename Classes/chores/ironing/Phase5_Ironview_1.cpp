@@ -58,27 +58,17 @@ const float kPickVoiceSeconds[] = {1.3f, 1.87f, 1.87f};
 }  // namespace
 
 bw::Scene* Phase5_Ironview_1::createScene() {
-    bw::Scene* scene = bw::Scene::create();
-    if (auto* layer = Phase5_Ironview_1::create()) scene->addChild(layer);
-    return scene;
+    return sceneOf<Phase5_Ironview_1>();
 }
 
 Phase5_Ironview_1* Phase5_Ironview_1::create() {
-    auto* layer = new (std::nothrow) Phase5_Ironview_1();
-    if (!layer) return nullptr;
-    return bw::autoreleased(layer, layer->init());
+    return made(new (std::nothrow) Phase5_Ironview_1());
 }
 
 bool Phase5_Ironview_1::init() {
     if (!bw::Layer::init()) return false;
-    GoogleAnalytics::sendScreen("brindlewick : Phase5_Ironview_1");
-    demoClass::Promotion_ShowHomeScreenPopup(false);
-    demoClass::Promotion_HideMoreButton();
-    Runningview = 5;
-    reward_layer = ParticleSetup::create();
-    addChild(reward_layer, 50);
-    setting_panel = SettingPanel::create();
-    addChild(setting_panel, 50);
+    openView();
+    addRewardAndSettings();
     play_layer = bw::Layer::create();
     addChild(play_layer);
     hint_layer = HintAnimation::create();
@@ -86,17 +76,10 @@ bool Phase5_Ironview_1::init() {
     // The round fade that brings the view in switches input on when it ends, after 1.0 s.
     Touch_Method(8.0f);
 
-    const bw::Size win = bw::Director::getInstance()->getWinSize();
-    background = bw::Sprite::create("ph5_view1_background.png");
-    background->setPosition(win.width / 2, win.height / 2);
-    background->setScale(POSX, POSY);
-    play_layer->addChild(background);
+    addBackground(play_layer, "ph5_view1_background.png");
     scheduleOnce([this](float) { Start_Vocal(); }, 1.0f, "Start_Vocal");
     Create_PlayArea();
-    if (isIphone5) {
-        setScaleX(0.8f);
-        background->setScaleX(1.3f);
-    }
+    fitWideScreen();
     scheduleOnce([this](float) { EnabledKeyBack(); }, 1.0f, "EnabledKeyBack");
     scheduleOnce([this](float) { reg_touch(); }, 7.5f, "reg_touch");
     return true;
@@ -160,33 +143,12 @@ void Phase5_Ironview_1::basketHint(float delay) {
 
 // ---- protocol -----------------------------------------------------------------------------------
 
-void Phase5_Ironview_1::Touch_Enable() {
-    SceneProtocol::Touch_Enable();
-}
-
-void Phase5_Ironview_1::Touch_Disable() {
-    SceneProtocol::Touch_Disable();
-}
-
-void Phase5_Ironview_1::Touch_Method(float seconds) {
-    SceneProtocol::Touch_Method(this, seconds);
-}
-
 void Phase5_Ironview_1::Tap_Sound() {
     SceneProtocol::playEffect("Tap Button.mp3");
 }
 
 void Phase5_Ironview_1::Start_Vocal() {
     SceneProtocol::Start_Vocal("Time to Iron the clothes.mp3");
-}
-
-void Phase5_Ironview_1::EnabledKeyBack() {
-    SceneProtocol::EnabledKeyBack(
-        this, [this](bw::EventKeyboard::KeyCode code, bw::Event* event) { onKeyReleased(code, event); });
-}
-
-void Phase5_Ironview_1::onKeyReleased(bw::EventKeyboard::KeyCode code, bw::Event*) {
-    SceneProtocol::choreBackKey(this, code);
 }
 
 void Phase5_Ironview_1::reg_touch() {
