@@ -1299,14 +1299,12 @@ void Phase8_Livingroom::releaseGift() {
 }
 
 void Phase8_Livingroom::random_appreciation() {
-    if (appreciationLatch) return;
-    appreciationLatch = 1;
-    scheduleOnce([this](float) { appre_active(); }, 2.5f, "appre_active");
-    SceneProtocol::random_appreciation(kPraiseVoices7);
+    SceneProtocol::random_appreciation(this, appreciationLatch, kPraiseVoices7, "appre_active",
+                                       [this] { appre_active(); });
 }
 
 void Phase8_Livingroom::appre_active() {
-    appreciationLatch = 0;
+    appreciationLatch = false;
     mopSweep.release();
 }
 

@@ -108,7 +108,7 @@ class Phase8_Livingroom : public bw::Layer, public PaintViewParent {
     int getPanelPage() const { return panelPage; }
     bool isVacuumLayerOpen() const { return vacuumLayerOpen != 0; }
     bool isSweepLatched() const { return mopSweep.isSpaced(); }
-    bool isAppreciationLatched() const { return appreciationLatch != 0; }
+    bool isAppreciationLatched() const { return appreciationLatch; }
     const bw::Vec2& getTrashHome(int i) const { return trashHome[static_cast<size_t>(i)]; }
     bw::Sprite* getRoomBackground() const { return roomBackground; }
     bw::Sprite* getBackBackground() const { return backBackground; }
@@ -230,7 +230,7 @@ class Phase8_Livingroom : public bw::Layer, public PaintViewParent {
     int cleanItWellPlayed = 0;
     int trashVoicePlayed = 0;
     int tableBackVoicePlayed = 0;
-    int appreciationLatch = 0;
+    bool appreciationLatch = false;
     EffectPlayer mopSweep;  // the mop's sound: its restart latch and the id of the last sweep
     int giftDragged = 0;
 
