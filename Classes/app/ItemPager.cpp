@@ -45,6 +45,11 @@ void ItemPager::setArrows(bw::Node* up, bw::Node* down, int page, int lastPage) 
     if (down) down->setOpacity(page >= lastPage ? kArrowDimmed : kArrowActive);
 }
 
+void ItemPager::resetArrows(bw::Node* up, bw::Node* down) {
+    if (up) up->setOpacity(kArrowDimmed);
+    if (down) down->setOpacity(kArrowActive);
+}
+
 bool ItemPager::arrowTakes(const bw::Node* arrow, const bw::Vec2& point) {
     return ChoreKit::holds(arrow, point) && arrow->getOpacity() == kArrowActive && ChoreKit::isIdle(arrow);
 }

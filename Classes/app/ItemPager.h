@@ -44,6 +44,8 @@ class ItemPager {
                        bw::Node* down);
     /// The up arrow dimmed on page 0, the down arrow on `lastPage`, active otherwise.
     static void setArrows(bw::Node* up, bw::Node* down, int page, int lastPage);
+    /// The arrows of a list shown from its first page: up dimmed, down active.
+    static void resetArrows(bw::Node* up, bw::Node* down);
     /// Whether a tap at `point` (the arrow's parent's space) turns the page: the arrow holds it, is
     /// active and is not still pulsing from the last tap.
     static bool arrowTakes(const bw::Node* arrow, const bw::Vec2& point);

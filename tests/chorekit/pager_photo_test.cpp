@@ -21,6 +21,14 @@ bw::Scene* runEmptyScene(bwtest::Harness& h) {
     return scene;
 }
 
+/// The item picture at `at` on `parent`.
+bw::Sprite* itemAt(bw::Node* parent, const bw::Vec2& at) {
+    bw::Sprite* s = bw::Sprite::create("item.png");
+    s->setPosition(at);
+    parent->addChild(s);
+    return s;
+}
+
 std::vector<bw::Node*> makeItems(bw::Node* parent, int n) {
     std::vector<bw::Node*> items;
     for (int i = 0; i < n; ++i) {
@@ -75,6 +83,10 @@ TEST(ItemPagerTest, ArrowsDimAtTheEndsAndRefuseWhilePulsing) {
     EXPECT_FALSE(ItemPager::arrowTakes(arrows[1], bw::Vec2(100, 100)));
     ItemPager::setArrows(arrows[0], arrows[1], 0, 4);
     EXPECT_FALSE(ItemPager::arrowTakes(arrows[0], bw::Vec2(100, 100))) << "dimmed";
+    ItemPager::setArrows(arrows[0], arrows[1], 4, 4);
+    ItemPager::resetArrows(arrows[0], arrows[1]);
+    EXPECT_EQ(arrows[0]->getOpacity(), ItemPager::kArrowDimmed) << "back on the first page";
+    EXPECT_EQ(arrows[1]->getOpacity(), ItemPager::kArrowActive);
 
     int chosen = 0;
     EXPECT_TRUE(ItemPager::toggle(chosen, 3));
@@ -109,9 +121,7 @@ TEST(ItemPagerTest, TurningToAPageShowsOnlyItAndDimsTheArrowAtEachEnd) {
 TEST(PhotoButtonTest, WrittenPhotoGoesToTheGalleryAFailedOneIsLogged) {
     bwtest::Harness h;
     bw::Scene* scene = runEmptyScene(h);
-    bw::Sprite* s = bw::Sprite::create("item.png");
-    s->setPosition(bw::Vec2(200, 100));
-    scene->addChild(s);
+    bw::Sprite* s = itemAt(scene, bw::Vec2(200, 100));
     ASSERT_TRUE(PhotoButton::capture(scene, {s}, {s}, bw::Vec2(-150, 0)));
     EXPECT_EQ(s->getPositionX(), 200) << "put back";
     EXPECT_EQ(h.trace().count("host", {{"method", "SaveImageToGallery"}, {"arg", "CaptureImg.png"}}), 1u);
@@ -128,12 +138,8 @@ TEST(PhotoButtonTest, WrittenPhotoGoesToTheGalleryAFailedOneIsLogged) {
 TEST(PhotoButtonTest, ShiftedNodesAreDrawnMovedAndPutBackUnderTheNameAsked) {
     bwtest::Harness h;
     bw::Scene* scene = runEmptyScene(h);
-    bw::Sprite* moved = bw::Sprite::create("item.png");
-    moved->setPosition(bw::Vec2(200, 300));
-    scene->addChild(moved);
-    bw::Sprite* kept = bw::Sprite::create("item.png");
-    kept->setPosition(bw::Vec2(600, 300));
-    scene->addChild(kept);
+    bw::Sprite* moved = itemAt(scene, bw::Vec2(200, 300));
+    bw::Sprite* kept = itemAt(scene, bw::Vec2(600, 300));
     ASSERT_TRUE(PhotoButton::capture(scene, {moved, kept}, {moved}, bw::Vec2(0, -150), "Other.png"));
     EXPECT_EQ(moved->getPosition(), bw::Vec2(200, 300)) << "put back";
     bw::Image photo;

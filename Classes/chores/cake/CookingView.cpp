@@ -1137,8 +1137,7 @@ void CookingView::OpenPaint() {
     shown->setScale(0);
     settingPanel->setVisible(false);
     panelPage = 0;
-    pageUpButton->setOpacity(ItemPager::kArrowDimmed);
-    pageDownButton->setOpacity(ItemPager::kArrowActive);
+    ItemPager::resetArrows(pageUpButton, pageDownButton);
     chosenTopping = 0;
     shown->runAction(bw::Sequence::create(bw::DelayTime::create(0.5f), bw::ScaleTo::create(0, 1.0f)));
     decorationLayer->runAction(bw::Sequence::create(
@@ -1191,8 +1190,7 @@ void CookingView::openTab(int k) {
     SetTouchWithDuration(0.5f);
     Tap_Sound();
     resetpanel();
-    pageUpButton->setOpacity(ItemPager::kArrowDimmed);
-    pageDownButton->setOpacity(ItemPager::kArrowActive);
+    ItemPager::resetArrows(pageUpButton, pageDownButton);
     panelPage = 0;
     MainTag = k;
     SubTag = 1;

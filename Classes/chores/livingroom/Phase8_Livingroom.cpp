@@ -419,8 +419,7 @@ void Phase8_Livingroom::Create_PlayArea() {
             createSprite(vacuumPanel, getFormatedString("ph8_main_icon%d.png", c), bw::Vec2(0, 0), 1);
         categoryIcons[c]->setPosition(bw::Vec2(kIconPlaces[c][0], kIconPlaces[c][1]));
     }
-    categoryIcons[1]->runAction(bw::RepeatForever::create(
-        bw::Sequence::create(bw::RotateTo::create(0.5f, 5), bw::RotateTo::create(0.5f, -5))));
+    ItemPager::rock(categoryIcons[1]);
     for (int c = 1; c <= 4; ++c) itemsPerCategory[c] = 8;
     for (int c = 1; c <= 4; ++c) {
         for (int i = 1; i <= itemsPerCategory[c]; ++i) {
@@ -793,16 +792,19 @@ void Phase8_Livingroom::SetSubPosition() {
                 thumbnails[c][i]->setPosition(bw::Vec2(kThumbPlaces[c][i][0], kThumbPlaces[c][i][1]));
 }
 
+std::vector<bw::Node*> Phase8_Livingroom::categoryItems(int c) const {
+    std::vector<bw::Node*> items;
+    for (int i = 1; i <= itemsPerCategory[static_cast<size_t>(c)]; ++i) items.push_back(thumbnails[c][i]);
+    return items;
+}
+
 void Phase8_Livingroom::resetpanel() {
-    for (int c = 1; c <= 4; ++c)
-        for (int i = 1; i <= itemsPerCategory[c]; ++i) thumbnails[c][i]->setScale(0);
+    for (int c = 1; c <= 4; ++c) ItemPager::hideAll(categoryItems(c));
 }
 
 void Phase8_Livingroom::ChangePanel() {
     if (MainTag < 1 || MainTag > 4) return;
-    std::vector<bw::Node*> items;
-    for (int i = 1; i <= itemsPerCategory[MainTag]; ++i) items.push_back(thumbnails[MainTag][i]);
-    ItemPager::turnTo(items, panelPage, 4, pageUpButton, pageDownButton);
+    ItemPager::turnTo(categoryItems(MainTag), panelPage, 4, pageUpButton, pageDownButton);
 }
 
 void Phase8_Livingroom::openVacuumLayer() {
@@ -863,17 +865,12 @@ void Phase8_Livingroom::vacuumLayerTouch(const bw::Vec2& p) {
 void Phase8_Livingroom::switchCategory(int c) {
     Tap_Sound();
     resetpanel();
-    pageUpButton->setOpacity(ItemPager::kArrowDimmed);
-    pageDownButton->setOpacity(ItemPager::kArrowActive);
+    ItemPager::resetArrows(pageUpButton, pageDownButton);
     panelPage = 0;
     MainTag = c;
     SubTag = 1;
-    for (int k = 1; k <= 4; ++k) {
-        categoryIcons[k]->stopAllActions();
-        categoryIcons[k]->setRotation(0);
-    }
-    categoryIcons[c]->runAction(bw::RepeatForever::create(
-        bw::Sequence::create(delay(0.5f), bw::RotateTo::create(0.5f, 5), bw::RotateTo::create(0.5f, -5))));
+    for (int k = 1; k <= 4; ++k) ItemPager::calm(categoryIcons[k]);
+    ItemPager::rockAfterPause(categoryIcons[c]);
     ScaleInOutEffectOnce(categoryIcons[c]);
     for (int i = 1; i <= 4; ++i) thumbnails[c][i]->setScale(1);
     if (!categoryVoicePlayed[c]) {
@@ -888,21 +885,12 @@ void Phase8_Livingroom::choosePart(int c, int i, const bw::Vec2& p) {
     Tap_Sound();
     SubTag = i;
     Touch_Method(0.5f);
-    auto stillThumbs = [this, c] {
-        for (int k = 1; k <= itemsPerCategory[c]; ++k) {
-            thumbnails[c][k]->stopAllActions();
-            thumbnails[c][k]->setRotation(0);
-        }
-    };
-    stillThumbs();
-    thumbnails[c][i]->runAction(bw::RepeatForever::create(
-        bw::Sequence::create(delay(0.5f), bw::RotateTo::create(0.5f, 5), bw::RotateTo::create(0.5f, -5))));
-    TapEffect(thumbnails[c][i]);
+    ItemPager::choose(categoryItems(c), i);
     if (chosenPart[c] == i) {
         // The chosen part tapped again comes off.
         chosenPart[c] = 0;
         for (int k = 1; k <= 8; ++k) dressupParts[c][k]->setScale(0);
-        stillThumbs();
+        ItemPager::calmAll(categoryItems(c));
         return;
     }
     scheduleOnce([this](float) { random_appreciation(); }, 0.4f, "random_appreciation");

@@ -19,6 +19,7 @@
 // second finger (a board leaves multi-touch on) never strands a held item.
 #include <array>
 #include <string>
+#include <vector>
 
 #include "app/ChoreKit.h"
 #include "app/EffectPlayer.h"
@@ -78,6 +79,8 @@ class Phase8_Livingroom : public bw::Layer, public PaintViewParent {
     void SetSubPosition();
     void resetpanel();
     void ChangePanel();
+    /// Thumbnails 1 to itemsPerCategory[c] of category `c` (1 to 4), in order.
+    std::vector<bw::Node*> categoryItems(int c) const;
     void vacume_particle();
     void Vacum_layer_done();
     void Vacum_done();
