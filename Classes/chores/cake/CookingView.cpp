@@ -1214,10 +1214,7 @@ void CookingView::openTab(int k) {
     }
     if (tabVoicePlayed[static_cast<size_t>(k)] == 0) {
         tabVoicePlayed[static_cast<size_t>(k)] = 1;
-        if (tabVoiceId != 0) bw::AudioEngine::getInstance().stopEffect(tabVoiceId);
-        tabVoiceId = bw::AudioEngine::getInstance().playEffect(
-            k == 1 ? "Choose Your favorite Colors.mp3" : "Select your favorite Toping.mp3", false, 1.0f, 0.0f,
-            1.0f);
+        tabVoice.play(k == 1 ? "Choose Your favorite Colors.mp3" : "Select your favorite Toping.mp3");
     }
 }
 

@@ -875,9 +875,7 @@ void Phase8_Livingroom::switchCategory(int c) {
     for (int i = 1; i <= 4; ++i) thumbnails[c][i]->setScale(1);
     if (!categoryVoicePlayed[c]) {
         categoryVoicePlayed[c] = 1;
-        bw::AudioEngine::getInstance().stopEffect(categoryVoiceId);
-        categoryVoiceId =
-            bw::AudioEngine::getInstance().playEffect(kCategoryVoices[c], false, 1.0f, 0.0f, 1.0f);
+        categoryVoice.play(kCategoryVoices[c]);
     }
 }
 

@@ -222,7 +222,7 @@ class Phase8_Livingroom : public bw::Layer, public PaintViewParent {
     bw::Layer* vacuumLayer = nullptr;
     bw::SkeletonAnimation* character = nullptr;
     GreatJobPopup::Nodes popup;
-    unsigned int categoryVoiceId = 0;
+    EffectPlayer categoryVoice;  // the category voices: a new one cuts the one before
 
     // state
     int selectedTrash = 0;
