@@ -2,7 +2,6 @@
 
 #include "app/ChoreKit.h"
 #include "app/Globals.h"
-#include "app/SceneActions.h"
 #include "app/SceneProtocol.h"
 #include "app/Toolkit.h"
 #include "engine/actions.h"
@@ -56,10 +55,7 @@ bw::Action* ToolRack::slideIn(bw::Node* node, const bw::Vec2& to, float after, f
 
 bw::Action* ToolRack::slideInBy(bw::Node* node, const bw::Vec2& by, float after, float seconds,
                                 float soundSeconds) {
-    if (!node) return nullptr;
-    return node->runAction(bw::Sequence::create(
-        bw::DelayTime::create(after), bw::Spawn::create(bw::MoveBy::create(seconds, by),
-                                                        SoundAction::create(kToolSound, soundSeconds, 0))));
+    return ChoreKit::slideBy(node, by, after, seconds, kToolSound, soundSeconds);
 }
 
 bw::Action* ToolRack::wiggle(bw::Node* node, const bw::Vec2& spot, float pause) {

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ChoreKit.h"
 #include "engine/action.h"
 #include "engine/geometry.h"
 #include "engine/node.h"
@@ -57,9 +58,9 @@ class ToolRack {
 
     // ---- rack tools one by one -----------------------------------------------------------------
 
-    /// The slide sound of the racked tools.
-    static constexpr const char* kToolSound = "Tool Entry & Exit 3.mp3";
-    static constexpr float kToolSoundSeconds = 0.65f;
+    /// The slide sound of the racked tools (the chore kit's tool sound).
+    static constexpr const char* kToolSound = ChoreKit::kToolSound;
+    static constexpr float kToolSoundSeconds = ChoreKit::kToolSoundSeconds;
 
     /// Rotations by -d, +d, -d, +d degrees, `step` seconds each: the little shake of a waiting item.
     static bw::FiniteTimeAction* shake(float degrees = 5.0f, float step = 0.1f);
