@@ -76,7 +76,8 @@ class MainPaintView : public bw::Layer {
   private:
     /// The camera icon: the canvas and the stickers into "CaptureImg.png", then to the gallery.
     void takePhoto();
-    /// Renders and saves the photo; false when it could not be written.
+    /// Renders and saves the photo (PhotoButton::capture, which hands a written one to the gallery);
+    /// false when it could not be written.
     bool savePhoto();
     /// The clear icon.
     void clearPage();
