@@ -4,14 +4,12 @@
 
 #include "app/ChoreKit.h"
 #include "app/Globals.h"
-#include "app/GoogleAnalytics.h"
 #include "app/HintAnimation.h"
 #include "app/ParticleSetup.h"
 #include "app/SceneActions.h"
 #include "app/SceneProtocol.h"
 #include "app/ToolRack.h"
 #include "app/Toolkit.h"
-#include "app/demoClass.h"
 #include "chores/ironing/Phase5_Ironview_2.h"
 #include "engine/actions.h"
 #include "engine/actions_ease.h"
@@ -67,7 +65,7 @@ Phase5_Ironview_1* Phase5_Ironview_1::create() {
 
 bool Phase5_Ironview_1::init() {
     if (!bw::Layer::init()) return false;
-    openView();
+    openView(5);
     addRewardAndSettings();
     play_layer = bw::Layer::create();
     addChild(play_layer);

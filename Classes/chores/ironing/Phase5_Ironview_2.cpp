@@ -5,13 +5,11 @@
 
 #include "app/ChoreKit.h"
 #include "app/Globals.h"
-#include "app/GoogleAnalytics.h"
 #include "app/ParticleSetup.h"
 #include "app/SceneActions.h"
 #include "app/SceneProtocol.h"
 #include "app/ToolRack.h"
 #include "app/Toolkit.h"
-#include "app/demoClass.h"
 #include "chores/ironing/Phase5_Ironview_3.h"
 #include "engine/actions.h"
 #include "engine/director.h"
@@ -68,7 +66,7 @@ Phase5_Ironview_2* Phase5_Ironview_2::create() {
 
 bool Phase5_Ironview_2::init() {
     if (!bw::Layer::init()) return false;
-    openView();
+    openView(5);
     addRewardAndSettings();
     runAction(bw::Sequence::create(bw::DelayTime::create(0.5f),
                                    SoundAction::create("pop up Window open.mp3", 0.39f, 0)));
