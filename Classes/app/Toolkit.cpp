@@ -9,6 +9,7 @@
 #include "engine/actions_ease.h"
 #include "engine/audio_engine.h"
 #include "engine/director.h"
+#include "engine/random.h"
 #include "engine/scene.h"
 #include "engine/skeleton_state.h"
 #include "engine/texture_cache.h"
@@ -153,6 +154,19 @@ void ScaleInOutEffectOnce(bw::Node* node) {
     bw::Sequence* seq = pulse();
     seq->setTag(kScaleInOutEffectTag);
     node->runAction(seq);
+}
+
+bw::Sequence* squashAndStretch() {
+    return bw::Sequence::create(bw::ScaleTo::create(0.1f, 0.9f, 1.1f), bw::ScaleTo::create(0.1f, 1.1f, 0.9f),
+                                bw::ScaleTo::create(0.1f, 1.0f, 1.0f));
+}
+
+void wobbleForever(bw::Node* button) {
+    if (!button) return;
+    const double r = bw::Random::next();
+    const float pause = static_cast<float>(0.5 + 2.0 * r / 4294967295.0);
+    button->runAction(
+        bw::RepeatForever::create(bw::Sequence::create(bw::DelayTime::create(pause), squashAndStretch())));
 }
 
 void TapEffect(bw::Node* node) {

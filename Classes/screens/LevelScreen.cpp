@@ -47,14 +47,6 @@ double randomFraction() {
     return static_cast<double>(r) / 4294967295.0;
 }
 
-// The wobble of a corner button: a fixed pause of 0.5 to 2.5 s, drawn once, then a squash.
-void wobbleForever(bw::Node* button) {
-    const float pause = static_cast<float>(0.5 + 2.0 * randomFraction());
-    button->runAction(bw::RepeatForever::create(
-        bw::Sequence::create(bw::DelayTime::create(pause), bw::ScaleTo::create(0.1f, 0.9f, 1.1f),
-                             bw::ScaleTo::create(0.1f, 1.1f, 0.9f), bw::ScaleTo::create(0.1f, 1.0f, 1.0f))));
-}
-
 bw::EventDispatcher* dispatcher() {
     return bw::Director::getInstance()->getEventDispatcher();
 }

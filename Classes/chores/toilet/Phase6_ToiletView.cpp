@@ -1140,9 +1140,7 @@ void Phase6_ToiletView::grabFullBag() {
     big_bin_lid->setPosition(P(kLidSpot.x, kLidSpot.y));
     big_bin_lid->runAction(
         bw::Spawn::create(bw::MoveTo::create(0.2f, P(351, 125)), bw::RotateTo::create(0.2f, 90)));
-    big_bin->runAction(bw::Sequence::create(bw::ScaleTo::create(0.1f, 0.9f, 1.1f),
-                                            bw::ScaleTo::create(0.1f, 1.1f, 0.9f),
-                                            bw::ScaleTo::create(0.1f, 1.0f, 1.0f)));
+    big_bin->runAction(squashAndStretch());
     SceneProtocol::playEffect("dust bin open.mp3");
 }
 
