@@ -35,8 +35,9 @@ class ChoreView : public bw::Layer {
     void Touch_Method(float seconds);
     /// Registers the back key (the views do it 1.0 s after their initialiser).
     void EnabledKeyBack();
-    /// The back key: ignored while a board is open, else back to the level screen.
-    void onKeyReleased(bw::EventKeyboard::KeyCode code, bw::Event* event);
+    /// The back key: ignored while a board is open, else back to the level screen. A view that
+    /// closes something of its own first overrides it (SceneProtocol::choreBackKey with a closer).
+    virtual void onKeyReleased(bw::EventKeyboard::KeyCode code, bw::Event* event);
 
     // ---- what a test or a script looks at ----
     SettingPanel* getSettingPanel() const { return setting_panel; }
