@@ -29,6 +29,14 @@ float windowFactorXY() {
     return (windowFactorX() + windowFactorY()) / 2;
 }
 
+bw::Vec2 P(float x, float y) {
+    return bw::Vec2(POSX * x, POSY * y);
+}
+
+float i5() {
+    return static_cast<float>(I5_Width);
+}
+
 namespace {
 
 // Positions and, under a layer, scales a new sprite. The type test is on the parent's dynamic

@@ -40,6 +40,11 @@ float windowFactorXY();
 #define POSY (windowFactorY())
 #define SCALE_XY (windowFactorXY())
 
+/// A design point in window units: (POSX * x, POSY * y).
+bw::Vec2 P(float x, float y);
+/// The wide layout's extra width, I5_Width, as a float.
+float i5();
+
 /// Action tags of the two pulses.
 constexpr int kScaleInOutEffectTag = 5556;
 constexpr int kTapEffectTag = 555;

@@ -32,10 +32,6 @@ const char* const kShadowFile = "ChooseCharacter_shadow.png";
 constexpr float kEntryBusy = 4.0f;
 constexpr float kTitleTapBusy = 2.55f;
 
-bw::Vec2 P(float x, float y) {
-    return bw::Vec2(POSX * x, POSY * y);
-}
-
 // Room props, drawn in this order.
 enum class Look { Plain, PopsIn, Behind, Background };
 struct Prop {

@@ -15,10 +15,6 @@
 namespace dishes_test {
 namespace {
 
-bw::Vec2 P(float x, float y) {
-    return bw::Vec2(POSX * x, POSY * y);
-}
-
 void expectAt(const bw::Node* n, const bw::Vec2& p) {
     EXPECT_NEAR(n->getPositionX(), p.x, 0.01);
     EXPECT_NEAR(n->getPositionY(), p.y, 0.01);

@@ -26,10 +26,6 @@
 
 namespace {
 
-bw::Vec2 P(float x, float y) {
-    return bw::Vec2(POSX * x, POSY * y);
-}
-
 /// The tool sound beside a move.
 bw::FiniteTimeAction* toolSound() {
     return SoundAction::create(ChoreKit::kSlideSound, ChoreKit::kSlideSoundSeconds, 0);

@@ -17,15 +17,6 @@
 
 namespace {
 
-/// A design point in window units.
-bw::Vec2 P(float x, float y) {
-    return bw::Vec2(POSX * x, POSY * y);
-}
-
-float i5() {
-    return static_cast<float>(I5_Width);
-}
-
 /// Where the side panels wait off screen to the left, and come in to.
 bw::Vec2 smallPanelAway() {
     return bw::Vec2(-185 * POSX - i5(), 382 * POSY);

@@ -19,15 +19,6 @@
 
 namespace {
 
-/// A design point in window units.
-bw::Vec2 P(float x, float y) {
-    return bw::Vec2(POSX * x, POSY * y);
-}
-
-float i5() {
-    return static_cast<float>(I5_Width);
-}
-
 // Where the n-th dish to land in the sink goes, whichever dish it is.
 const bw::Vec2 kSinkPlaces[5] = {{0, 0}, {807, 383}, {711, 235}, {446, 242}, {449, 384}};
 

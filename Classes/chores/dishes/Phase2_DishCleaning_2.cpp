@@ -19,11 +19,6 @@
 
 namespace {
 
-/// A design point in window units.
-bw::Vec2 P(float x, float y) {
-    return bw::Vec2(POSX * x, POSY * y);
-}
-
 const bw::Vec2 kArrival(86, 350);
 const bw::Vec2 kPaperHome(109, 351);
 const bw::Vec2 kSlots[9] = {{0, 0},     {523, 402}, {443, 400}, {385, 398}, {311, 395},

@@ -19,11 +19,6 @@
 
 namespace {
 
-/// A design point in window units.
-bw::Vec2 P(float x, float y) {
-    return bw::Vec2(POSX * x, POSY * y);
-}
-
 bw::Size winSize() {
     return bw::Director::getInstance()->getWinSize();
 }

@@ -27,15 +27,6 @@
 
 namespace {
 
-float i5() {
-    return static_cast<float>(I5_Width);
-}
-
-/// A design point in window units.
-bw::Vec2 P(float x, float y) {
-    return bw::Vec2(POSX * x, POSY * y);
-}
-
 /// A design point in window units, shifted right by I5_Width (the fridge stands right of centre).
 bw::Vec2 PI(float x, float y) {
     return bw::Vec2(POSX * x + i5(), POSY * y);

@@ -21,15 +21,6 @@
 
 namespace {
 
-/// A design point in window units.
-bw::Vec2 P(float x, float y) {
-    return bw::Vec2(POSX * x, POSY * y);
-}
-
-float i5() {
-    return static_cast<float>(I5_Width);
-}
-
 /// Where the iron rests, and comes back to.
 bw::Vec2 ironRest() {
     return bw::Vec2(937 * POSX + i5(), 604 * POSY);

@@ -17,11 +17,6 @@
 
 namespace {
 
-/// A design point in window units.
-bw::Vec2 P(float x, float y) {
-    return bw::Vec2(POSX * x, POSY * y);
-}
-
 constexpr int kShirts = 4;
 constexpr int kFoldTaps = 4;
 const char* const kHintKey = "Show_indication";

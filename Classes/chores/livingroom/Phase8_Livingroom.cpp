@@ -23,10 +23,6 @@
 
 namespace {
 
-bw::Vec2 P(float x, float y) {
-    return bw::Vec2(POSX * x, POSY * y);
-}
-
 void play(const std::string& file) {
     SceneProtocol::playEffect(file);
 }

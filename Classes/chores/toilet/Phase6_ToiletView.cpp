@@ -20,15 +20,6 @@
 
 namespace {
 
-/// A design point in window units.
-bw::Vec2 P(float x, float y) {
-    return bw::Vec2(POSX * x, POSY * y);
-}
-
-float i5() {
-    return static_cast<float>(I5_Width);
-}
-
 /// Off screen to the right by 500 (unscaled) from a rack spot.
 bw::Vec2 parkedRight(float x, float y) {
     return bw::Vec2(x * POSX + 500, y * POSY);
