@@ -177,6 +177,15 @@ void wobbleForever(bw::Node* button) {
         bw::RepeatForever::create(bw::Sequence::create(bw::DelayTime::create(pause), squashAndStretch())));
 }
 
+CornerButtons createCornerButtons(bw::Node* parent) {
+    CornerButtons corner;
+    corner.back = createSprite(parent, "Setting_Back.png", bw::Vec2(POSX * 55 - i5(), POSY * 690));
+    corner.language = createSprite(parent, "Setting_multi.png", bw::Vec2(145 - i5(), 690));
+    wobbleForever(corner.back);
+    wobbleForever(corner.language);
+    return corner;
+}
+
 void TapEffect(bw::Node* node) {
     if (!node) return;
     bw::Sequence* seq = pulse();

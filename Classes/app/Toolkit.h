@@ -98,6 +98,12 @@ bw::Sequence* squashAndStretch();
 /// The wobble of a corner button, for as long as it lives: a pause of 0.5 to 2.5 s, drawn once,
 /// then a squash and stretch.
 void wobbleForever(bw::Node* button);
+/// The back and language buttons in the top left corner of the front screens, each wobbling.
+struct CornerButtons {
+    bw::Sprite* back = nullptr;
+    bw::Sprite* language = nullptr;
+};
+CornerButtons createCornerButtons(bw::Node* parent);
 /// Plays "Other button.mp3" once.
 void TapSound();
 /// Plays "Tap Button.mp3" once.

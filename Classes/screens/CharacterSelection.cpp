@@ -115,12 +115,9 @@ bool CharacterSelection::init() {
 
     scheduleOnce([this](float) { Start_Vocal(); }, 1.0f, "Start_Vocal");
 
-    back_button_ = createSprite(this, "Setting_Back.png",
-                                bw::Vec2(POSX * 55 - static_cast<float>(I5_Width), POSY * 690));
-    language_button_ =
-        createSprite(this, "Setting_multi.png", bw::Vec2(145 - static_cast<float>(I5_Width), 690));
-    wobbleForever(back_button_);
-    wobbleForever(language_button_);
+    const CornerButtons corner = createCornerButtons(this);
+    back_button_ = corner.back;
+    language_button_ = corner.language;
 
     scheduleOnce([this](float) { EnabledKeyBack(); }, 1.0f, "EnabledKeyBack");
     schedule([this](float) { PlayAnimations(); }, "PlayAnimations");

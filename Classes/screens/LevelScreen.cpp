@@ -115,12 +115,9 @@ bool LevelScreen::init() {
     // Added after Santa, so drawn over him.
     foreground_ = createSprite(this, "LevelScreen_bg1.png", win.width / 2, win.height / 2);
 
-    back_button_ = createSprite(this, "Setting_Back.png",
-                                bw::Vec2(POSX * 55 - static_cast<float>(I5_Width), POSY * 690));
-    language_button_ =
-        createSprite(this, "Setting_multi.png", bw::Vec2(145 - static_cast<float>(I5_Width), 690));
-    wobbleForever(back_button_);
-    wobbleForever(language_button_);
+    const CornerButtons corner = createCornerButtons(this);
+    back_button_ = corner.back;
+    language_button_ = corner.language;
 
     for (int n = 1; n <= kIcons; ++n) {
         bw::Sprite* icon =
