@@ -149,13 +149,17 @@ void FridgeTest::openLetters() {
     h.advance(0.6);
 }
 
-void FridgeTest::toLetters() {
+void FridgeTest::toClosedDoor() {
     openDoor();
     sortAll();
     sprayAll();
     wipeAll();
     restockAll();
     closeDoor();
+}
+
+void FridgeTest::toLetters() {
+    toClosedDoor();
     hangPaper();
     finishBoard(bw::Color4B(255, 0, 0, 255));
     openLetters();

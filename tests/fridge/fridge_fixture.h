@@ -58,6 +58,8 @@ class FridgeTest : public bwtest::ChoreTest {
     void hangPaper();  // up to the open board
     void finishBoard(const bw::Color4B& colour);
     void openLetters();
+    /// The chore up to the door closed again, the paper to hang next.
+    void toClosedDoor();
     /// Everything up to the open letter layer.
     void toLetters();
     TestBoard* board() const;

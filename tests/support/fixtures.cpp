@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "engine/file_utils.h"
-#include "engine/image.h"
 #include "engine/trace.h"
+#include "pictures.h"
 
 namespace bwtest {
 
@@ -20,11 +20,7 @@ std::string writable() {
 }  // namespace
 
 void writePng(const std::string& name, int width, int height, const bw::Color4B& c) {
-    std::vector<uint8_t> px;
-    for (int i = 0; i < width * height; ++i) px.insert(px.end(), {c.r, c.g, c.b, c.a});
-    bw::Image image;
-    ASSERT_TRUE(image.initWithRawData(width, height, px.data()));
-    ASSERT_TRUE(image.saveToFile(writable() + name, true));
+    writePicture(writable() + name, width, height, [c](int, int) { return c; });
 }
 
 void writeWav(const std::string& name, double seconds) {
