@@ -31,11 +31,15 @@ void PlayTest::touch(Touch what, const bw::Node* layer, const bw::Vec2& p, int f
     (h.*what)(s.x, s.y, finger);
 }
 
-void ChoreTest::SetUp() {
+void PlayTest::startAsLaunched() {
     resetGlobals();
     I5_Width = 110;
     Rand_char = 1;
     installSceneReplacement();
+}
+
+void ChoreTest::SetUp() {
+    startAsLaunched();
     writeSkeleton(
         "Boy_1", 100, {"body"},
         {{"Idle", 0.5f}, {"Happy", 0.5f}, {"Sad_Step_1", 0.5f}, {"Right_Happy", 0.5f}, {"Happy_EB", 0.5f}});

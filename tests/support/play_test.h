@@ -28,6 +28,10 @@ constexpr double kSlack = 1.5 / 60;
 
 class PlayTest : public ::testing::Test {
   protected:
+    /// The globals as launch leaves them, with the wide layout (I5_Width 110) and the first
+    /// character; scenes replaced as the game replaces them.
+    static void startAsLaunched();
+
     /// The test clock's time.
     double now() const;
     /// Advances to `t` seconds after `origin`.
@@ -70,9 +74,8 @@ class PlayTest : public ::testing::Test {
 
 class ChoreTest : public PlayTest {
   protected:
-    /// The globals as launch leaves them, with the wide layout (I5_Width 110) and the first
-    /// character; scenes replaced as the game replaces them; the character "Boy_1" as a skeleton
-    /// of 100 with the animations the chores play (0.5 s each).
+    /// startAsLaunched(), and the character "Boy_1" as a skeleton of 100 with the animations the
+    /// chores play (0.5 s each).
     void SetUp() override;
     /// The decoration boards are the game's own again.
     void TearDown() override;
