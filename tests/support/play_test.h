@@ -10,8 +10,11 @@
 //             openBoardsAs<bwtest::TestBoard>();
 //         }
 //     };
-//     TEST_F(DinnerTest, ...) { const double t0 = now(); ...; EXPECT_NEAR(soundAt("x.mp3") - t0, 1.0,
-//     kSlack); }
+//     TEST_F(DinnerTest, TheGreetingComesAfterOneSecond) {
+//         const double t0 = now();
+//         h.advance(1.1);
+//         EXPECT_NEAR(soundAt("Hello.mp3") - t0, 1.0, bwtest::kSlack);
+//     }
 #include <gtest/gtest.h>
 
 #include <string>
