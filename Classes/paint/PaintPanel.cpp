@@ -65,16 +65,10 @@ bool scaled(const bw::Node* node) {
 /// Tag of an item's tap pulse, so that hiding the item can stop it.
 constexpr int kItemPulseTag = 556;
 
-/// TapEffect's pulse (1.1 x SCALE_XY and back in 0.4 s, eased back-out), under a tag of the
-/// panel's: TapEffect tags only its inner sequence, which stopActionByTag does not reach.
+/// TapEffect's pulse under a tag of the panel's: TapEffect tags only its inner sequence, which
+/// stopActionByTag does not reach.
 void pulseItem(bw::Node* item) {
-    const float big = static_cast<float>(1.1 * SCALE_XY);
-    bw::Sequence* seq =
-        bw::Sequence::create(bw::ScaleTo::create(0.2f, big), bw::ScaleTo::create(0.2f, SCALE_XY));
-    seq->setTag(kTapEffectTag);
-    bw::Action* pulse = bw::EaseBackOut::create(seq);
-    pulse->setTag(kItemPulseTag);
-    item->runAction(pulse);
+    if (bw::Action* pulse = TapPulse(item)) pulse->setTag(kItemPulseTag);
 }
 
 }  // namespace
