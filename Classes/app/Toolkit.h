@@ -93,6 +93,9 @@ bw::ParticleSystem* AddParticle(bw::Node* parent, const std::string& file, const
 void ScaleInOutEffectOnce(bw::Node* node);
 /// The same pulse (inner sequence tagged 555) inside a back-out easing.
 void TapEffect(bw::Node* node);
+/// TapEffect, returning the easing the node runs (null without a node), so that a caller can tag
+/// it and stop it early.
+bw::Action* TapPulse(bw::Node* node);
 /// Squash and stretch: scale to (0.9, 1.1), (1.1, 0.9) and back to (1, 1), 0.1 s each.
 bw::Sequence* squashAndStretch();
 /// The wobble of a corner button, for as long as it lives: a pause of 0.5 to 2.5 s, drawn once,
