@@ -77,10 +77,6 @@ const char* const kCheerVoices[9] = {
     "That is So Creative.mp3", "That was Marvelous.mp3", "Well done.mp3",
 };
 
-// A row of zero pixels standing in for the rows above and below the picture: zero never matches
-// a seed the fill accepts (seeds are never dark).
-const uint32_t kNoRow[SpriteFloodFill::kMapColumns] = {};
-
 bool matches(uint32_t pixel, uint32_t seed) {
     return (pixel & kRgbMask) == seed;
 }
@@ -120,32 +116,46 @@ Lanes splat(uint32_t v) {
     return Lanes{v, v, v, v};
 }
 
-// First column at or after x (below end) whose pixel does not match the seed, or end.
-int runRight(const uint32_t* row, int x, int end, uint32_t seed) {
-    if (x >= end || !matches(row[x], seed)) return x;  // most spans in a detailed picture are short
-    ++x;
-    const Lanes mask = splat(kRgbMask), want = splat(seed);
-    while (x + kBlock <= end && !anyLane(mismatches(row + x, mask, want))) {
-        x += kBlock;
-        // Rows start on fresh pages, where the hardware's own prefetch does not follow.
-        if (x + 8 * kBlock < end) __builtin_prefetch(row + x + 8 * kBlock);
-    }
-    while (x < end && matches(row[x], seed)) ++x;
-    return x;
-}
-
-// Last column at or before x (from 0 on) whose pixel does not match the seed, or -1.
-int runLeft(const uint32_t* row, int x, uint32_t seed) {
-    if (x < 0 || !matches(row[x], seed)) return x;
-    --x;
-    const Lanes mask = splat(kRgbMask), want = splat(seed);
-    while (x - kBlock + 1 >= 0 && !anyLane(mismatches(row + x - kBlock + 1, mask, want))) x -= kBlock;
-    while (x >= 0 && matches(row[x], seed)) --x;
-    return x;
-}
-
 void storeLanes(uint32_t* p, Lanes v) {
     std::memcpy(p, &v, sizeof(v));
+}
+
+// The fill's run search and its painting in one pass: from column x rightwards (below end), every
+// pixel of the work row matching the seed takes `colour` in the work row and in the shown row,
+// up to the first that does not match. Returns that column, or end. Whole blocks are tested and
+// written at once, so an open row costs one read and two writes of its pixels.
+int paintRight(uint32_t* work, uint32_t* shown, int x, int end, uint32_t seed, uint32_t colour) {
+    if (x >= end || !matches(work[x], seed)) return x;  // most spans in a detailed picture are short
+    const Lanes mask = splat(kRgbMask), want = splat(seed), fill = splat(colour);
+    for (; x + kBlock <= end && !anyLane(mismatches(work + x, mask, want)); x += kBlock)
+        for (int i = 0; i < kBlock; i += kLanes) {
+            storeLanes(work + x + i, fill);
+            storeLanes(shown + x + i, fill);
+        }
+    for (; x + kLanes <= end && !anyLane((loadLanes(work + x) & mask) ^ want); x += kLanes) {
+        storeLanes(work + x, fill);
+        storeLanes(shown + x, fill);
+    }
+    for (; x < end && matches(work[x], seed); ++x) work[x] = shown[x] = colour;
+    return x;
+}
+
+// paintRight leftwards from column x down to column 0: returns the last column at or before x
+// that does not match, or -1.
+int paintLeft(uint32_t* work, uint32_t* shown, int x, uint32_t seed, uint32_t colour) {
+    if (x < 0 || !matches(work[x], seed)) return x;
+    const Lanes mask = splat(kRgbMask), want = splat(seed), fill = splat(colour);
+    for (; x + 1 >= kBlock && !anyLane(mismatches(work + x + 1 - kBlock, mask, want)); x -= kBlock)
+        for (int i = 0; i < kBlock; i += kLanes) {
+            storeLanes(work + x + 1 - kBlock + i, fill);
+            storeLanes(shown + x + 1 - kBlock + i, fill);
+        }
+    for (; x + 1 >= kLanes && !anyLane((loadLanes(work + x + 1 - kLanes) & mask) ^ want); x -= kLanes) {
+        storeLanes(work + x + 1 - kLanes, fill);
+        storeLanes(shown + x + 1 - kLanes, fill);
+    }
+    for (; x >= 0 && matches(work[x], seed); --x) work[x] = shown[x] = colour;
+    return x;
 }
 
 // The brush over columns [x0, x1] of a row: every pixel whose tested pixel is no outline takes
@@ -185,12 +195,6 @@ bool stampRunOverOthers(uint32_t* work, uint32_t* shown, const uint32_t* test, i
             wrote = true;
         }
     return wrote;
-}
-
-// Whether any of the kBlock pixels from x of either row matches the seed.
-bool anyMatch(const uint32_t* a, const uint32_t* b, int x, uint32_t seed) {
-    const Lanes mask = splat(kRgbMask), want = splat(seed);
-    return anyLane(hits(a + x, mask, want) | hits(b + x, mask, want));
 }
 
 }  // namespace
@@ -589,24 +593,20 @@ void SpriteFloodFill::fillFromPoint(const bw::Vec2& point, const bw::Color4B& co
     floodFillTexture(p, fillColor_);
 
     // Pixels the fill has painted carry the fill colour, which differs from the seed's, so a
-    // pixel matching the seed is one not yet visited.
-    const uint32_t seed = seedRgb_;
+    // pixel matching the seed is one not yet visited. Each span looks along the rows below and
+    // above it, except over its parent's columns of the parent's row: those are painted already.
     while (!checkStack(rangeStack_)) {
         const PixelRange range = popRange(rangeStack_);
-        const int row = range.row;
-        const uint32_t* previous = row > 0 ? workMap_[row - 1] : kNoRow;
-        const uint32_t* next = row < fillRows_ - 1 ? workMap_[row + 1] : kNoRow;
-        for (int c = range.left; c <= range.right;) {
-            // Columns go left to right, the previous row before the next at each; blocks where
-            // neither row matches are passed over whole.
-            if (c + kBlock <= range.right + 1 && !anyMatch(previous, next, c, seed)) {
-                c += kBlock;
-                continue;
-            }
-            if (matches(previous[c], seed)) linearFillFromX(c, row - 1, fillColor_);
-            if (matches(next[c], seed)) linearFillFromX(c, row + 1, fillColor_);
-            ++c;
+        const int row = range.row, left = range.left, right = range.right;
+        const int below = row - 1, above = row + 1 < fillRows_ ? row + 1 : -1;
+        if (range.parentLeft > range.parentRight) {
+            scanRows(below, above, left, right, range);
+            continue;
         }
+        const int parent = range.parentRow, other = parent == below ? above : below;
+        scanRows(other, parent, left, std::min<int>(right, range.parentLeft - 1), range);
+        scanRows(other, -1, std::max<int>(left, range.parentLeft), std::min<int>(right, range.parentRight), range);
+        scanRows(other, parent, std::max<int>(left, range.parentRight + 1), right, range);
     }
     if (fillX0_ <= fillX1_)
         canvasTexture_->markDirty(fillX0_, fillY0_, fillX1_ - fillX0_ + 1, fillY1_ - fillY0_ + 1);
@@ -631,21 +631,52 @@ void SpriteFloodFill::prepareFill() {
 }
 
 void SpriteFloodFill::linearFillFromX(int x, int y, const bw::Color4B& /*color*/) {
-    // The pixel at x is painted whatever it holds (the caller has matched it); the span then
-    // runs both ways over pixels of the seed's colour (painted ones no longer match).
-    const uint32_t* work = workMap_[y];
-    const int left = x > 0 ? runLeft(work, x - 1, seedRgb_) + 1 : 0;
-    const int right = runRight(work, x + 1, fillColumns_, seedRgb_) - 1;
-    paintSpan(left, right, y);
+    // The first span has no parent: an empty range on no row.
+    fillSpan(x, y, PixelRange(1, 0, -1));
 }
 
-void SpriteFloodFill::paintSpan(int left, int right, int y) {
-    uint32_t* work = &workMap_[y][left];
-    uint32_t* shown = fillCanvas_ + static_cast<size_t>(y) * pictureWidth_ + left;
-    const uint32_t colour = fillPacked_;
-    const int n = right - left + 1;
-    for (int i = 0; i < n; ++i) work[i] = colour;
-    for (int i = 0; i < n; ++i) shown[i] = colour;
+void SpriteFloodFill::scanRows(int a, int b, int from, int to, const PixelRange& parent) {
+    if (a < 0) std::swap(a, b);
+    if (a < 0 || from > to) return;
+    const uint32_t seed = seedRgb_;
+    const Lanes mask = splat(kRgbMask), want = splat(seed);
+    const uint32_t* rowA = workMap_[a];
+    if (b < 0) {
+        for (int c = from; c <= to;) {
+            // Blocks without a pixel still to paint are passed over whole.
+            if (c + kBlock <= to + 1 && !anyLane(hits(rowA + c, mask, want))) {
+                c += kBlock;
+                continue;
+            }
+            // A span found is painted through its right end, and the column after that does
+            // not match: the look goes on beyond it.
+            c = matches(rowA[c], seed) ? fillSpan(c, a, parent) + 2 : c + 1;
+        }
+        return;
+    }
+    // Both rows in one pass, so that their pixels are fetched together; each row goes on after
+    // the last span found in it.
+    const uint32_t* rowB = workMap_[b];
+    int nextA = from, nextB = from;
+    for (int c = from; c <= to;) {
+        if (c + kBlock <= to + 1 && !anyLane(hits(rowA + c, mask, want) | hits(rowB + c, mask, want))) {
+            c += kBlock;
+            continue;
+        }
+        if (c >= nextA && matches(rowA[c], seed)) nextA = fillSpan(c, a, parent) + 2;
+        if (c >= nextB && matches(rowB[c], seed)) nextB = fillSpan(c, b, parent) + 2;
+        c = std::max(c + 1, std::min(nextA, nextB));
+    }
+}
+
+int SpriteFloodFill::fillSpan(int x, int y, const PixelRange& parent) {
+    // The pixel at x matches the seed (the caller has tested it); the span runs both ways over
+    // pixels of the seed's colour and is painted as it is found (painted ones no longer match).
+    uint32_t* work = workMap_[y];
+    uint32_t* shown = fillCanvas_ + static_cast<size_t>(y) * pictureWidth_;
+    work[x] = shown[x] = fillPacked_;
+    const int right = paintRight(work, shown, x + 1, fillColumns_, seedRgb_, fillPacked_) - 1;
+    const int left = paintLeft(work, shown, x - 1, seedRgb_, fillPacked_) + 1;
     if (fillX0_ > fillX1_) {
         fillX0_ = left;
         fillX1_ = right;
@@ -657,7 +688,8 @@ void SpriteFloodFill::paintSpan(int left, int right, int y) {
         fillY1_ = std::max(fillY1_, y);
     }
     // A refused push (no memory to grow) ends the fill's reach here; what is painted stays.
-    pushRange(rangeStack_, PixelRange{left, right, y});
+    pushRange(rangeStack_, PixelRange(left, right, y, parent.left, parent.right, parent.row));
+    return right;
 }
 
 // ---- Brush ----
