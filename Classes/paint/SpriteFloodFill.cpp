@@ -605,7 +605,8 @@ void SpriteFloodFill::fillFromPoint(const bw::Vec2& point, const bw::Color4B& co
         }
         const int parent = range.parentRow, other = parent == below ? above : below;
         scanRows(other, parent, left, std::min<int>(right, range.parentLeft - 1), range);
-        scanRows(other, -1, std::max<int>(left, range.parentLeft), std::min<int>(right, range.parentRight), range);
+        scanRows(other, -1, std::max<int>(left, range.parentLeft), std::min<int>(right, range.parentRight),
+                 range);
         scanRows(other, parent, std::max<int>(left, range.parentRight + 1), right, range);
     }
     if (fillX0_ <= fillX1_)

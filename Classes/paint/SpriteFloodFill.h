@@ -51,7 +51,8 @@ class SpriteFloodFill : public bw::Layer {
     /// Entries of the rainbow table and the last entry the rainbow index reaches.
     static constexpr int kRainbowEntries = 1250;
     static constexpr int kRainbowLast = 1190;
-    static_assert(kMapColumns <= INT16_MAX && kMapRows <= INT16_MAX, "fill ranges keep 16-bit columns and rows");
+    static_assert(kMapColumns <= INT16_MAX && kMapRows <= INT16_MAX,
+                  "fill ranges keep 16-bit columns and rows");
 
     /// A new autoreleased canvas, or null when it cannot be allocated or initialised.
     static SpriteFloodFill* create();
