@@ -60,6 +60,9 @@ const bw::Color4B kWhite(255, 255, 255, 255);
 // to nothing), where nothing painted could be seen; stamping it would take millions of samples.
 constexpr float kMaxStrokeTravel = 65536.0f;
 
+// Stamp rows ahead of the one painted whose pixels are fetched early.
+constexpr int kStampAhead = 4;
+
 // A side in pixels from a float size: truncated, at most `limit`, 0 for anything not positive.
 int pixelSide(float side, int limit) {
     if (!(side >= 1)) return 0;
@@ -97,6 +100,13 @@ bool anyLane(Lanes v) {
     uint64_t half[2];
     std::memcpy(half, &v, sizeof(half));
     return (half[0] | half[1]) != 0;
+}
+
+// Whether every lane is all ones.
+bool allLanes(Lanes v) {
+    uint64_t half[2];
+    std::memcpy(half, &v, sizeof(half));
+    return (half[0] & half[1]) == ~uint64_t{0};
 }
 
 // Lanes of the kBlock pixels from p that do not match the seed (non-zero lanes).
@@ -165,6 +175,12 @@ void stampRun(uint32_t* work, uint32_t* shown, const uint32_t* test, int x0, int
     int x = x0;
     for (; x + kLanes <= x1 + 1; x += kLanes) {
         const Lanes keep = reinterpret_cast<Lanes>((loadLanes(test + x) & outline) == none);
+        // Where no pixel is kept the old ones need not be read: the stores go out on their own.
+        if (!anyLane(keep)) {
+            storeLanes(work + x, colour);
+            storeLanes(shown + x, colour);
+            continue;
+        }
         storeLanes(work + x, (loadLanes(work + x) & keep) | (colour & ~keep));
         storeLanes(shown + x, (loadLanes(shown + x) & keep) | (colour & ~keep));
     }
@@ -185,6 +201,12 @@ bool stampRunOverOthers(uint32_t* work, uint32_t* shown, const uint32_t* test, i
         const Lanes write = ~reinterpret_cast<Lanes>((loadLanes(test + x) & outline) == none) &
                             ~reinterpret_cast<Lanes>((w & rgb) == same);
         any |= write;
+        if (!anyLane(write)) continue;
+        if (allLanes(write)) {
+            storeLanes(work + x, colour);
+            storeLanes(shown + x, colour);
+            continue;
+        }
         storeLanes(work + x, (w & ~write) | (colour & write));
         storeLanes(shown + x, (loadLanes(shown + x) & ~write) | (colour & write));
     }
@@ -828,6 +850,18 @@ void SpriteFloodFill::stamp(StampTest test, bool cheer) {
         uint32_t* workRow = workMap_[Y];
         uint32_t* shownRow = canvas + static_cast<size_t>(Y) * pictureWidth_;
         const uint32_t* testRow = test == StampTest::WorkMap ? workRow : shownRow;
+        // The rows a few ahead are fetched while this one is painted: the start of each run of
+        // ink, from where the hardware follows along the row.
+        if (k + kStampAhead <= brushInkRows_) {
+            const int ahead = static_cast<int>(oy + static_cast<float>(k + kStampAhead));
+            if (ahead >= 0 && ahead < pictureHeight_)
+                for (int r = inkRowStart_[k + kStampAhead]; r < inkRowStart_[k + kStampAhead + 1]; ++r) {
+                    const int j0 = std::max(inkRuns_[r].first, jLo);
+                    if (j0 > std::min(inkRuns_[r].second, jHi)) continue;
+                    __builtin_prefetch(&workMap_[ahead][columnX[j0]], 1);
+                    __builtin_prefetch(canvas + static_cast<size_t>(ahead) * pictureWidth_ + columnX[j0], 1);
+                }
+        }
         // The previous stamp's runs on the same picture row, when there is one.
         const std::pair<int, int>* covered = nullptr;
         const std::pair<int, int>* coveredEnd = nullptr;
