@@ -219,6 +219,10 @@ bool stampRunOverOthers(uint32_t* work, uint32_t* shown, const uint32_t* test, i
     return wrote;
 }
 
+// A row of zero pixels standing in for the rows beyond the picture: zero never matches a seed
+// the fill accepts (seeds are never dark).
+const uint32_t kNoRow[SpriteFloodFill::kMapColumns] = {};
+
 }  // namespace
 
 SpriteFloodFill::SpriteFloodFill() {
@@ -616,20 +620,42 @@ void SpriteFloodFill::fillFromPoint(const bw::Vec2& point, const bw::Color4B& co
 
     // Pixels the fill has painted carry the fill colour, which differs from the seed's, so a
     // pixel matching the seed is one not yet visited. Each span looks along the rows below and
-    // above it, except over its parent's columns of the parent's row: those are painted already.
+    // above it; a span within its parent's columns looks only away from its parent, whose pixels
+    // next to it are the parent's own, painted already.
+    const uint32_t seed = seedRgb_;
+    const Lanes mask = splat(kRgbMask), want = splat(seed);
     while (!checkStack(rangeStack_)) {
         const PixelRange range = popRange(rangeStack_);
         const int row = range.row, left = range.left, right = range.right;
-        const int below = row - 1, above = row + 1 < fillRows_ ? row + 1 : -1;
-        if (range.parentLeft > range.parentRight) {
-            scanRows(below, above, left, right, range);
+        const uint32_t* below = row > 0 ? workMap_[row - 1] : kNoRow;
+        const uint32_t* above = row < fillRows_ - 1 ? workMap_[row + 1] : kNoRow;
+        if (range.parentLeft <= left && right <= range.parentRight) {
+            const bool up = range.parentRow == row - 1;
+            const uint32_t* away = up ? above : below;
+            const int awayRow = up ? row + 1 : row - 1;
+            for (int c = left; c <= right;) {
+                // Blocks without a pixel still to paint are passed over whole.
+                if (c + kBlock <= right + 1 && !anyLane(hits(away + c, mask, want))) {
+                    c += kBlock;
+                    continue;
+                }
+                // A span found is painted through its right end, and the column after that does
+                // not match: the look goes on beyond it.
+                c = matches(away[c], seed) ? fillSpan(c, awayRow, range) + 2 : c + 1;
+            }
             continue;
         }
-        const int parent = range.parentRow, other = parent == below ? above : below;
-        scanRows(other, parent, left, std::min<int>(right, range.parentLeft - 1), range);
-        scanRows(other, -1, std::max<int>(left, range.parentLeft), std::min<int>(right, range.parentRight),
-                 range);
-        scanRows(other, parent, std::max<int>(left, range.parentRight + 1), right, range);
+        // Both rows, column by column, the row below first.
+        for (int c = left; c <= right;) {
+            if (c + kBlock <= right + 1 &&
+                !anyLane(hits(below + c, mask, want) | hits(above + c, mask, want))) {
+                c += kBlock;
+                continue;
+            }
+            if (matches(below[c], seed)) fillSpan(c, row - 1, range);
+            if (matches(above[c], seed)) fillSpan(c, row + 1, range);
+            ++c;
+        }
     }
     if (fillX0_ <= fillX1_)
         canvasTexture_->markDirty(fillX0_, fillY0_, fillX1_ - fillX0_ + 1, fillY1_ - fillY0_ + 1);
@@ -656,40 +682,6 @@ void SpriteFloodFill::prepareFill() {
 void SpriteFloodFill::linearFillFromX(int x, int y, const bw::Color4B& /*color*/) {
     // The first span has no parent: an empty range on no row.
     fillSpan(x, y, PixelRange(1, 0, -1));
-}
-
-void SpriteFloodFill::scanRows(int a, int b, int from, int to, const PixelRange& parent) {
-    if (a < 0) std::swap(a, b);
-    if (a < 0 || from > to) return;
-    const uint32_t seed = seedRgb_;
-    const Lanes mask = splat(kRgbMask), want = splat(seed);
-    const uint32_t* rowA = workMap_[a];
-    if (b < 0) {
-        for (int c = from; c <= to;) {
-            // Blocks without a pixel still to paint are passed over whole.
-            if (c + kBlock <= to + 1 && !anyLane(hits(rowA + c, mask, want))) {
-                c += kBlock;
-                continue;
-            }
-            // A span found is painted through its right end, and the column after that does
-            // not match: the look goes on beyond it.
-            c = matches(rowA[c], seed) ? fillSpan(c, a, parent) + 2 : c + 1;
-        }
-        return;
-    }
-    // Both rows in one pass, so that their pixels are fetched together; each row goes on after
-    // the last span found in it.
-    const uint32_t* rowB = workMap_[b];
-    int nextA = from, nextB = from;
-    for (int c = from; c <= to;) {
-        if (c + kBlock <= to + 1 && !anyLane(hits(rowA + c, mask, want) | hits(rowB + c, mask, want))) {
-            c += kBlock;
-            continue;
-        }
-        if (c >= nextA && matches(rowA[c], seed)) nextA = fillSpan(c, a, parent) + 2;
-        if (c >= nextB && matches(rowB[c], seed)) nextB = fillSpan(c, b, parent) + 2;
-        c = std::max(c + 1, std::min(nextA, nextB));
-    }
 }
 
 int SpriteFloodFill::fillSpan(int x, int y, const PixelRange& parent) {

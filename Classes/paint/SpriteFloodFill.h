@@ -157,9 +157,6 @@ class SpriteFloodFill : public bw::Layer {
     /// Paints the span of seed-coloured pixels through (x, y), which matches the seed, and pushes
     /// it with `parent` (the span it was found from); its right end.
     int fillSpan(int x, int y, const PixelRange& parent);
-    /// Fills the span through every pixel of rows a and b (either -1 for none) in columns
-    /// [from, to] that still matches the seed.
-    void scanRows(int a, int b, int from, int to, const PixelRange& parent);
 
     // No map of visited pixels: a painted pixel takes the fill colour, which a fill never starts
     // on, so "not yet visited" is the same as "still has the seed's colour".

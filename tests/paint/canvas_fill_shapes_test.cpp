@@ -131,11 +131,13 @@ std::vector<Case> cases() {
                                         "#.#########",  //
                                         "#.........."}),
                    {{5, 5}, {1, 1}}});
-    // Pockets one pixel wide right after a one-pixel wall, each reached from one row only.
+    // Pockets one pixel wide right after a one-pixel wall, each reached from one row only: from a
+    // span without a parent, and from one within its parent's columns.
     all.push_back({drawn("pockets.png", {"#.#.#..#.####.#.",  //
                                          "................",  //
+                                         "................",  //
                                          ".#.#..#.#.###.#."}),
-                   {{0, 1}}});
+                   {{0, 1}, {0, 2}}});
     all.push_back({drawn("teeth.png", {"..#...#...#...#...#...#...",  //
                                        "..#.#.#.#.#.#.#.#.#.#.#.#.",  //
                                        "..#.#.#.#.#.#.#.#.#.#.#.#.",  //
