@@ -156,10 +156,16 @@ void ScaleInOutEffectOnce(bw::Node* node) {
 }
 
 void TapEffect(bw::Node* node) {
-    if (!node) return;
+    TapPulse(node);
+}
+
+bw::Action* TapPulse(bw::Node* node) {
+    if (!node) return nullptr;
     bw::Sequence* seq = pulse();
     seq->setTag(kTapEffectTag);
-    node->runAction(bw::EaseBackOut::create(seq));
+    bw::Action* eased = bw::EaseBackOut::create(seq);
+    node->runAction(eased);
+    return eased;
 }
 
 void TapSound() {

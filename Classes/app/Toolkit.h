@@ -84,6 +84,9 @@ bw::ParticleSystem* AddParticle(bw::Node* parent, const std::string& file, const
 void ScaleInOutEffectOnce(bw::Node* node);
 /// The same pulse (inner sequence tagged 555) inside a back-out easing.
 void TapEffect(bw::Node* node);
+/// TapEffect, returning the easing the node runs (null without a node), so that a caller can tag
+/// it and stop it early.
+bw::Action* TapPulse(bw::Node* node);
 /// Plays "Other button.mp3" once.
 void TapSound();
 /// Plays "Tap Button.mp3" once.

@@ -4,8 +4,12 @@
 //
 //     bwtest::Harness h;
 //     ASSERT_TRUE(bwtest::playWalkScript("dinner_walk.script"));
+//     ASSERT_TRUE(bwtest::scenesEndWith(h, {"DinnerView", "TransitionRoundFade", "LevelScreen"}));
 //     EXPECT_TRUE(bwtest::iconShowsDone(bwtest::runningLevelScreen(h), 1));
+#include <gtest/gtest.h>
+
 #include <string>
+#include <vector>
 
 #include "harness.h"
 
@@ -16,6 +20,8 @@ namespace bwtest {
 /// Parses and plays the script (the harness must exist); false, with a test failure naming
 /// why, when it cannot be read or parsed or does not play to its end.
 bool playWalkScript(const std::string& name);
+/// Whether the last scene events of the trace are `tail`, in order (the actual ones said when not).
+::testing::AssertionResult scenesEndWith(const Harness& h, const std::vector<std::string>& tail);
 /// The level screen running in the harness's scene, or null.
 LevelScreen* runningLevelScreen(const Harness& h);
 /// Whether icon n of the level screen shows its done picture.
