@@ -14,13 +14,29 @@
 //     while (!checkStack(stack)) { PixelRange r = popRange(stack); ... }
 //     freeStack(stack);
 #include <cstddef>
+#include <cstdint>
 
-/// One horizontal run of painted pixels: columns left to right (inclusive) of one row.
+/// One horizontal run of painted pixels: columns left to right (inclusive) of one row, and the
+/// run it was found from on the row above or below (its parent), whose pixels are painted already,
+/// so the fill need not look at them again. No parent: parentLeft > parentRight. Columns and rows
+/// are kept in 16 bits, so a range takes 12 bytes.
 struct PixelRange {
-    int left;
-    int right;
-    int row;
+    PixelRange() = default;
+    PixelRange(int left, int right, int row, int parentLeft = 1, int parentRight = 0, int parentRow = 0)
+        : left(static_cast<int16_t>(left)),
+          right(static_cast<int16_t>(right)),
+          row(static_cast<int16_t>(row)),
+          parentLeft(static_cast<int16_t>(parentLeft)),
+          parentRight(static_cast<int16_t>(parentRight)),
+          parentRow(static_cast<int16_t>(parentRow)) {}
+    int16_t left = 0;
+    int16_t right = 0;
+    int16_t row = 0;
+    int16_t parentLeft = 1;
+    int16_t parentRight = 0;
+    int16_t parentRow = 0;
 };
+static_assert(sizeof(PixelRange) == 12, "a range is three four-byte units");
 
 struct RangeStack {
     /// Start of the slots; the slot at `base` is never used.

@@ -60,6 +60,9 @@ const bw::Color4B kWhite(255, 255, 255, 255);
 // to nothing), where nothing painted could be seen; stamping it would take millions of samples.
 constexpr float kMaxStrokeTravel = 65536.0f;
 
+// Stamp rows ahead of the one painted whose pixels are fetched early.
+constexpr int kStampAhead = 4;
+
 // A side in pixels from a float size: truncated, at most `limit`, 0 for anything not positive.
 int pixelSide(float side, int limit) {
     if (!(side >= 1)) return 0;
@@ -76,10 +79,6 @@ const char* const kCheerVoices[9] = {
     "Excellent Work.mp3",      "Lovely Painting.mp3",    "Beautiful Colors.mp3",
     "That is So Creative.mp3", "That was Marvelous.mp3", "Well done.mp3",
 };
-
-// A row of zero pixels standing in for the rows above and below the picture: zero never matches
-// a seed the fill accepts (seeds are never dark).
-const uint32_t kNoRow[SpriteFloodFill::kMapColumns] = {};
 
 bool matches(uint32_t pixel, uint32_t seed) {
     return (pixel & kRgbMask) == seed;
@@ -103,6 +102,13 @@ bool anyLane(Lanes v) {
     return (half[0] | half[1]) != 0;
 }
 
+// Whether every lane is all ones.
+bool allLanes(Lanes v) {
+    uint64_t half[2];
+    std::memcpy(half, &v, sizeof(half));
+    return (half[0] & half[1]) == ~uint64_t{0};
+}
+
 // Lanes of the kBlock pixels from p that do not match the seed (non-zero lanes).
 Lanes mismatches(const uint32_t* p, Lanes mask, Lanes seed) {
     return ((loadLanes(p) & mask) ^ seed) | ((loadLanes(p + 4) & mask) ^ seed) |
@@ -120,32 +126,46 @@ Lanes splat(uint32_t v) {
     return Lanes{v, v, v, v};
 }
 
-// First column at or after x (below end) whose pixel does not match the seed, or end.
-int runRight(const uint32_t* row, int x, int end, uint32_t seed) {
-    if (x >= end || !matches(row[x], seed)) return x;  // most spans in a detailed picture are short
-    ++x;
-    const Lanes mask = splat(kRgbMask), want = splat(seed);
-    while (x + kBlock <= end && !anyLane(mismatches(row + x, mask, want))) {
-        x += kBlock;
-        // Rows start on fresh pages, where the hardware's own prefetch does not follow.
-        if (x + 8 * kBlock < end) __builtin_prefetch(row + x + 8 * kBlock);
-    }
-    while (x < end && matches(row[x], seed)) ++x;
-    return x;
-}
-
-// Last column at or before x (from 0 on) whose pixel does not match the seed, or -1.
-int runLeft(const uint32_t* row, int x, uint32_t seed) {
-    if (x < 0 || !matches(row[x], seed)) return x;
-    --x;
-    const Lanes mask = splat(kRgbMask), want = splat(seed);
-    while (x - kBlock + 1 >= 0 && !anyLane(mismatches(row + x - kBlock + 1, mask, want))) x -= kBlock;
-    while (x >= 0 && matches(row[x], seed)) --x;
-    return x;
-}
-
 void storeLanes(uint32_t* p, Lanes v) {
     std::memcpy(p, &v, sizeof(v));
+}
+
+// The fill's run search and its painting in one pass: from column x rightwards (below end), every
+// pixel of the work row matching the seed takes `colour` in the work row and in the shown row,
+// up to the first that does not match. Returns that column, or end. Whole blocks are tested and
+// written at once, so an open row costs one read and two writes of its pixels.
+int paintRight(uint32_t* work, uint32_t* shown, int x, int end, uint32_t seed, uint32_t colour) {
+    if (x >= end || !matches(work[x], seed)) return x;  // most spans in a detailed picture are short
+    const Lanes mask = splat(kRgbMask), want = splat(seed), fill = splat(colour);
+    for (; x + kBlock <= end && !anyLane(mismatches(work + x, mask, want)); x += kBlock)
+        for (int i = 0; i < kBlock; i += kLanes) {
+            storeLanes(work + x + i, fill);
+            storeLanes(shown + x + i, fill);
+        }
+    for (; x + kLanes <= end && !anyLane((loadLanes(work + x) & mask) ^ want); x += kLanes) {
+        storeLanes(work + x, fill);
+        storeLanes(shown + x, fill);
+    }
+    for (; x < end && matches(work[x], seed); ++x) work[x] = shown[x] = colour;
+    return x;
+}
+
+// paintRight leftwards from column x down to column 0: returns the last column at or before x
+// that does not match, or -1.
+int paintLeft(uint32_t* work, uint32_t* shown, int x, uint32_t seed, uint32_t colour) {
+    if (x < 0 || !matches(work[x], seed)) return x;
+    const Lanes mask = splat(kRgbMask), want = splat(seed), fill = splat(colour);
+    for (; x + 1 >= kBlock && !anyLane(mismatches(work + x + 1 - kBlock, mask, want)); x -= kBlock)
+        for (int i = 0; i < kBlock; i += kLanes) {
+            storeLanes(work + x + 1 - kBlock + i, fill);
+            storeLanes(shown + x + 1 - kBlock + i, fill);
+        }
+    for (; x + 1 >= kLanes && !anyLane((loadLanes(work + x + 1 - kLanes) & mask) ^ want); x -= kLanes) {
+        storeLanes(work + x + 1 - kLanes, fill);
+        storeLanes(shown + x + 1 - kLanes, fill);
+    }
+    for (; x >= 0 && matches(work[x], seed); --x) work[x] = shown[x] = colour;
+    return x;
 }
 
 // The brush over columns [x0, x1] of a row: every pixel whose tested pixel is no outline takes
@@ -155,6 +175,12 @@ void stampRun(uint32_t* work, uint32_t* shown, const uint32_t* test, int x0, int
     int x = x0;
     for (; x + kLanes <= x1 + 1; x += kLanes) {
         const Lanes keep = reinterpret_cast<Lanes>((loadLanes(test + x) & outline) == none);
+        // Where no pixel is kept the old ones need not be read: the stores go out on their own.
+        if (!anyLane(keep)) {
+            storeLanes(work + x, colour);
+            storeLanes(shown + x, colour);
+            continue;
+        }
         storeLanes(work + x, (loadLanes(work + x) & keep) | (colour & ~keep));
         storeLanes(shown + x, (loadLanes(shown + x) & keep) | (colour & ~keep));
     }
@@ -175,6 +201,12 @@ bool stampRunOverOthers(uint32_t* work, uint32_t* shown, const uint32_t* test, i
         const Lanes write = ~reinterpret_cast<Lanes>((loadLanes(test + x) & outline) == none) &
                             ~reinterpret_cast<Lanes>((w & rgb) == same);
         any |= write;
+        if (!anyLane(write)) continue;
+        if (allLanes(write)) {
+            storeLanes(work + x, colour);
+            storeLanes(shown + x, colour);
+            continue;
+        }
         storeLanes(work + x, (w & ~write) | (colour & write));
         storeLanes(shown + x, (loadLanes(shown + x) & ~write) | (colour & write));
     }
@@ -187,11 +219,9 @@ bool stampRunOverOthers(uint32_t* work, uint32_t* shown, const uint32_t* test, i
     return wrote;
 }
 
-// Whether any of the kBlock pixels from x of either row matches the seed.
-bool anyMatch(const uint32_t* a, const uint32_t* b, int x, uint32_t seed) {
-    const Lanes mask = splat(kRgbMask), want = splat(seed);
-    return anyLane(hits(a + x, mask, want) | hits(b + x, mask, want));
-}
+// A row of zero pixels standing in for the rows beyond the picture: zero never matches a seed
+// the fill accepts (seeds are never dark).
+const uint32_t kNoRow[SpriteFloodFill::kMapColumns] = {};
 
 }  // namespace
 
@@ -589,22 +619,41 @@ void SpriteFloodFill::fillFromPoint(const bw::Vec2& point, const bw::Color4B& co
     floodFillTexture(p, fillColor_);
 
     // Pixels the fill has painted carry the fill colour, which differs from the seed's, so a
-    // pixel matching the seed is one not yet visited.
+    // pixel matching the seed is one not yet visited. Each span looks along the rows below and
+    // above it; a span within its parent's columns looks only away from its parent, whose pixels
+    // next to it are the parent's own, painted already.
     const uint32_t seed = seedRgb_;
+    const Lanes mask = splat(kRgbMask), want = splat(seed);
     while (!checkStack(rangeStack_)) {
         const PixelRange range = popRange(rangeStack_);
-        const int row = range.row;
-        const uint32_t* previous = row > 0 ? workMap_[row - 1] : kNoRow;
-        const uint32_t* next = row < fillRows_ - 1 ? workMap_[row + 1] : kNoRow;
-        for (int c = range.left; c <= range.right;) {
-            // Columns go left to right, the previous row before the next at each; blocks where
-            // neither row matches are passed over whole.
-            if (c + kBlock <= range.right + 1 && !anyMatch(previous, next, c, seed)) {
+        const int row = range.row, left = range.left, right = range.right;
+        const uint32_t* below = row > 0 ? workMap_[row - 1] : kNoRow;
+        const uint32_t* above = row < fillRows_ - 1 ? workMap_[row + 1] : kNoRow;
+        if (range.parentLeft <= left && right <= range.parentRight) {
+            const bool up = range.parentRow == row - 1;
+            const uint32_t* away = up ? above : below;
+            const int awayRow = up ? row + 1 : row - 1;
+            for (int c = left; c <= right;) {
+                // Blocks without a pixel still to paint are passed over whole.
+                if (c + kBlock <= right + 1 && !anyLane(hits(away + c, mask, want))) {
+                    c += kBlock;
+                    continue;
+                }
+                // A span found is painted through its right end, and the column after that does
+                // not match: the look goes on beyond it.
+                c = matches(away[c], seed) ? fillSpan(c, awayRow, range) + 2 : c + 1;
+            }
+            continue;
+        }
+        // Both rows, column by column, the row below first.
+        for (int c = left; c <= right;) {
+            if (c + kBlock <= right + 1 &&
+                !anyLane(hits(below + c, mask, want) | hits(above + c, mask, want))) {
                 c += kBlock;
                 continue;
             }
-            if (matches(previous[c], seed)) linearFillFromX(c, row - 1, fillColor_);
-            if (matches(next[c], seed)) linearFillFromX(c, row + 1, fillColor_);
+            if (matches(below[c], seed)) fillSpan(c, row - 1, range);
+            if (matches(above[c], seed)) fillSpan(c, row + 1, range);
             ++c;
         }
     }
@@ -631,21 +680,18 @@ void SpriteFloodFill::prepareFill() {
 }
 
 void SpriteFloodFill::linearFillFromX(int x, int y, const bw::Color4B& /*color*/) {
-    // The pixel at x is painted whatever it holds (the caller has matched it); the span then
-    // runs both ways over pixels of the seed's colour (painted ones no longer match).
-    const uint32_t* work = workMap_[y];
-    const int left = x > 0 ? runLeft(work, x - 1, seedRgb_) + 1 : 0;
-    const int right = runRight(work, x + 1, fillColumns_, seedRgb_) - 1;
-    paintSpan(left, right, y);
+    // The first span has no parent: an empty range on no row.
+    fillSpan(x, y, PixelRange(1, 0, -1));
 }
 
-void SpriteFloodFill::paintSpan(int left, int right, int y) {
-    uint32_t* work = &workMap_[y][left];
-    uint32_t* shown = fillCanvas_ + static_cast<size_t>(y) * pictureWidth_ + left;
-    const uint32_t colour = fillPacked_;
-    const int n = right - left + 1;
-    for (int i = 0; i < n; ++i) work[i] = colour;
-    for (int i = 0; i < n; ++i) shown[i] = colour;
+int SpriteFloodFill::fillSpan(int x, int y, const PixelRange& parent) {
+    // The pixel at x matches the seed (the caller has tested it); the span runs both ways over
+    // pixels of the seed's colour and is painted as it is found (painted ones no longer match).
+    uint32_t* work = workMap_[y];
+    uint32_t* shown = fillCanvas_ + static_cast<size_t>(y) * pictureWidth_;
+    work[x] = shown[x] = fillPacked_;
+    const int right = paintRight(work, shown, x + 1, fillColumns_, seedRgb_, fillPacked_) - 1;
+    const int left = paintLeft(work, shown, x - 1, seedRgb_, fillPacked_) + 1;
     if (fillX0_ > fillX1_) {
         fillX0_ = left;
         fillX1_ = right;
@@ -657,7 +703,8 @@ void SpriteFloodFill::paintSpan(int left, int right, int y) {
         fillY1_ = std::max(fillY1_, y);
     }
     // A refused push (no memory to grow) ends the fill's reach here; what is painted stays.
-    pushRange(rangeStack_, PixelRange{left, right, y});
+    pushRange(rangeStack_, PixelRange(left, right, y, parent.left, parent.right, parent.row));
+    return right;
 }
 
 // ---- Brush ----
@@ -795,6 +842,18 @@ void SpriteFloodFill::stamp(StampTest test, bool cheer) {
         uint32_t* workRow = workMap_[Y];
         uint32_t* shownRow = canvas + static_cast<size_t>(Y) * pictureWidth_;
         const uint32_t* testRow = test == StampTest::WorkMap ? workRow : shownRow;
+        // The rows a few ahead are fetched while this one is painted: the start of each run of
+        // ink, from where the hardware follows along the row.
+        if (k + kStampAhead <= brushInkRows_) {
+            const int ahead = static_cast<int>(oy + static_cast<float>(k + kStampAhead));
+            if (ahead >= 0 && ahead < pictureHeight_)
+                for (int r = inkRowStart_[k + kStampAhead]; r < inkRowStart_[k + kStampAhead + 1]; ++r) {
+                    const int j0 = std::max(inkRuns_[r].first, jLo);
+                    if (j0 > std::min(inkRuns_[r].second, jHi)) continue;
+                    __builtin_prefetch(&workMap_[ahead][columnX[j0]], 1);
+                    __builtin_prefetch(canvas + static_cast<size_t>(ahead) * pictureWidth_ + columnX[j0], 1);
+                }
+        }
         // The previous stamp's runs on the same picture row, when there is one.
         const std::pair<int, int>* covered = nullptr;
         const std::pair<int, int>* coveredEnd = nullptr;

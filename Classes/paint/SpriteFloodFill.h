@@ -51,6 +51,8 @@ class SpriteFloodFill : public bw::Layer {
     /// Entries of the rainbow table and the last entry the rainbow index reaches.
     static constexpr int kRainbowEntries = 1250;
     static constexpr int kRainbowLast = 1190;
+    static_assert(kMapColumns <= INT16_MAX && kMapRows <= INT16_MAX,
+                  "fill ranges keep 16-bit columns and rows");
 
     /// A new autoreleased canvas, or null when it cannot be allocated or initialised.
     static SpriteFloodFill* create();
@@ -152,8 +154,9 @@ class SpriteFloodFill : public bw::Layer {
     /// the way up), where every point would otherwise land on the origin.
     bw::Vec2 toCanvas(const bw::Vec2& world) const;
     void stepRainbow(int steps);
-    /// Paints the span [left, right] of row y and pushes it; the fill's inner step.
-    void paintSpan(int left, int right, int y);
+    /// Paints the span of seed-coloured pixels through (x, y), which matches the seed, and pushes
+    /// it with `parent` (the span it was found from); its right end.
+    int fillSpan(int x, int y, const PixelRange& parent);
 
     // No map of visited pixels: a painted pixel takes the fill colour, which a fill never starts
     // on, so "not yet visited" is the same as "still has the seed's colour".
