@@ -290,9 +290,20 @@ const ScreenAims* aimsFor(const std::string& screenClass) {
 
 const std::vector<Destination>& destinations() {
     static const std::vector<Destination> all = {
-        {1, "dinner table", "dinner"}, {2, "dish washing", "dishes"},    {3, "dog care", "dogcare"},
-        {4, "fridge", "fridge"},       {5, "ironing", "ironing"},        {6, "toilet", "toilet"},
-        {7, "cake", "cake"},           {8, "living room", "livingroom"}, {9, "coloring book", nullptr}};
+        {1, "dinner table", "dinner", {"DinnerView"}, "PaintView_1", 93},
+        {2, "dish washing", "dishes", {"Phase2_DishCleaning_1", "Phase2_DishCleaning_2"}, "PaintView_2", 93},
+        {3, "dog care", "dogcare", {"DogCareView"}, nullptr, 93},
+        {4, "fridge", "fridge", {"Phase4_FridgeView"}, "PaintView_2", 93},
+        {5,
+         "ironing",
+         "ironing",
+         {"Phase5_Ironview_1", "Phase5_Ironview_2", "Phase5_Ironview_3"},
+         "PaintView_1",
+         93},
+        {6, "toilet", "toilet", {"Phase6_ToiletView"}, nullptr, 273},
+        {7, "cake", "cake", {"CookingView"}, nullptr, 183},
+        {8, "living room", "livingroom", {"Phase8_Livingroom"}, "PaintView_1", 243},
+        {9, "coloring book", nullptr, {"PaintView_selection", "MainPaintView"}, nullptr, 0}};
     return all;
 }
 

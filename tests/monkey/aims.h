@@ -30,9 +30,19 @@ const ScreenAims* aimsFor(const std::string& screenClass);
 struct Destination {
     int icon;          ///< the level screen's icon, as Runningview numbers them (1..9)
     const char* name;  ///< for reports
-    /// The chore's walk-through script is tests/fixtures/scripts/<walk>_walk.script, played after
-    /// the tours where it exists; null for the coloring book, which has none.
+    /// The chore's walk-through script is tests/fixtures/scripts/<walk>_walk.script, played from
+    /// the level screen after the chore's first stretch where it exists; null for the coloring
+    /// book, which has none.
     const char* walk;
+    /// The screens a child plays on there, by class, the first one entered first (a chore's later
+    /// views, the coloring screen), and the board the chore opens (null: none). A tour's stretch
+    /// goes on until it has seen them.
+    std::vector<const char*> views;
+    const char* board;
+    /// Frames the level screen has stood when the walk script reaches its "# from the level
+    /// screen" line, played from launch: the walk starts on a level screen of that age, since the
+    /// level screen's effects draw from the random source at set moments.
+    int walkHubFrames;
 };
 
 /// Every chore and the coloring book, in the level screen's order.

@@ -6,8 +6,10 @@
 //     ASSERT_TRUE(bwtest::playWalkScript("dinner_walk.script"));
 //     EXPECT_TRUE(bwtest::iconShowsDone(bwtest::runningLevelScreen(h), 1));
 #include <string>
+#include <vector>
 
 #include "harness.h"
+#include "host/runner.h"
 
 class LevelScreen;
 
@@ -16,6 +18,14 @@ namespace bwtest {
 /// Parses and plays the script (the harness must exist); false, with a test failure naming
 /// why, when it cannot be read or parsed or does not play to its end.
 bool playWalkScript(const std::string& name);
+/// The line of a walk script after which it plays from the level screen: the front screens are
+/// behind it, and the part after it begins with the script's seed, so that the chore draws the
+/// numbers the script expects wherever the level screen was reached from.
+inline constexpr const char* kFromTheLevelScreen = "# from the level screen";
+/// The commands after that line; false with why in `error` when the script cannot be read or
+/// parsed, has no such line, or its part does not begin with a seed.
+bool walkFromLevelScreen(const std::string& name, std::vector<bwhost::ScriptCommand>& out,
+                         std::string& error);
 /// The level screen running in the harness's scene, or null.
 LevelScreen* runningLevelScreen(const Harness& h);
 /// Whether icon n of the level screen shows its done picture.
