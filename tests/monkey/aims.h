@@ -20,6 +20,23 @@ struct ScreenAims {
     Pick items;
     /// Where taken items go: drags end on them (now and then anywhere). Empty: anywhere.
     Pick places;
+    /// What the screen asks for now, as the child sees it: an item to tap (no `to`), or to take
+    /// to a place (`to`, design units on the screen: where the finger goes, the item riding above
+    /// it where the chore draws it so), or to rub there (`rub`: the finger scrubs about `to`); no
+    /// item: a tap in `to` (a handle drawn on a larger picture).
+    /// Half of a stretch's taps and drags on such a screen do one of these.
+    struct Ask {
+        Ask(bw::Node* item_ = nullptr, bw::Rect to_ = {}, bool rub_ = false, bw::Rect from_ = {})
+            : item(item_), to(to_), rub(rub_), from(from_) {}
+        bw::Node* item = nullptr;
+        bw::Rect to;
+        bool rub = false;
+        /// Where on the item the finger goes down, when not anywhere on its box (design units):
+        /// the part that no other item covers.
+        bw::Rect from;
+    };
+    using Asks = std::function<std::vector<Ask>(bw::Node* screen)>;
+    Asks asks;
 };
 
 /// The row of a screen's layer class (the layer the running scene holds, or the popup over it);

@@ -87,6 +87,8 @@ const char* kindName(Event::Kind k) {
             return "cancel";
         case Event::Kind::Random:
             return "random";
+        case Event::Kind::Rub:
+            return "rub";
     }
     return "?";
 }
@@ -99,6 +101,7 @@ bool isTime(Event::Kind k, size_t index, size_t count) {
             return true;
         case Event::Kind::Tap:
         case Event::Kind::Drag:
+        case Event::Kind::Rub:
         case Event::Kind::Pinch:
             return index == count - 1;
         case Event::Kind::Fingers:
@@ -282,7 +285,8 @@ bool Event::parse(const std::string& text, Event& out, std::string& error) {
         {"drag", K::Drag}, {"pinch", K::Pinch},   {"fingers", K::Fingers},
         {"palm", K::Palm}, {"key", K::Key},       {"background", K::Background},
         {"host", K::Host}, {"down", K::Down},     {"move", K::Move},
-        {"up", K::Up},     {"cancel", K::Cancel}, {"random", K::Random}};
+        {"up", K::Up},     {"cancel", K::Cancel}, {"random", K::Random},
+        {"rub", K::Rub}};
     auto it = kinds.find(word);
     if (it == kinds.end()) {
         error = "unknown event '" + word + "'";
@@ -315,6 +319,7 @@ bool Event::parse(const std::string& text, Event& out, std::string& error) {
         case K::Tap:
             return numbers(3, 3, false);
         case K::Drag:
+        case K::Rub:
             return numbers(5, 5, false);
         case K::Pinch:
             return numbers(9, 9, false);
@@ -872,6 +877,25 @@ struct Run {
                 up(0, n[2], n[3]);
                 break;
             }
+            case Event::Kind::Rub: {
+                // Over to the point in the first third of the frames, then about it, 20 design
+                // units each way, as a child scrubs.
+                const int steps = std::max(3, toFrames(n[4])), over = steps / 3;
+                double x = n[0], y = n[1];
+                down(0, x, y);
+                for (int i = 1; i <= steps && !failed(); ++i) {
+                    frames(1);
+                    if (i <= over) {
+                        const double f = static_cast<double>(i) / over;
+                        x = lerp(n[0], n[2], f), y = lerp(n[1], n[3], f);
+                    } else {
+                        x = n[2] + 20 * std::sin(0.9 * i), y = n[3] + 20 * std::sin(1.7 * i);
+                    }
+                    move(0, x, y);
+                }
+                up(0, x, y);
+                break;
+            }
             case Event::Kind::Pinch: {
                 int steps = std::max(1, toFrames(n[8]));
                 down(0, n[0], n[1]);
@@ -1136,7 +1160,21 @@ class Generator {
         static const std::vector<int> weights = {34, 36, 5, 6, 2, 3, 4, 10};
         std::discrete_distribution<int> pick(weights.begin(), weights.end());
         Event e;
-        switch (pick(rng_)) {
+        // A palm rests a dozen events or so before the child lifts it: a resting finger that took
+        // an item keeps the chore's other fingers away from it.
+        if (palmDown && chance(0.08)) return next(palmDown, 4, true);
+        const int kind = pick(rng_);
+        if (kind <= 1 && aims && aims->asks && chance(0.5)) {
+            std::vector<std::pair<ScreenAims::Ask, bw::Rect>> asks;
+            for (const ScreenAims::Ask& a : aims->asks(screen)) {
+                bw::Rect box;
+                if (a.item ? screenBox(a.item, box) : a.to.size.width > 0 && a.to.size.height > 0)
+                    asks.push_back({a, !a.item ? a.to : a.from.size.width > 0 ? a.from : box});
+            }
+            if (!asks.empty())
+                return asked(asks[static_cast<size_t>(integer(0, static_cast<int>(asks.size()) - 1))]);
+        }
+        switch (kind) {
             case 0: {
                 e.kind = Event::Kind::Tap;
                 Aim a = chance(0.85) ? aimAt(items_) : anywhere();
@@ -1167,6 +1205,28 @@ class Generator {
             default:
                 return next(palmDown, 8, true);
         }
+    }
+
+    /// What the screen asks for: a tap on the item, or the item taken to its place (rubbed there).
+    Event asked(const std::pair<ScreenAims::Ask, bw::Rect>& ask) {
+        const ScreenAims::Ask& a = ask.first;
+        const bw::Rect& box = ask.second;
+        const std::string where = screenName(director()->getRunningScene());
+        const std::string note =
+            (a.item ? describe(a.item) : std::string("a spot")) + " in " + where + " (asked)";
+        Event e;
+        const double x = uniform(box.getMinX(), box.getMaxX()), y = uniform(box.getMinY(), box.getMaxY());
+        if (!a.item || a.to.size.width <= 0 || a.to.size.height <= 0) {
+            e.kind = Event::Kind::Tap;
+            e.numbers = {x, y, 0};
+        } else {
+            e.kind = a.rub ? Event::Kind::Rub : Event::Kind::Drag;
+            e.numbers = {x, y, uniform(a.to.getMinX(), a.to.getMaxX()),
+                         uniform(a.to.getMinY(), a.to.getMaxY()),
+                         toSeconds(a.rub ? integer(40, 120) : integer(10, 50))};
+        }
+        e.note = note;
+        return e;
     }
 
     int integer(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
@@ -1264,6 +1324,8 @@ class Tour {
 
   private:
     static constexpr double kLeaveSeconds = 15.0;
+    /// Events a stretch plays on a board it has just opened, at the least.
+    static constexpr int kBoardEvents = 30;
 
     Run& run_;
     Generator& gen_;
@@ -1492,17 +1554,30 @@ class Tour {
         }
         const int n = gen_.integer(options_.stretchEvents / 2, options_.stretchEvents * 3 / 2);
         const bw::Node* lastBoard = nullptr;
+        int onBoard = 0;  ///< events played on the board open now
+        bool squeezeLifted = false;
         for (int i = 0; !run_.failed() && inside(); ++i) {
-            if (i >= n && (i >= options_.stretchCap || !worthGoingOn(stop))) break;
             bw::Node* screen = playedScreen();
             const std::string cls = screen ? screen->getClassName() : std::string();
-            // A board the chore opened: counted once for each time it opens.
+            // A board the chore opened: counted once for each time it opens, and played on for a
+            // while even when its opening was the last thing the stretch waited for.
             const bw::Node* board = dynamic_cast<DecorationBoard*>(screen);
             if (board && board != lastBoard) {
                 ++run_.report.boards[cls];
                 ++stop.boards[cls];
+                onBoard = 0;
             }
             lastBoard = board;
+            const bool boardFresh = board && onBoard < kBoardEvents;
+            if (i >= n && (i >= options_.stretchCap || (!worthGoingOn(stop) && !boardFresh))) break;
+            if (board) ++onBoard;
+            // Going on for a view or a board: a banner that squeezes the chore into a strip is
+            // taken away by the host, as it does, so the child can reach what the chore asks for.
+            if (bw::Scene* scene = director()->getRunningScene();
+                i >= n && scene && scene->getScaleY() < 0.8f && !squeezeLifted) {
+                squeezeLifted = true;
+                bannerGoes("tour: the banner goes");
+            }
             if (screen) ++stop.views[cls];
             Event e = gen_.nextInStretch(screen, aimsFor(cls), run_.palmDown);
             if (e.note.empty()) e.note = std::string("tour: ") + d.name;

@@ -39,6 +39,8 @@
 //     wait SECONDS
 //     down X Y F | move X Y F | up X Y F | cancel X Y F   one finger (0..9) at a time, as a walk
 //                                         script moves it
+//     rub X0 Y0 X1 Y1 SECONDS              down, over to the second point in the first third,
+//                                         scrubbing about it for the rest, up
 //     random N                            the game's random source seeded again (a walk script's
 //                                         own seed, as it plays from the level screen)
 //
@@ -92,7 +94,8 @@ struct Event {
         Move,
         Up,
         Cancel,
-        Random
+        Random,
+        Rub
     };
     Kind kind = Kind::Wait;
     /// Points and times in the order of the line; for Seed, the seed.

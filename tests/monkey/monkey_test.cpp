@@ -88,17 +88,6 @@ INSTANTIATE_TEST_SUITE_P(Seeds, MonkeyGame,
 // finished chores unlock their pages of the coloring book, whose coloring screen is then reached.
 class MonkeyTour : public ::testing::TestWithParam<SeedCase> {};
 
-/// What the tours do not reach on every seed yet, by destination: the dinner table, the dish
-/// washing's sink, the fridge and the ironing's last view take more steps than a stretch of their
-/// aims plays within its cap (their rows aim at every item and place, not at the one the chore
-/// asks for now). Every other view and board, the coloring screen among them, must be reached.
-bool notReachedYet(const std::string& destination, const std::string& goal) {
-    return (destination == "dinner table" && goal == "PaintView_1") ||
-           (destination == "dish washing" && (goal == "Phase2_DishCleaning_2" || goal == "PaintView_2")) ||
-           (destination == "fridge" && goal == "PaintView_2") ||
-           (destination == "ironing" && goal == "PaintView_1");
-}
-
 /// Every destination visited, with each of its views and its board, and every chore's walk done.
 void expectEverythingReached(const monkey::Report& r) {
     for (const monkey::Destination& d : monkey::destinations()) {
@@ -110,8 +99,7 @@ void expectEverythingReached(const monkey::Report& r) {
         const monkey::TourStop& stop = it->second;
         EXPECT_GE(stop.visits, 1) << d.name;
         EXPECT_GT(stop.events, 0) << d.name;
-        for (const std::string& m : stop.missed())
-            if (!notReachedYet(d.name, m)) ADD_FAILURE() << d.name << ": no stretch reached " << m;
+        for (const std::string& m : stop.missed()) ADD_FAILURE() << d.name << ": no stretch reached " << m;
         if (d.walk) {
             EXPECT_EQ(stop.walk, "done") << d.name << ": its walk from the level screen";
         }
