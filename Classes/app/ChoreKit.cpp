@@ -6,16 +6,10 @@
 #include "app/SceneActions.h"
 #include "app/SceneProtocol.h"
 #include "app/Toolkit.h"
-#include "app/demoClass.h"
 #include "engine/actions.h"
 #include "engine/actions_ease.h"
 #include "engine/audio_engine.h"
-#include "engine/director.h"
-#include "engine/file_utils.h"
 #include "engine/random.h"
-#include "engine/render_texture.h"
-#include "engine/texture_cache.h"
-#include "engine/trace.h"
 
 // ---- random draws -------------------------------------------------------------------------------
 
@@ -97,7 +91,8 @@ bw::Action* ChoreKit::slideIn(bw::Node* node, const bw::Vec2& to, float after, f
 // ---- hint loops ---------------------------------------------------------------------------------
 
 bw::Action* ChoreKit::loopHint(bw::Node* hand, const HintStroke& s, int strokes, float waitBefore) {
-    return loopHint(hand, std::vector<HintStroke>(static_cast<size_t>(std::max(strokes, 0)), s), waitBefore, 0);
+    return loopHint(hand, std::vector<HintStroke>(static_cast<size_t>(std::max(strokes, 0)), s), waitBefore,
+                    0);
 }
 
 bw::Action* ChoreKit::loopHint(bw::Node* hand, const std::vector<HintStroke>& strokes, float waitBefore,
@@ -219,90 +214,6 @@ bool ChoreKit::wipeOut(bw::Node* spot, double step, float doneBelow) {
         return true;
     }
     return false;
-}
-
-// ---- photo capture ------------------------------------------------------------------------------
-
-bool PhotoCapture::take(bw::Node* host, const std::vector<bw::Node*>& nodes, float lowerBy,
-                        const std::string& fileName) {
-    auto& cache = bw::TextureCache::getInstance();
-    cache.removeAllTextures();
-    cache.removeUnusedTextures();
-    const bw::Size win = bw::Director::getInstance()->getWinSize();
-    bw::RenderTexture* rt =
-        bw::RenderTexture::create(static_cast<int>(win.width), static_cast<int>(win.height));
-    if (!rt) {
-        bw::logf("photo: no render texture of %d x %d", static_cast<int>(win.width),
-                 static_cast<int>(win.height));
-        return false;
-    }
-    rt->setPosition(bw::Vec2(win.width / 2, win.height / 2));
-    host->addChild(rt, -1000);
-    for (bw::Node* n : nodes)
-        if (n) n->setPositionY(n->getPositionY() - lowerBy);
-    rt->begin();
-    for (bw::Node* n : nodes)
-        if (n) rt->visitNode(n);
-    rt->end();
-    for (bw::Node* n : nodes)
-        if (n) n->setPositionY(n->getPositionY() + lowerBy);
-    const std::string path = bw::FileUtils::instance().getWritablePath() + fileName;
-    const bool saved = rt->saveToFile(fileName);
-    bw::logf("=>%s", path.c_str());
-    host->removeChild(rt, true);
-    // The gallery reads the file: hand it over only when there is one to read.
-    if (saved)
-        demoClass::saveToGallry(fileName);
-    else
-        bw::logf("photo: %s could not be written; not handed to the gallery", path.c_str());
-    return saved;
-}
-
-// ---- paged panel --------------------------------------------------------------------------------
-
-void PagedPanel::show(const std::vector<bw::Node*>& items, int page, int perPage, bw::Node* back,
-                      bw::Node* on) {
-    const int count = static_cast<int>(items.size());
-    if (perPage < 1 || page < 0 || page * perPage >= count) return;
-    for (int i = 0; i < count; ++i)
-        if (items[static_cast<size_t>(i)])
-            items[static_cast<size_t>(i)]->setScale(i / perPage == page ? 1.0f : 0.0f);
-    const int last = (count - 1) / perPage;
-    if (back) back->setOpacity(page == 0 ? kDimmed : 255);
-    if (on) on->setOpacity(page == last ? kDimmed : 255);
-}
-
-bool PagedPanel::isActiveArrow(const bw::Node* arrow, const bw::Vec2& point) {
-    return ChoreKit::holds(arrow, point) && arrow->getOpacity() == 255 && ChoreKit::isIdle(arrow);
-}
-
-// ---- sound latch --------------------------------------------------------------------------------
-
-SoundLatch::SoundLatch(bw::Node* owner, std::string file, float seconds, std::string key,
-                       std::function<void()> rearm)
-    : owner_(owner),
-      file_(std::move(file)),
-      seconds_(seconds),
-      key_(std::move(key)),
-      rearm_(std::move(rearm)) {}
-
-bool SoundLatch::play() {
-    if (latched_ || !owner_) return false;
-    latched_ = true;
-    id_ = bw::AudioEngine::getInstance().playEffect(file_, false, 1.0f, 0.0f, 1.0f);
-    owner_->scheduleOnce(
-        [this](float) {
-            if (rearm_)
-                rearm_();
-            else
-                release();
-        },
-        seconds_, key_);
-    return true;
-}
-
-void SoundLatch::stop() {
-    bw::AudioEngine::getInstance().stopEffect(id_);
 }
 
 // ---- looping sound ------------------------------------------------------------------------------

@@ -1,7 +1,7 @@
 #pragma once
 // The chores' own helpers, beside the scene protocol: random draws and random orders, the parking
 // spot, drop tests and design rectangles, slides with their sound, hint loops without end and
-// bobbing hands, voice cool-downs, rubbing dirt away, a latched sound, one looping tool sound, and
+// bobbing hands, voice cool-downs, rubbing dirt away, one looping tool sound, and
 // the idle loop of a skeleton. Each helper takes the chore's own numbers; whatever it runs or schedules
 // belongs to the nodes passed in and dies with them.
 //
@@ -178,74 +178,6 @@ class ChoreKit {
     /// One wipe that wears a spot away: its scale loses `step` (in double precision, stored as a
     /// float); once below `doneBelow` it is set to 0 and the wipe returns true.
     static bool wipeOut(bw::Node* spot, double step, float doneBelow);
-};
-
-/// A photo of some nodes: the texture cache emptied, a render texture of the window's size added
-/// behind everything in `host`, the nodes moved down by `lowerBy` (unscaled) while they are drawn
-/// in the order given and moved back, the picture saved as a PNG with alpha under `fileName` in
-/// the writable folder (its full path logged as "=>%s"), the render texture removed, and the bare
-/// name handed to the host's gallery, only once the file was written.
-///
-///     PhotoCapture::take(this, {board, vacuum, nose, eyes}, 150, "CaptureImg.png");
-class PhotoCapture {
-  public:
-    PhotoCapture() = delete;
-    /// Returns whether the picture was written (and so handed to the gallery).
-    static bool take(bw::Node* host, const std::vector<bw::Node*>& nodes, float lowerBy,
-                     const std::string& fileName);
-};
-
-/// A paged panel of items: `perPage` items shown (scale 1) from `page` on, the others of the list
-/// at scale 0; the arrow back is dimmed (opacity 150) on the first page, the arrow on on the last,
-/// the other one active (255). A dimmed arrow is meant to ignore taps (isActiveArrow).
-///
-///     PagedPanel::show({thumb1, ..., thumb8}, page, 4, upArrow, downArrow);
-class PagedPanel {
-  public:
-    PagedPanel() = delete;
-    static constexpr uint8_t kDimmed = 150;
-    /// Shows page `page` (from 0) of `items`; a page outside the list shows nothing and leaves
-    /// the arrows as they are.
-    static void show(const std::vector<bw::Node*>& items, int page, int perPage, bw::Node* back,
-                     bw::Node* on);
-    /// Whether the arrow takes a tap at `point` (its parent's space): inside it, not dimmed, not
-    /// still pulsing from the last tap.
-    static bool isActiveArrow(const bw::Node* arrow, const bw::Vec2& point);
-};
-
-/// A sound that starts at most once per latch time however often it is asked for: play() starts it
-/// (keeping its id) and sets the latch; a one-shot schedule on the owner under the chore's own key
-/// clears it `seconds` later. The latch is a plain member of the chore, assigned once and never
-/// copied afterwards (its schedule points at it).
-///
-///     scrubSound_ = SoundLatch(this, "Dish Clean Sponge.mp3", 1.55f, "scrub_active",
-///                              [this] { scrub_active(); });   // the chore's callback calls release()
-///     scrubSound_.play();   // on every rub: sounds at most once per 1.55 s
-///     scrubSound_.stop();   // the rub is over: the last start is cut
-class SoundLatch {
-  public:
-    SoundLatch() = default;
-    /// `rearm` runs when the latch time is up (empty: release()).
-    SoundLatch(bw::Node* owner, std::string file, float seconds, std::string key,
-               std::function<void()> rearm = {});
-
-    /// Plays the sound unless latched; returns whether it started.
-    bool play();
-    /// Clears the latch.
-    void release() { latched_ = false; }
-    /// Stops the last start of the sound.
-    void stop();
-    bool latched() const { return latched_; }
-    unsigned lastId() const { return id_; }
-
-  private:
-    bw::Node* owner_ = nullptr;
-    std::string file_;
-    float seconds_ = 0;
-    std::string key_;
-    std::function<void()> rearm_;
-    bool latched_ = false;
-    unsigned id_ = 0;
 };
 
 /// One looping effect (a tool's running water, a motor) that never plays twice at once: start()

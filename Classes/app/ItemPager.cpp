@@ -31,9 +31,23 @@ void ItemPager::showPage(const std::vector<bw::Node*>& items, int first, int las
             items[static_cast<size_t>(i - 1)]->setScale(1);
 }
 
+void ItemPager::turnTo(const std::vector<bw::Node*>& items, int page, int perPage, bw::Node* up,
+                       bw::Node* down) {
+    const int count = static_cast<int>(items.size());
+    if (perPage < 1 || page < 0 || page * perPage >= count) return;
+    hideAll(items);
+    showPage(items, page * perPage + 1, (page + 1) * perPage);
+    setArrows(up, down, page, (count - 1) / perPage);
+}
+
 void ItemPager::setArrows(bw::Node* up, bw::Node* down, int page, int lastPage) {
     if (up) up->setOpacity(page <= 0 ? kArrowDimmed : kArrowActive);
     if (down) down->setOpacity(page >= lastPage ? kArrowDimmed : kArrowActive);
+}
+
+void ItemPager::resetArrows(bw::Node* up, bw::Node* down) {
+    if (up) up->setOpacity(kArrowDimmed);
+    if (down) down->setOpacity(kArrowActive);
 }
 
 bool ItemPager::arrowTakes(const bw::Node* arrow, const bw::Vec2& point) {

@@ -6,6 +6,7 @@
 // choice of an item and taken off by choosing the same item again.
 //
 //     ItemPager::showPage(items, 6, 9);                 // items 6..9 at scale 1
+//     ItemPager::turnTo(items, page, 4, up, down);       // pages of 4: only page `page` shows
 //     ItemPager::setArrows(up, down, page, lastPage);
 //     if (ItemPager::arrowTakes(down, point)) { ... page + 1 ... }
 //     ItemPager::choose(items, i);                       // calms all, pulses and rocks item i
@@ -36,8 +37,15 @@ class ItemPager {
     static void hideAll(const std::vector<bw::Node*>& items);
     /// Items `first` to `last` (1-based, in range) to scale 1.
     static void showPage(const std::vector<bw::Node*>& items, int first, int last);
+    /// Page `page` (from 0) of `items` in pages of `perPage`: its items at scale 1, every other
+    /// item at 0, and the arrows set for the last page (setArrows). A page outside the list
+    /// changes nothing.
+    static void turnTo(const std::vector<bw::Node*>& items, int page, int perPage, bw::Node* up,
+                       bw::Node* down);
     /// The up arrow dimmed on page 0, the down arrow on `lastPage`, active otherwise.
     static void setArrows(bw::Node* up, bw::Node* down, int page, int lastPage);
+    /// The arrows of a list shown from its first page: up dimmed, down active.
+    static void resetArrows(bw::Node* up, bw::Node* down);
     /// Whether a tap at `point` (the arrow's parent's space) turns the page: the arrow holds it, is
     /// active and is not still pulsing from the last tap.
     static bool arrowTakes(const bw::Node* arrow, const bw::Vec2& point);

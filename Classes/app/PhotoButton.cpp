@@ -17,30 +17,36 @@ void PhotoButton::flash(bw::Node* flashSprite) {
 }
 
 bool PhotoButton::capture(bw::Node* layer, const std::vector<bw::Node*>& nodes,
-                           const std::vector<bw::Node*>& shifted, float shiftX) {
+                          const std::vector<bw::Node*>& shifted, const bw::Vec2& shift,
+                          const std::string& fileName) {
     bw::TextureCache& cache = bw::TextureCache::getInstance();
     cache.removeAllTextures();
     cache.removeUnusedTextures();
 
     bool saved = false;
     const bw::Size win = bw::Director::getInstance()->getWinSize();
-    if (bw::RenderTexture* rt =
-            bw::RenderTexture::create(static_cast<int>(win.width), static_cast<int>(win.height))) {
+    bw::RenderTexture* rt =
+        layer ? bw::RenderTexture::create(static_cast<int>(win.width), static_cast<int>(win.height))
+              : nullptr;
+    if (rt) {
         layer->addChild(rt, -1000);
         for (bw::Node* n : shifted)
-            if (n) n->setPositionX(n->getPositionX() + shiftX);
+            if (n) n->setPosition(n->getPosition() + shift);
         rt->begin();
         for (bw::Node* n : nodes)
             if (n) rt->visitNode(n);
         rt->end();
         for (bw::Node* n : shifted)
-            if (n) n->setPositionX(n->getPositionX() - shiftX);
-        saved = rt->saveToFile(kPhotoFile, bw::RenderTexture::Format::PNG_RGBA);
-        bw::logf("=>%s", (bw::FileUtils::instance().getWritablePath() + kPhotoFile).c_str());
+            if (n) n->setPosition(n->getPosition() - shift);
+        saved = rt->saveToFile(fileName, bw::RenderTexture::Format::PNG_RGBA);
+        bw::logf("=>%s", (bw::FileUtils::instance().getWritablePath() + fileName).c_str());
         layer->removeChild(rt, true);
+    } else {
+        bw::logf("photo: no render texture of %d x %d", static_cast<int>(win.width),
+                 static_cast<int>(win.height));
     }
     if (saved)
-        demoClass::saveToGallry(kPhotoFile);
+        demoClass::saveToGallry(fileName);
     else
         bw::logLine("photo not saved: gallery skipped");
     return saved;

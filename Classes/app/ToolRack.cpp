@@ -1,17 +1,43 @@
 #include "app/ToolRack.h"
 
-#include <utility>
-
 #include "app/ChoreKit.h"
 #include "app/Globals.h"
-#include "app/SceneActions.h"
 #include "app/SceneProtocol.h"
 #include "app/Toolkit.h"
 #include "engine/actions.h"
 #include "engine/actions_ease.h"
-#include "engine/audio_engine.h"
 
-// ---- rack tools ---------------------------------------------------------------------------------
+// ---- a rack of parked tools ---------------------------------------------------------------------
+
+ToolRack::ToolRack(bw::Node* layer, const bw::Vec2& home, const bw::Vec2& parked)
+    : layer_(layer), home_(home), parked_(parked) {}
+
+bw::Sprite* ToolRack::add(const std::string& file, int z) {
+    if (!layer_) return nullptr;
+    bw::Sprite* s = createSprite(layer_, file, parked_, z);
+    tools_.push_back(s);
+    return s;
+}
+
+void ToolRack::parkAll() {
+    for (bw::Sprite* s : tools_) s->setPosition(parked_);
+}
+
+int ToolRack::pickAt(const bw::Vec2& point) const {
+    for (size_t k = 0; k < tools_.size(); ++k)
+        if (SceneProtocol::isGrabbable(tools_[k], point)) return static_cast<int>(k);
+    return -1;
+}
+
+void ToolRack::sendHome(int k, float lockSeconds, int z) {
+    if (bw::Sprite* s = tool(k)) sendHome(layer_, s, home_, "", lockSeconds, z);
+}
+
+bw::Sprite* ToolRack::tool(int k) const {
+    return k >= 0 && k < size() ? tools_[static_cast<size_t>(k)] : nullptr;
+}
+
+// ---- rack tools one by one ----------------------------------------------------------------------
 
 bw::FiniteTimeAction* ToolRack::shake(float degrees, float step) {
     return bw::Sequence::create(bw::RotateBy::create(step, -degrees), bw::RotateBy::create(step, degrees),
@@ -29,10 +55,7 @@ bw::Action* ToolRack::slideIn(bw::Node* node, const bw::Vec2& to, float after, f
 
 bw::Action* ToolRack::slideInBy(bw::Node* node, const bw::Vec2& by, float after, float seconds,
                                 float soundSeconds) {
-    if (!node) return nullptr;
-    return node->runAction(bw::Sequence::create(
-        bw::DelayTime::create(after), bw::Spawn::create(bw::MoveBy::create(seconds, by),
-                                                        SoundAction::create(kToolSound, soundSeconds, 0))));
+    return ChoreKit::slideBy(node, by, after, seconds, kToolSound, soundSeconds);
 }
 
 bw::Action* ToolRack::wiggle(bw::Node* node, const bw::Vec2& spot, float pause) {
@@ -47,9 +70,10 @@ bw::Action* ToolRack::shakeLoop(bw::Node* node, float pause) {
         bw::RepeatForever::create(bw::Sequence::create(bw::DelayTime::create(pause), shake())));
 }
 
-void ToolRack::sendHome(bw::Node* layer, bw::Node* tool, const bw::Vec2& home, const std::string& sound) {
-    SceneProtocol::Touch_End_MovingSprite(layer, tool, home);
-    SceneProtocol::playEffect(sound);
+void ToolRack::sendHome(bw::Node* layer, bw::Node* tool, const bw::Vec2& home, const std::string& sound,
+                        float lockSeconds, int z) {
+    SceneProtocol::Touch_End_MovingSprite(layer, tool, home, lockSeconds, z);
+    if (!sound.empty()) SceneProtocol::playEffect(sound);
 }
 
 bool ToolRack::fingerIn(const bw::Vec2& point, float left, float bottom, float width, float height,
@@ -82,25 +106,6 @@ std::vector<int> HitArea::met(const bw::Node* area, const std::vector<bw::Node*>
         if (t && ChoreKit::meet(area, t) && (!accepts || accepts(t))) found.push_back(static_cast<int>(i));
     }
     return found;
-}
-
-// ---- rub sound ----------------------------------------------------------------------------------
-
-RubSound::RubSound(bw::Node* owner, std::string file, float interval, std::string key)
-    : owner_(owner), file_(std::move(file)), interval_(interval), key_(std::move(key)) {}
-
-bool RubSound::rub() {
-    if (busy_ || !owner_) return false;
-    busy_ = true;
-    id_ = bw::AudioEngine::getInstance().playEffect(file_, false, 1.0f, 0.0f, 1.0f);
-    // The schedule points at this object: a RubSound is a member of its owner and is not copied
-    // once rubbing has begun.
-    owner_->scheduleOnce([this](float) { rearm(); }, interval_, key_);
-    return true;
-}
-
-void RubSound::stop() {
-    if (id_ != 0) bw::AudioEngine::getInstance().stopEffect(id_);
 }
 
 // ---- hint loops ---------------------------------------------------------------------------------

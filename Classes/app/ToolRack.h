@@ -1,8 +1,8 @@
 #pragma once
-// Tools that wait on a rack and come back to it, the hidden area a tool works through, rubbing with
-// its sound, and the hint loops of the chores whose tools slide in from the edge (fridge, ironing,
-// toilet). Each helper takes the chore's own numbers; what it runs or schedules belongs to the nodes
-// passed in and dies with them.
+// Tools that wait on a rack and come back to it, the hidden area a tool works through, and the hint
+// loops of the chores whose tools slide in from the edge (fridge, ironing, toilet, dog care). Each
+// helper takes the chore's own numbers; what it runs or schedules belongs to the nodes passed in
+// and dies with them.
 //
 //     // the bottle slides in after 1.5 s and wiggles on its rack until it is taken
 //     ToolRack::slideIn(bottle, rack, 1.5f);
@@ -11,14 +11,18 @@
 //     area = HitArea::create(this, 2.0f);
 //     HitArea::place(area, bottle->getPosition() + bw::Vec2(80, 40));
 //     for (int i : HitArea::met(area, spots, [](const bw::Node* s) { return s->getTag() == 1; })) ...
-//     // the rub sound restarts at most once per 0.85 s; the release cuts it
-//     rubSound = RubSound(this, "Sponge rub.mp3", 0.85f, "Soap_active");
-//     rubSound.rub();
-//     rubSound.stop();
+//     // a rack of tools that come in one at a time: all made at one parked home off screen, each
+//     // step parks them all and brings in its own, so only the step's tool is under the finger
+//     rack = ToolRack(this, P(185.54, 156.46), bw::Vec2(POSX * 185.54f - 1500, POSY * 156.46f));
+//     rack.add("DC_comb.png", 15);
+//     rack.parkAll();                       // a new step
+//     int k = rack.pickAt(touchPoint);      // -1: none
+//     rack.sendHome(k, 0.55f, 15);          // the release
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "app/ChoreKit.h"
 #include "engine/action.h"
 #include "engine/geometry.h"
 #include "engine/node.h"
@@ -26,11 +30,37 @@
 
 class ToolRack {
   public:
-    ToolRack() = delete;
+    // ---- a rack of parked tools ----------------------------------------------------------------
+    // A tool can be taken while it shows opacity 255; once let go it flies back to the home on
+    // screen.
 
-    /// The slide sound of the racked tools.
-    static constexpr const char* kToolSound = "Tool Entry & Exit 3.mp3";
-    static constexpr float kToolSoundSeconds = 0.65f;
+    /// An empty rack: it holds no tools and makes none.
+    ToolRack() = default;
+    /// `home`: where a released tool flies back to; `parked`: where the tools wait off screen
+    /// (both in the layer's space).
+    ToolRack(bw::Node* layer, const bw::Vec2& home, const bw::Vec2& parked);
+
+    /// A new tool of the picture at the parked home, added to the layer at local z `z`; its index
+    /// is the number of tools before it.
+    bw::Sprite* add(const std::string& file, int z);
+    /// Every tool back at the parked home (what it runs is left alone).
+    void parkAll();
+    /// The first tool, in index order, whose box holds the point and that shows opacity 255; -1.
+    int pickAt(const bw::Vec2& point) const;
+    /// The release of tool `k`: the layer locked for `lockSeconds`, the tool flying home
+    /// (sendHome, silent) and taking local z `z` there.
+    void sendHome(int k, float lockSeconds, int z);
+
+    bw::Sprite* tool(int k) const;
+    int size() const { return static_cast<int>(tools_.size()); }
+    const bw::Vec2& home() const { return home_; }
+    const bw::Vec2& parked() const { return parked_; }
+
+    // ---- rack tools one by one -----------------------------------------------------------------
+
+    /// The slide sound of the racked tools (the chore kit's tool sound).
+    static constexpr const char* kToolSound = ChoreKit::kToolSound;
+    static constexpr float kToolSoundSeconds = ChoreKit::kToolSoundSeconds;
 
     /// Rotations by -d, +d, -d, +d degrees, `step` seconds each: the little shake of a waiting item.
     static bw::FiniteTimeAction* shake(float degrees = 5.0f, float step = 0.1f);
@@ -48,16 +78,22 @@ class ToolRack {
     static bw::Action* wiggle(bw::Node* node, const bw::Vec2& spot, float pause = 3.0f);
     /// Without end: wait `pause`, then the shake, on the spot.
     static bw::Action* shakeLoop(bw::Node* node, float pause = 2.0f);
-    /// A released tool goes home: input off 0.5 s, a back-out move of 0.45 s to `home` and local z
-    /// 1 (SceneProtocol::Touch_End_MovingSprite), with `sound` played once at the release.
+    /// A released tool goes home: input off `lockSeconds`, a back-out move of 0.45 s to `home` and
+    /// local z `z` (SceneProtocol::Touch_End_MovingSprite), with `sound` played once at the release
+    /// (empty: none).
     static void sendHome(bw::Node* layer, bw::Node* tool, const bw::Vec2& home,
-                         const std::string& sound = kToolSound);
+                         const std::string& sound = kToolSound, float lockSeconds = 0.5f, int z = 1);
 
     /// A drop by the finger: whether `point` lies in the rectangle given in design units (origin
     /// and size times POSX and POSY), shifted right by `shiftX` unscaled (I5_Width where the target
     /// stands near the right edge).
     static bool fingerIn(const bw::Vec2& point, float left, float bottom, float width, float height,
                          float shiftX = 0);
+
+  private:
+    bw::Node* layer_ = nullptr;
+    bw::Vec2 home_, parked_;
+    std::vector<bw::Sprite*> tools_;
 };
 
 /// An invisible sprite whose bounding box is the area a tool works on: it follows the tool and its
@@ -75,31 +111,6 @@ class HitArea {
     /// every one), in order. Null targets are passed over.
     static std::vector<int> met(const bw::Node* area, const std::vector<bw::Node*>& targets,
                                 const std::function<bool(const bw::Node*)>& accepts = {});
-};
-
-/// The sound of rubbing: started at most once per `interval` while the rubbing goes on, its id kept
-/// so a release cuts it. The interval is a one-shot schedule on the owner under `key`.
-class RubSound {
-  public:
-    RubSound() = default;
-    RubSound(bw::Node* owner, std::string file, float interval, std::string key);
-
-    /// A rub: plays the sound unless it was started less than `interval` ago; true when it started.
-    bool rub();
-    /// Rubbing may start the sound again (the end of the interval).
-    void rearm() { busy_ = false; }
-    /// Stops the last sound started.
-    void stop();
-    bool busy() const { return busy_; }
-    unsigned soundId() const { return id_; }
-
-  private:
-    bw::Node* owner_ = nullptr;
-    std::string file_;
-    float interval_ = 0;
-    std::string key_;
-    bool busy_ = false;
-    unsigned id_ = 0;
 };
 
 /// Hint loops of a hand or a ghost image that run until the child acts (stopAllActions ends them).

@@ -1,9 +1,11 @@
 #include "paint/MainPaintView.h"
 
 #include <new>
+#include <vector>
 
 #include "app/Globals.h"
 #include "app/GoogleAnalytics.h"
+#include "app/PhotoButton.h"
 #include "app/SceneActions.h"
 #include "app/SceneProtocol.h"
 #include "app/Toolkit.h"
@@ -12,11 +14,7 @@
 #include "engine/director.h"
 #include "engine/event_dispatcher.h"
 #include "engine/event_listener.h"
-#include "engine/file_utils.h"
-#include "engine/render_texture.h"
-#include "engine/texture_cache.h"
 #include "engine/touch.h"
-#include "engine/trace.h"
 #include "paint/SpriteFloodFill.h"
 
 namespace {
@@ -186,31 +184,15 @@ void MainPaintView::onTouchesEnded(const std::vector<bw::Touch*>& touches, bw::E
 // ---- camera, clear and exit ---------------------------------------------------------------------
 
 void MainPaintView::takePhoto() {
-    flashSprite_->runAction(bw::Sequence::create(
-        bw::FadeTo::create(0.05f, 255),
-        bw::Spawn::create(SoundAction::create("CAMERA CLICK.mp3", 0.56f, 0), bw::FadeTo::create(0.05f, 0))));
+    PhotoButton::flash(flashSprite_);
     panel_.hideCloseButtons();
     sound_vocal();
     TapEffect(panel_.getSectionIcon(panel_.getTable().cameraIcon));
     Tap_Sound();
-    // A gallery copy of an old picture is worse than none: only a written photo goes to the host.
-    if (savePhoto())
-        demoClass::saveToGallry(kPhotoFile);
-    else
-        bw::logLine("photo not saved: gallery skipped");
+    savePhoto();
 }
 
 bool MainPaintView::savePhoto() {
-    bw::TextureCache& cache = bw::TextureCache::getInstance();
-    cache.removeAllTextures();
-    cache.removeUnusedTextures();
-
-    const bw::Size win = bw::Director::getInstance()->getWinSize();
-    bw::RenderTexture* rt =
-        bw::RenderTexture::create(static_cast<int>(win.width), static_cast<int>(win.height));
-    if (!rt) return false;
-    addChild(rt, -1000);
-
     // The photo holds the page and its stickers only, without their close buttons.
     const int stickers = panel_.getStickerNextTag();
     auto showCloseButtons = [this, stickers](bool visible) {
@@ -218,17 +200,12 @@ bool MainPaintView::savePhoto() {
             if (bw::Node* close = PaintPanel::closeButtonOf(panel_.getSticker(tag)))
                 close->setVisible(visible);
     };
-    showCloseButtons(false);
-    rt->begin();
-    rt->visitNode(canvas_);
+    std::vector<bw::Node*> drawn{canvas_};
     for (int tag = 0; tag < stickers; ++tag)
-        if (bw::Sprite* sticker = panel_.getSticker(tag)) rt->visitNode(sticker);
-    rt->end();
+        if (bw::Sprite* sticker = panel_.getSticker(tag)) drawn.push_back(sticker);
+    showCloseButtons(false);
+    const bool saved = PhotoButton::capture(this, drawn);
     showCloseButtons(true);
-
-    const bool saved = rt->saveToFile(kPhotoFile, bw::RenderTexture::Format::PNG_RGBA);
-    bw::logf("=>%s", (bw::FileUtils::instance().getWritablePath() + kPhotoFile).c_str());
-    removeChild(rt, true);
     return saved;
 }
 

@@ -26,9 +26,6 @@ class SpriteFloodFill;
 
 class MainPaintView : public bw::Layer {
   public:
-    /// The photo's file name in the writable folder.
-    static constexpr const char* kPhotoFile = "CaptureImg.png";
-
     /// A new autoreleased screen, or null when it cannot be made.
     static MainPaintView* create();
     bool init() override;
@@ -79,7 +76,8 @@ class MainPaintView : public bw::Layer {
   private:
     /// The camera icon: the canvas and the stickers into "CaptureImg.png", then to the gallery.
     void takePhoto();
-    /// Renders and saves the photo; false when it could not be written.
+    /// Renders and saves the photo (PhotoButton::capture, which hands a written one to the gallery);
+    /// false when it could not be written.
     bool savePhoto();
     /// The clear icon.
     void clearPage();

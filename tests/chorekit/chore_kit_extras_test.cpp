@@ -1,5 +1,5 @@
 // The helpers that the dish washing brought to the chore kit: random orders, design rectangles,
-// slides with their sound, bobbing hands, rubbing dirt, the latched sound and the one loop.
+// slides with their sound, bobbing hands, rubbing dirt and the one loop.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -126,30 +126,6 @@ TEST_F(ChoreKitExtrasTest, RubbingTakesStepsOffTheDirtUnderTheRubArea) {
     EXPECT_EQ(left, 25);
     dirt->setOpacity(4);
     EXPECT_EQ(ChoreKit::rubAway(dirt, 10), 0);
-}
-
-TEST_F(ChoreKitExtrasTest, ALatchedSoundStartsAtMostOncePerLatchTime) {
-    SoundLatch latch(layer, "rub.mp3", 1.55f, "rub_active");
-    EXPECT_TRUE(latch.play());
-    const unsigned first = latch.lastId();
-    EXPECT_NE(first, 0u);
-    for (int i = 0; i < 5; ++i) {
-        h.advance(0.25);
-        EXPECT_FALSE(latch.play());
-    }
-    EXPECT_TRUE(layer->isScheduled("rub_active"));
-    h.advance(0.35);
-    EXPECT_FALSE(latch.latched());
-    EXPECT_TRUE(latch.play());
-    EXPECT_NE(latch.lastId(), first);
-    EXPECT_EQ(sounds("rub.mp3"), 2u);
-
-    int rearms = 0;
-    SoundLatch own(layer, "other.mp3", 1.0f, "own_key", [&] { ++rearms; });
-    own.play();
-    h.advance(1.05);
-    EXPECT_EQ(rearms, 1);
-    EXPECT_TRUE(own.latched()) << "the chore's callback decides";
 }
 
 TEST_F(ChoreKitExtrasTest, OneLoopPlaysAtATimeAndStartsAgainOnceStopped) {

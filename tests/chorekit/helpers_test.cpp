@@ -1,11 +1,10 @@
-// The chore helpers that several chores share, on their own: the spaced and cutting sound players,
-// the bouncing slides with their lock and sound, the jumping hint and the bobbing arrow, the tool
-// rack, and the idle loop's draw hook.
+// The chore helpers that several chores share, on their own: the spaced, latched and cutting sound
+// players, the bouncing slides with their lock and sound, the jumping hint and the bobbing arrow,
+// and the idle loop's draw hook.
 #include <gtest/gtest.h>
 
 #include "app/ChoreKit.h"
 #include "app/EffectPlayer.h"
-#include "app/ParkedTools.h"
 #include "app/SceneProtocol.h"
 #include "app/ToolMotions.h"
 #include "app/Toolkit.h"
@@ -63,6 +62,36 @@ TEST_F(HelpersTest, SoundPlayersCutTheirOwnEffectAndSpaceTheirPlays) {
     }
 }
 
+TEST_F(HelpersTest, ALatchedSoundOfItsOwnStartsOncePerLatchTimeAndTheReleaseCutsIt) {
+    bwtest::writeWav("Rub.mp3", 3.0);
+    EffectPlayer rub(layer, "Rub.mp3", 0.85f, "Soap_active");
+    EXPECT_TRUE(rub.play());
+    const unsigned first = rub.id();
+    EXPECT_NE(first, 0u);
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_FALSE(rub.play());
+        h.advance(0.08);
+    }
+    EXPECT_TRUE(layer->isScheduled("Soap_active"));
+    EXPECT_EQ(played("Rub.mp3"), 1u);
+    h.advance(0.1);
+    EXPECT_FALSE(rub.isSpaced());
+    EXPECT_TRUE(rub.play());
+    EXPECT_NE(rub.id(), first);
+    EXPECT_EQ(played("Rub.mp3"), 2u);
+    EXPECT_TRUE(bw::AudioEngine::getInstance().isEffectPlaying(first)) << "a latched sound does not cut";
+    rub.stop();
+    EXPECT_EQ(h.trace().count("sound_stop", {{"id", rub.id()}}), 1u);
+
+    int rearms = 0;
+    EffectPlayer own(layer, "other.mp3", 1.0f, "own_key", [&] { ++rearms; });
+    own.play();
+    h.advance(1.05);
+    EXPECT_EQ(rearms, 1);
+    EXPECT_TRUE(own.isSpaced()) << "the chore's callback decides";
+    EXPECT_FALSE(EffectPlayer().play()) << "no file of its own";
+}
+
 TEST_F(HelpersTest, BouncingSlidesMoveTheWholeWayLockAndSoundOnce) {
     bw::Sprite* tool = createSprite(layer, "tool.png", bw::Vec2(-1300, 100), 1);
     int sounds = 0;
@@ -109,34 +138,6 @@ TEST_F(HelpersTest, AJumpHintFadesJumpsWigglesAndRestsWithoutEndAndAnArrowBobs) 
     EXPECT_NEAR(arrow->getPositionX(), 320, 1e-3);
     h.advance(0.5);
     EXPECT_NEAR(arrow->getPositionX(), 300, 1e-3);
-}
-
-TEST_F(HelpersTest, AParkedToolsParksEveryToolPicksTheFirstTakableAndSendsItHome) {
-    ParkedTools rack(layer, bw::Vec2(200, 150), bw::Vec2(-1300, 150));
-    bw::Sprite* a = rack.add("a.png", 15);
-    bw::Sprite* b = rack.add("b.png", 15);
-    EXPECT_EQ(rack.size(), 2);
-    EXPECT_EQ(a->getLocalZOrder(), 15);
-    EXPECT_EQ(rack.pickAt(bw::Vec2(200, 150)), -1);
-    a->setPosition(200, 150);
-    b->setPosition(210, 150);
-    EXPECT_EQ(rack.pickAt(bw::Vec2(205, 150)), 0);
-    a->setOpacity(254);
-    EXPECT_EQ(rack.pickAt(bw::Vec2(205, 150)), 1);
-    b->setPosition(600, 400);
-    b->setLocalZOrder(30);
-    rack.sendHome(1, 0.55f, 15);
-    EXPECT_FALSE(h.inputEnabled());
-    h.advance(0.5);
-    EXPECT_EQ(b->getPosition(), bw::Vec2(200, 150));
-    EXPECT_EQ(b->getLocalZOrder(), 15);
-    EXPECT_FALSE(h.inputEnabled());
-    h.advance(0.1);
-    EXPECT_TRUE(h.inputEnabled());
-    rack.parkAll();
-    EXPECT_EQ(a->getPosition(), bw::Vec2(-1300, 150));
-    EXPECT_EQ(b->getPosition(), bw::Vec2(-1300, 150));
-    EXPECT_EQ(rack.tool(2), nullptr);
 }
 
 TEST_F(HelpersTest, TheIdleLoopTellsEveryDraw) {

@@ -6,6 +6,7 @@
 #include "app/ChoreKit.h"
 #include "app/ItemPager.h"
 #include "app/PhotoButton.h"
+#include "engine/image.h"
 #include "engine/sprite.h"
 #include "fixtures.h"
 #include "harness.h"
@@ -18,6 +19,14 @@ bw::Scene* runEmptyScene(bwtest::Harness& h) {
     bw::Scene* scene = bw::Scene::create();
     h.runScene(scene);
     return scene;
+}
+
+/// The item picture at `at` on `parent`.
+bw::Sprite* itemAt(bw::Node* parent, const bw::Vec2& at) {
+    bw::Sprite* s = bw::Sprite::create("item.png");
+    s->setPosition(at);
+    parent->addChild(s);
+    return s;
 }
 
 std::vector<bw::Node*> makeItems(bw::Node* parent, int n) {
@@ -74,6 +83,10 @@ TEST(ItemPagerTest, ArrowsDimAtTheEndsAndRefuseWhilePulsing) {
     EXPECT_FALSE(ItemPager::arrowTakes(arrows[1], bw::Vec2(100, 100)));
     ItemPager::setArrows(arrows[0], arrows[1], 0, 4);
     EXPECT_FALSE(ItemPager::arrowTakes(arrows[0], bw::Vec2(100, 100))) << "dimmed";
+    ItemPager::setArrows(arrows[0], arrows[1], 4, 4);
+    ItemPager::resetArrows(arrows[0], arrows[1]);
+    EXPECT_EQ(arrows[0]->getOpacity(), ItemPager::kArrowDimmed) << "back on the first page";
+    EXPECT_EQ(arrows[1]->getOpacity(), ItemPager::kArrowActive);
 
     int chosen = 0;
     EXPECT_TRUE(ItemPager::toggle(chosen, 3));
@@ -83,13 +96,33 @@ TEST(ItemPagerTest, ArrowsDimAtTheEndsAndRefuseWhilePulsing) {
     EXPECT_EQ(chosen, 0);
 }
 
+TEST(ItemPagerTest, TurningToAPageShowsOnlyItAndDimsTheArrowAtEachEnd) {
+    bwtest::Harness h;
+    std::vector<bw::Node*> items;
+    for (int i = 0; i < 8; ++i) items.push_back(bw::Sprite::create("missing.png"));
+    auto* back = bw::Sprite::create("missing.png");
+    auto* on = bw::Sprite::create("missing.png");
+    ItemPager::turnTo(items, 1, 4, back, on);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(items[static_cast<size_t>(i)]->getScale(), i >= 4 ? 1 : 0) << i;
+    EXPECT_EQ(back->getOpacity(), ItemPager::kArrowActive);
+    EXPECT_EQ(on->getOpacity(), ItemPager::kArrowDimmed);
+    EXPECT_FALSE(ItemPager::arrowTakes(on, on->getPosition()));
+    EXPECT_TRUE(ItemPager::arrowTakes(back, back->getPosition()));
+    ItemPager::turnTo(items, 2, 4, back, on);  // no such page: nothing changes
+    EXPECT_EQ(items[4]->getScale(), 1);
+    EXPECT_EQ(back->getOpacity(), ItemPager::kArrowActive);
+    ItemPager::turnTo(items, 0, 4, back, on);
+    EXPECT_EQ(items[0]->getScale(), 1);
+    EXPECT_EQ(items[4]->getScale(), 0);
+    EXPECT_EQ(back->getOpacity(), ItemPager::kArrowDimmed);
+    EXPECT_EQ(on->getOpacity(), ItemPager::kArrowActive);
+}
+
 TEST(PhotoButtonTest, WrittenPhotoGoesToTheGalleryAFailedOneIsLogged) {
     bwtest::Harness h;
     bw::Scene* scene = runEmptyScene(h);
-    bw::Sprite* s = bw::Sprite::create("item.png");
-    s->setPosition(bw::Vec2(200, 100));
-    scene->addChild(s);
-    ASSERT_TRUE(PhotoButton::capture(scene, {s}, {s}, -150));
+    bw::Sprite* s = itemAt(scene, bw::Vec2(200, 100));
+    ASSERT_TRUE(PhotoButton::capture(scene, {s}, {s}, bw::Vec2(-150, 0)));
     EXPECT_EQ(s->getPositionX(), 200) << "put back";
     EXPECT_EQ(h.trace().count("host", {{"method", "SaveImageToGallery"}, {"arg", "CaptureImg.png"}}), 1u);
     EXPECT_EQ(h.trace().count("log", {{"text", "=>" + h.writableDir() + "CaptureImg.png"}}), 1u);
@@ -100,6 +133,22 @@ TEST(PhotoButtonTest, WrittenPhotoGoesToTheGalleryAFailedOneIsLogged) {
     EXPECT_FALSE(PhotoButton::capture(scene, {s}));
     EXPECT_EQ(h.trace().count("host", {{"method", "SaveImageToGallery"}}), 1u);
     EXPECT_EQ(h.trace().count("log", {{"text", "photo not saved: gallery skipped"}}), 1u);
+}
+
+TEST(PhotoButtonTest, ShiftedNodesAreDrawnMovedAndPutBackUnderTheNameAsked) {
+    bwtest::Harness h;
+    bw::Scene* scene = runEmptyScene(h);
+    bw::Sprite* moved = itemAt(scene, bw::Vec2(200, 300));
+    bw::Sprite* kept = itemAt(scene, bw::Vec2(600, 300));
+    ASSERT_TRUE(PhotoButton::capture(scene, {moved, kept}, {moved}, bw::Vec2(0, -150), "Other.png"));
+    EXPECT_EQ(moved->getPosition(), bw::Vec2(200, 300)) << "put back";
+    bw::Image photo;
+    ASSERT_TRUE(photo.initWithImageFile(h.writableDir() + "Other.png"));
+    const int top = photo.getHeight();  // rows count from the top
+    EXPECT_EQ(photo.getPixel(200, top - 150).r, 255) << "drawn 150 lower";
+    EXPECT_EQ(photo.getPixel(200, top - 300).a, 0);
+    EXPECT_EQ(photo.getPixel(600, top - 300).r, 255) << "not shifted";
+    EXPECT_EQ(h.trace().count("host", {{"method", "SaveImageToGallery"}, {"arg", "Other.png"}}), 1u);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The chore helpers for a tool over a turned tool's part, counted wipes, and paged panels.
+// The chore helpers for a tool over a turned tool's part and counted wipes.
 #include <gtest/gtest.h>
 
 #include "app/ChoreKit.h"
@@ -48,23 +48,6 @@ TEST(RubbingTest, WipesCountToTheirThresholdAndStopThere) {
     EXPECT_EQ(wipes + 1, 12);
     EXPECT_EQ(spot->getScale(), 0);
     EXPECT_FALSE(ChoreKit::wipeOut(spot, 0.07, 0.2f));
-}
-
-TEST(PagedPanelTest, ShowsOnePageAndDimsTheArrowAtEachEnd) {
-    bwtest::Harness h;
-    std::vector<bw::Node*> items;
-    for (int i = 0; i < 8; ++i) items.push_back(bw::Sprite::create("missing.png"));
-    auto* back = bw::Sprite::create("missing.png");
-    auto* on = bw::Sprite::create("missing.png");
-    PagedPanel::show(items, 1, 4, back, on);
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(items[static_cast<size_t>(i)]->getScale(), i >= 4 ? 1 : 0) << i;
-    EXPECT_EQ(back->getOpacity(), 255);
-    EXPECT_EQ(on->getOpacity(), PagedPanel::kDimmed);
-    EXPECT_FALSE(PagedPanel::isActiveArrow(on, on->getPosition()));
-    EXPECT_TRUE(PagedPanel::isActiveArrow(back, back->getPosition()));
-    PagedPanel::show(items, 2, 4, back, on);  // no such page: nothing changes
-    EXPECT_EQ(items[4]->getScale(), 1);
-    EXPECT_EQ(back->getOpacity(), 255);
 }
 
 }  // namespace

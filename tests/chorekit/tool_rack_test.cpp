@@ -1,5 +1,5 @@
-// The rack-tool helpers on their own: the wiggle's timing on its spot, the hit area meeting several
-// targets at once, the finger drop with its shift, the rub sound's interval and cut, the hint loops.
+// The rack-tool helpers on their own: the rack of parked tools, the wiggle's timing on its spot, the hit area
+// meeting several targets at once, the finger drop with its shift, the hint loops.
 #include <gtest/gtest.h>
 
 #include "app/ToolRack.h"
@@ -43,6 +43,35 @@ TEST_F(ToolRackTest, ASlidingToolArrivesWithItsSoundAndWigglesOnItsSpot) {
     EXPECT_EQ(tool->getNumberOfRunningActions(), 1u) << "and goes on";
 }
 
+TEST_F(ToolRackTest, ARackParksEveryToolPicksTheFirstTakableAndSendsItHomeSilently) {
+    ToolRack rack(layer, bw::Vec2(200, 150), bw::Vec2(-1300, 150));
+    bw::Sprite* a = rack.add("a.png", 15);
+    bw::Sprite* b = rack.add("b.png", 15);
+    EXPECT_EQ(rack.size(), 2);
+    EXPECT_EQ(a->getLocalZOrder(), 15);
+    EXPECT_EQ(rack.pickAt(bw::Vec2(200, 150)), -1);
+    a->setPosition(200, 150);
+    b->setPosition(210, 150);
+    EXPECT_EQ(rack.pickAt(bw::Vec2(205, 150)), 0);
+    a->setOpacity(254);
+    EXPECT_EQ(rack.pickAt(bw::Vec2(205, 150)), 1);
+    b->setPosition(600, 400);
+    b->setLocalZOrder(30);
+    rack.sendHome(1, 0.55f, 15);
+    EXPECT_FALSE(h.inputEnabled());
+    h.advance(0.5);
+    EXPECT_EQ(b->getPosition(), bw::Vec2(200, 150));
+    EXPECT_EQ(b->getLocalZOrder(), 15);
+    EXPECT_EQ(sounds(ToolRack::kToolSound), 0u) << "a rack's release is silent";
+    EXPECT_FALSE(h.inputEnabled());
+    h.advance(0.1);
+    EXPECT_TRUE(h.inputEnabled());
+    rack.parkAll();
+    EXPECT_EQ(a->getPosition(), bw::Vec2(-1300, 150));
+    EXPECT_EQ(b->getPosition(), bw::Vec2(-1300, 150));
+    EXPECT_EQ(rack.tool(2), nullptr);
+}
+
 TEST_F(ToolRackTest, TheHitAreaMeetsEveryTargetUnderItAndTheFingerDropShifts) {
     bw::Sprite* area = HitArea::create(layer, 2.0f);  // 64 x 64 at scale 2
     EXPECT_FALSE(area->isVisible());
@@ -62,23 +91,6 @@ TEST_F(ToolRackTest, TheHitAreaMeetsEveryTargetUnderItAndTheFingerDropShifts) {
     EXPECT_TRUE(ToolRack::fingerIn(bw::Vec2(510, 290), 250, 180, 150, 110, 110));
     EXPECT_FALSE(ToolRack::fingerIn(bw::Vec2(359, 200), 250, 180, 150, 110, 110));
     EXPECT_TRUE(ToolRack::fingerIn(bw::Vec2(300, 200), 250, 180, 150, 110));
-}
-
-TEST_F(ToolRackTest, TheRubSoundStartsOncePerIntervalAndTheReleaseCutsIt) {
-    bwtest::writeWav("Rub.mp3", 3.0);
-    RubSound rub(layer, "Rub.mp3", 0.85f, "Soap_active");
-    EXPECT_TRUE(rub.rub());
-    for (int i = 0; i < 10; ++i) {
-        EXPECT_FALSE(rub.rub());
-        h.advance(0.08);
-    }
-    EXPECT_EQ(sounds("Rub.mp3"), 1u);
-    h.advance(0.1);
-    EXPECT_FALSE(rub.busy());
-    EXPECT_TRUE(rub.rub());
-    EXPECT_EQ(sounds("Rub.mp3"), 2u);
-    rub.stop();
-    EXPECT_EQ(h.trace().count("sound_stop", {{"id", rub.soundId()}}), 1u);
 }
 
 TEST_F(ToolRackTest, HintLoopsNudgeAndJumpWithoutEnd) {

@@ -1137,8 +1137,7 @@ void CookingView::OpenPaint() {
     shown->setScale(0);
     settingPanel->setVisible(false);
     panelPage = 0;
-    pageUpButton->setOpacity(ItemPager::kArrowDimmed);
-    pageDownButton->setOpacity(ItemPager::kArrowActive);
+    ItemPager::resetArrows(pageUpButton, pageDownButton);
     chosenTopping = 0;
     shown->runAction(bw::Sequence::create(bw::DelayTime::create(0.5f), bw::ScaleTo::create(0, 1.0f)));
     decorationLayer->runAction(bw::Sequence::create(
@@ -1191,8 +1190,7 @@ void CookingView::openTab(int k) {
     SetTouchWithDuration(0.5f);
     Tap_Sound();
     resetpanel();
-    pageUpButton->setOpacity(ItemPager::kArrowDimmed);
-    pageDownButton->setOpacity(ItemPager::kArrowActive);
+    ItemPager::resetArrows(pageUpButton, pageDownButton);
     panelPage = 0;
     MainTag = k;
     SubTag = 1;
@@ -1216,10 +1214,7 @@ void CookingView::openTab(int k) {
     }
     if (tabVoicePlayed[static_cast<size_t>(k)] == 0) {
         tabVoicePlayed[static_cast<size_t>(k)] = 1;
-        if (tabVoiceId != 0) bw::AudioEngine::getInstance().stopEffect(tabVoiceId);
-        tabVoiceId = bw::AudioEngine::getInstance().playEffect(
-            k == 1 ? "Choose Your favorite Colors.mp3" : "Select your favorite Toping.mp3", false, 1.0f, 0.0f,
-            1.0f);
+        tabVoice.play(k == 1 ? "Choose Your favorite Colors.mp3" : "Select your favorite Toping.mp3");
     }
 }
 
@@ -1273,7 +1268,7 @@ void CookingView::takePhoto() {
     Tap_Sound();
     bw::Node* cake = cakeNodes[static_cast<size_t>(currentCake)];
     PhotoButton::capture(this, {decorationBoard, cake, decorationCakePicture}, {decorationBoard, cake},
-                          -150);
+                         bw::Vec2(-150, 0));
 }
 
 void CookingView::clearCake() {

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "app/EffectPlayer.h"
 #include "app/GreatJobPopup.h"
 #include "engine/event.h"
 #include "engine/particle_system.h"
@@ -308,7 +309,8 @@ class CookingView : public bw::Layer {
     int panelPage = 0;
     std::array<int, 22> brushRed{}, brushGreen{}, brushBlue{};
     std::array<int, 3> tabVoicePlayed{};
-    unsigned tabVoiceId = 0;
+    /// The tab voices: a new one cuts the one before.
+    EffectPlayer tabVoice;
     std::array<int, 7> pourEffectPlayed{};
     /// Set while a praise voice has played in the last 1.5 s (the praise latch closed).
     bool praiseLatched = false;

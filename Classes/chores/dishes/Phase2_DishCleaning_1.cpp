@@ -87,7 +87,8 @@ bool Phase2_DishCleaning_1::init() {
     addChild(settingPanel, 50);
     const bw::Size win = bw::Director::getInstance()->getWinSize();
     background = createSprite(this, "ph2_v1_background.png", bw::Vec2(win.width / 2, win.height / 2));
-    scrubSound = SoundLatch(this, "Dish Clean Sponge.mp3", 1.55f, "scrub_active", [this] { scrub_active(); });
+    scrubSound =
+        EffectPlayer(this, "Dish Clean Sponge.mp3", 1.55f, "scrub_active", [this] { scrub_active(); });
     water = LoopingSound("Water pour in sink.mp3");
     scheduleOnce([this](float) { Start_Vocal(); }, 1.0f, "Start_Vocal");
     Create_PlayArea();

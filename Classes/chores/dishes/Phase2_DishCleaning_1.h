@@ -19,6 +19,7 @@
 #include <string>
 
 #include "app/ChoreKit.h"
+#include "app/EffectPlayer.h"
 #include "engine/event.h"
 #include "engine/particle_system.h"
 #include "engine/progress_timer.h"
@@ -113,7 +114,7 @@ class Phase2_DishCleaning_1 : public bw::Layer {
     int getBubbleTag() const { return bubbleTag; }
     /// Whether something is in the hand (plug, soap, sink dish, sponge, the dish in play).
     bool isHolding() const;
-    bool isScrubSoundLatched() const { return scrubSound.latched(); }
+    bool isScrubSoundLatched() const { return scrubSound.isSpaced(); }
 
   protected:
     Phase2_DishCleaning_1() = default;
@@ -169,7 +170,7 @@ class Phase2_DishCleaning_1 : public bw::Layer {
     ParticleSetup* rewardLayer = nullptr;
     SettingPanel* settingPanel = nullptr;
     bw::SkeletonAnimation* character = nullptr;
-    SoundLatch scrubSound;
+    EffectPlayer scrubSound;
     LoopingSound water;
     bw::ParticleSystem* waterFlow = nullptr;
     bw::ParticleSystem* waterWave = nullptr;

@@ -405,7 +405,7 @@ void DogCareView::onKeyReleased(bw::EventKeyboard::KeyCode code, bw::Event*) {
 // ---- tools --------------------------------------------------------------------------------------
 
 void DogCareView::createTool() {
-    rack = ParkedTools(this, toolHome(), toolParking());
+    rack = ToolRack(this, toolHome(), toolParking());
     for (const char* file : kToolFiles) rack.add(file, 15);
     for (size_t i = 0; i < 8; ++i) {
         hairPoints[i] = P(kHair[i].x, kHair[i].y);

@@ -24,8 +24,8 @@
 #include "app/ChoreKit.h"
 #include "app/EffectPlayer.h"
 #include "app/GreatJobPopup.h"
-#include "app/ParkedTools.h"
 #include "app/ToolMotions.h"
+#include "app/ToolRack.h"
 #include "engine/event.h"
 #include "engine/particle_system.h"
 #include "engine/scene.h"
@@ -270,7 +270,7 @@ class DogCareView : public bw::Layer {
     std::array<bw::Sprite*, 5> potties{};
     std::array<bw::ParticleSystem*, 5> pottyFlies{};
     bw::Sprite* floorDust = nullptr;
-    ParkedTools rack;
+    ToolRack rack;
     int selectedTool = 0;
     bool isToolHeld = false;
 

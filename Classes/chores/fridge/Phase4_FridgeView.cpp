@@ -184,7 +184,7 @@ bool Phase4_FridgeView::init() {
     addChild(reward_layer, 50);
     const bw::Size win = bw::Director::getInstance()->getWinSize();
     background = createSprite(this, "phase4_background.png", bw::Vec2(win.width / 2, win.height / 2), 0);
-    rubSound = RubSound(this, "Sponge rub.mp3", 0.85f, "Soap_active");
+    rubSound = EffectPlayer(this, "Sponge rub.mp3", 0.85f, "Soap_active");
     Create_PlayArea();
     scheduleOnce([this](float) { EnabledKeyBack(); }, 1.0f, "EnabledKeyBack");
 
@@ -811,7 +811,7 @@ void Phase4_FridgeView::rub() {
         const size_t i = static_cast<size_t>(n + 1);
         bw::Sprite* spot = c.spray_stains[i];
         bw::Sprite* patch = c.dirt_patches[static_cast<size_t>(kSpots[i - 1].patch)];
-        rubSound.rub();
+        rubSound.play();
         spot->setOpacity(static_cast<uint8_t>(spot->getOpacity() - 10));
         patch->setOpacity(static_cast<uint8_t>(std::max(0, patch->getOpacity() - 10)));
         if (spot->getOpacity() >= 20) continue;
@@ -1105,7 +1105,7 @@ void Phase4_FridgeView::Flies_Action() {
 }
 
 void Phase4_FridgeView::Soap_active() {
-    rubSound.rearm();
+    rubSound.release();
 }
 
 void Phase4_FridgeView::Sucess_particle() {

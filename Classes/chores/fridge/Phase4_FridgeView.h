@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "app/EffectPlayer.h"
 #include "app/GreatJobPopup.h"
 #include "app/ToolRack.h"
 #include "engine/event.h"
@@ -276,7 +277,7 @@ class Phase4_FridgeView : public bw::Layer, public PaintViewParent {
     Restocking restocking_;
     Paper paper_;
     Letters letters_;
-    RubSound rubSound;
+    EffectPlayer rubSound;
     GreatJobPopup::Nodes popup;
     BoardOpener::HandBacks handBacks;
 

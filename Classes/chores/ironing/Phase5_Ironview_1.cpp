@@ -9,6 +9,7 @@
 #include "app/ParticleSetup.h"
 #include "app/SceneActions.h"
 #include "app/SceneProtocol.h"
+#include "app/ToolRack.h"
 #include "app/Toolkit.h"
 #include "app/demoClass.h"
 #include "chores/ironing/Phase5_Ironview_2.h"
@@ -57,27 +58,17 @@ const float kPickVoiceSeconds[] = {1.3f, 1.87f, 1.87f};
 }  // namespace
 
 bw::Scene* Phase5_Ironview_1::createScene() {
-    bw::Scene* scene = bw::Scene::create();
-    if (auto* layer = Phase5_Ironview_1::create()) scene->addChild(layer);
-    return scene;
+    return sceneOf<Phase5_Ironview_1>();
 }
 
 Phase5_Ironview_1* Phase5_Ironview_1::create() {
-    auto* layer = new (std::nothrow) Phase5_Ironview_1();
-    if (!layer) return nullptr;
-    return bw::autoreleased(layer, layer->init());
+    return made(new (std::nothrow) Phase5_Ironview_1());
 }
 
 bool Phase5_Ironview_1::init() {
     if (!bw::Layer::init()) return false;
-    GoogleAnalytics::sendScreen("brindlewick : Phase5_Ironview_1");
-    demoClass::Promotion_ShowHomeScreenPopup(false);
-    demoClass::Promotion_HideMoreButton();
-    Runningview = 5;
-    reward_layer = ParticleSetup::create();
-    addChild(reward_layer, 50);
-    setting_panel = SettingPanel::create();
-    addChild(setting_panel, 50);
+    openView();
+    addRewardAndSettings();
     play_layer = bw::Layer::create();
     addChild(play_layer);
     hint_layer = HintAnimation::create();
@@ -85,17 +76,10 @@ bool Phase5_Ironview_1::init() {
     // The round fade that brings the view in switches input on when it ends, after 1.0 s.
     Touch_Method(8.0f);
 
-    const bw::Size win = bw::Director::getInstance()->getWinSize();
-    background = bw::Sprite::create("ph5_view1_background.png");
-    background->setPosition(win.width / 2, win.height / 2);
-    background->setScale(POSX, POSY);
-    play_layer->addChild(background);
+    addBackground(play_layer, "ph5_view1_background.png");
     scheduleOnce([this](float) { Start_Vocal(); }, 1.0f, "Start_Vocal");
     Create_PlayArea();
-    if (isIphone5) {
-        setScaleX(0.8f);
-        background->setScaleX(1.3f);
-    }
+    fitWideScreen();
     scheduleOnce([this](float) { EnabledKeyBack(); }, 1.0f, "EnabledKeyBack");
     scheduleOnce([this](float) { reg_touch(); }, 7.5f, "reg_touch");
     return true;
@@ -127,7 +111,7 @@ void Phase5_Ironview_1::Create_PlayArea() {
     hot_plate = HitArea::create(play_layer, 6 * SCALE_XY, 5);
     HitArea::place(hot_plate, ChoreKit::parkingSpot());
     iron_hand = createSprite(play_layer, "Common_Indication_Hand.png", ChoreKit::parkingSpot(), 5);
-    iron_sound = RubSound(this, "Iron on Cloth.mp3", 3.08f, "is_iron");
+    iron_sound = EffectPlayer(this, "Iron on Cloth.mp3", 3.08f, "is_iron");
 
     // Basket and clothes slide in together from the left edge and arrive at 1.7 s.
     clothes_basket->runAction(bw::Sequence::create(
@@ -159,33 +143,12 @@ void Phase5_Ironview_1::basketHint(float delay) {
 
 // ---- protocol -----------------------------------------------------------------------------------
 
-void Phase5_Ironview_1::Touch_Enable() {
-    SceneProtocol::Touch_Enable();
-}
-
-void Phase5_Ironview_1::Touch_Disable() {
-    SceneProtocol::Touch_Disable();
-}
-
-void Phase5_Ironview_1::Touch_Method(float seconds) {
-    SceneProtocol::Touch_Method(this, seconds);
-}
-
 void Phase5_Ironview_1::Tap_Sound() {
     SceneProtocol::playEffect("Tap Button.mp3");
 }
 
 void Phase5_Ironview_1::Start_Vocal() {
     SceneProtocol::Start_Vocal("Time to Iron the clothes.mp3");
-}
-
-void Phase5_Ironview_1::EnabledKeyBack() {
-    SceneProtocol::EnabledKeyBack(
-        this, [this](bw::EventKeyboard::KeyCode code, bw::Event* event) { onKeyReleased(code, event); });
-}
-
-void Phase5_Ironview_1::onKeyReleased(bw::EventKeyboard::KeyCode code, bw::Event*) {
-    SceneProtocol::choreBackKey(this, code);
 }
 
 void Phase5_Ironview_1::reg_touch() {
@@ -204,7 +167,7 @@ void Phase5_Ironview_1::Navigation() {
 }
 
 void Phase5_Ironview_1::is_iron() {
-    iron_sound.rearm();
+    iron_sound.release();
 }
 
 void Phase5_Ironview_1::random_appreciation() {
@@ -271,7 +234,7 @@ void Phase5_Ironview_1::ironStroke(const bw::Vec2& point) {
 
     stroke_count += 1;
     bw::logf("delay=%d", stroke_count);
-    iron_sound.rub();
+    iron_sound.play();
     if (stroke_count == kHalfIronedStroke) {
         board_clothes[board_cloth]->runAction(
             ImageChange::create(getFormatedString("ph5_view1_cloth%d_2.png", board_cloth)));

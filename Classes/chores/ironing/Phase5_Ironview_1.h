@@ -16,18 +16,16 @@
 #include <array>
 #include <string>
 
-#include "app/ToolRack.h"
-#include "engine/event.h"
+#include "app/EffectPlayer.h"
+#include "chores/ironing/IroningView.h"
 #include "engine/particle_system.h"
-#include "engine/scene.h"
 #include "engine/skeleton_animation.h"
 #include "engine/sprite.h"
 
 class HintAnimation;
 class ParticleSetup;
-class SettingPanel;
 
-class Phase5_Ironview_1 : public bw::Layer {
+class Phase5_Ironview_1 : public IroningView {
   public:
     /// A new scene holding one layer of the view; its initialiser sets Runningview to 5.
     static bw::Scene* createScene();
@@ -36,19 +34,11 @@ class Phase5_Ironview_1 : public bw::Layer {
     bool init() override;
     std::string getClassName() const override { return "Phase5_Ironview_1"; }
 
-    // ---- protocol ----
-    void Touch_Enable();
-    void Touch_Disable();
-    /// Input off for `seconds`, restarting this layer's pending unlock.
-    void Touch_Method(float seconds);
+    // ---- protocol (the rest in IroningView) ----
     /// "Tap Button.mp3".
     void Tap_Sound();
     /// "Time to Iron the clothes.mp3"; 1.0 s after the initialiser.
     void Start_Vocal();
-    /// Registers the back key; 1.0 s after the initialiser.
-    void EnabledKeyBack();
-    /// The back key: back to the level screen.
-    void onKeyReleased(bw::EventKeyboard::KeyCode code, bw::Event* event);
     /// Registers the touch listener; 7.5 s after the initialiser.
     void reg_touch();
     /// View 2, sliding in from the right in 1.0 s; 5.0 s after the fourth cloth.
@@ -64,7 +54,6 @@ class Phase5_Ironview_1 : public bw::Layer {
     void onTouchEnded(const bw::Vec2& point);
 
     // ---- what a test or a script looks at ----
-    SettingPanel* getSettingPanel() const { return setting_panel; }
     ParticleSetup* getRewardLayer() const { return reward_layer; }
     HintAnimation* getHintLayer() const { return hint_layer; }
     bw::Layer* getPlayLayer() const { return play_layer; }
@@ -103,11 +92,8 @@ class Phase5_Ironview_1 : public bw::Layer {
     void releaseIron();
     void returnCloth();
 
-    ParticleSetup* reward_layer = nullptr;
-    SettingPanel* setting_panel = nullptr;
     bw::Layer* play_layer = nullptr;
     HintAnimation* hint_layer = nullptr;
-    bw::Sprite* background = nullptr;
     bw::Sprite* iron_basket = nullptr;
     bw::Sprite* iron_table = nullptr;
     bw::Sprite* clothes_basket = nullptr;
@@ -120,7 +106,6 @@ class Phase5_Ironview_1 : public bw::Layer {
     bw::Sprite* iron_hand = nullptr;
     bw::ParticleSystem* steam = nullptr;
     bw::SkeletonAnimation* character = nullptr;
-    bw::Vec2 touch_point;
 
     int iron_grabbed = 0;
     int held_cloth = 0;
@@ -129,5 +114,5 @@ class Phase5_Ironview_1 : public bw::Layer {
     int stroke_count = 0;
     int ironed_count = 0;
     /// "Iron on Cloth.mp3", started at most once per 3.08 s while strokes go on.
-    RubSound iron_sound;
+    EffectPlayer iron_sound;
 };

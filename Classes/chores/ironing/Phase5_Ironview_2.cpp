@@ -59,43 +59,26 @@ const Swing kSwings[5] = {{325, 485, 375, 510},
 }  // namespace
 
 bw::Scene* Phase5_Ironview_2::createScene() {
-    bw::Scene* scene = bw::Scene::create();
-    if (auto* layer = Phase5_Ironview_2::create()) scene->addChild(layer);
-    return scene;
+    return sceneOf<Phase5_Ironview_2>();
 }
 
 Phase5_Ironview_2* Phase5_Ironview_2::create() {
-    auto* layer = new (std::nothrow) Phase5_Ironview_2();
-    if (!layer) return nullptr;
-    return bw::autoreleased(layer, layer->init());
+    return made(new (std::nothrow) Phase5_Ironview_2());
 }
 
 bool Phase5_Ironview_2::init() {
     if (!bw::Layer::init()) return false;
-    GoogleAnalytics::sendScreen("brindlewick : Phase5_Ironview_2");
-    demoClass::Promotion_ShowHomeScreenPopup(false);
-    demoClass::Promotion_HideMoreButton();
-    reward_layer = ParticleSetup::create();
-    addChild(reward_layer, 50);
-    setting_panel = SettingPanel::create();
-    addChild(setting_panel, 50);
-    Runningview = 5;
+    openView();
+    addRewardAndSettings();
     runAction(bw::Sequence::create(bw::DelayTime::create(0.5f),
                                    SoundAction::create("pop up Window open.mp3", 0.39f, 0)));
     // The slide-in that brings the view switches input on when it ends, after 1.0 s.
     Touch_Method(2.5f);
 
-    const bw::Size win = bw::Director::getInstance()->getWinSize();
-    background = bw::Sprite::create("phase5_v2_background.png");
-    background->setPosition(win.width / 2, win.height / 2);
-    background->setScale(POSX, POSY);
-    addChild(background);
+    addBackground(this, "phase5_v2_background.png");
     scheduleOnce([this](float) { Start_Vocal(); }, 1.0f, "Start_Vocal");
     Create_PlayArea();
-    if (isIphone5) {
-        setScaleX(0.8f);
-        background->setScaleX(1.3f);
-    }
+    fitWideScreen();
     scheduleOnce([this](float) { EnabledKeyBack(); }, 1.0f, "EnabledKeyBack");
     SceneProtocol::addTouchListener(this, &touch_point, [this](const bw::Vec2& p) { onTouchBegan(p); }, {},
                                     {});
@@ -136,18 +119,6 @@ void Phase5_Ironview_2::bringShirt() {
 
 // ---- protocol -----------------------------------------------------------------------------------
 
-void Phase5_Ironview_2::Touch_Enable() {
-    SceneProtocol::Touch_Enable();
-}
-
-void Phase5_Ironview_2::Touch_Disable() {
-    SceneProtocol::Touch_Disable();
-}
-
-void Phase5_Ironview_2::Touch_Method(float seconds) {
-    SceneProtocol::Touch_Method(this, seconds);
-}
-
 void Phase5_Ironview_2::Tap_Sound() {
     SceneProtocol::playEffect(ChoreKit::drawTwo() == 0 ? "Cloth Flap 1.mp3" : "Cloth Flap 2.mp3");
     // Called before the tap moves fold_step on: never with a final tap, never on the first shirt.
@@ -157,15 +128,6 @@ void Phase5_Ironview_2::Tap_Sound() {
 
 void Phase5_Ironview_2::Start_Vocal() {
     SceneProtocol::Start_Vocal("Let's Fold the clothes.mp3");
-}
-
-void Phase5_Ironview_2::EnabledKeyBack() {
-    SceneProtocol::EnabledKeyBack(
-        this, [this](bw::EventKeyboard::KeyCode code, bw::Event* event) { onKeyReleased(code, event); });
-}
-
-void Phase5_Ironview_2::onKeyReleased(bw::EventKeyboard::KeyCode code, bw::Event*) {
-    SceneProtocol::choreBackKey(this, code);
 }
 
 void Phase5_Ironview_2::random_appreciation() {

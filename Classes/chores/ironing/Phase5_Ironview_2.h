@@ -10,14 +10,10 @@
 #include <array>
 #include <string>
 
-#include "engine/event.h"
-#include "engine/scene.h"
+#include "chores/ironing/IroningView.h"
 #include "engine/sprite.h"
 
-class ParticleSetup;
-class SettingPanel;
-
-class Phase5_Ironview_2 : public bw::Layer {
+class Phase5_Ironview_2 : public IroningView {
   public:
     /// A new scene holding one layer of the view; its initialiser sets Runningview to 5.
     static bw::Scene* createScene();
@@ -26,19 +22,11 @@ class Phase5_Ironview_2 : public bw::Layer {
     bool init() override;
     std::string getClassName() const override { return "Phase5_Ironview_2"; }
 
-    // ---- protocol ----
-    void Touch_Enable();
-    void Touch_Disable();
-    /// Input off for `seconds`, restarting this layer's pending unlock.
-    void Touch_Method(float seconds);
+    // ---- protocol (the rest in IroningView) ----
     /// A cloth flap, now and then with "Fold Properly.mp3".
     void Tap_Sound();
     /// "Let's Fold the clothes.mp3"; 1.0 s after the initialiser.
     void Start_Vocal();
-    /// Registers the back key; 1.0 s after the initialiser.
-    void EnabledKeyBack();
-    /// The back key: back to the level screen.
-    void onKeyReleased(bw::EventKeyboard::KeyCode code, bw::Event* event);
     /// One of the seven praise voices.
     void random_appreciation();
     /// View 3, without a transition; 3.0 s after the fourth shirt.
@@ -50,7 +38,6 @@ class Phase5_Ironview_2 : public bw::Layer {
     void onTouchBegan(const bw::Vec2& point);
 
     // ---- what a test or a script looks at ----
-    SettingPanel* getSettingPanel() const { return setting_panel; }
     bw::Sprite* getFoldHand() const { return fold_hand; }
     /// By number, 1 to 4; null outside.
     bw::Sprite* getShirt(int i) const { return i >= 1 && i <= 4 ? shirts[i] : nullptr; }
@@ -73,14 +60,10 @@ class Phase5_Ironview_2 : public bw::Layer {
     void bringShirt();
     void stopHint();
 
-    SettingPanel* setting_panel = nullptr;
-    ParticleSetup* reward_layer = nullptr;
-    bw::Sprite* background = nullptr;
     std::array<bw::Sprite*, 10> shirts{};
     std::array<bw::Sprite*, 5> fold_zones{};
     bw::Sprite* fold_hand = nullptr;
     std::array<int, 10> shirt_order{};
     int shirt_turn = 0;
     int fold_step = 0;
-    bw::Vec2 touch_point;
 };

@@ -61,23 +61,16 @@ bw::FiniteTimeAction* slideToHome() {
 }  // namespace
 
 bw::Scene* Phase5_Ironview_3::createScene() {
-    bw::Scene* scene = bw::Scene::create();
-    if (auto* layer = Phase5_Ironview_3::create()) scene->addChild(layer);
-    return scene;
+    return sceneOf<Phase5_Ironview_3>();
 }
 
 Phase5_Ironview_3* Phase5_Ironview_3::create() {
-    auto* layer = new (std::nothrow) Phase5_Ironview_3();
-    if (!layer) return nullptr;
-    return bw::autoreleased(layer, layer->init());
+    return made(new (std::nothrow) Phase5_Ironview_3());
 }
 
 bool Phase5_Ironview_3::init() {
     if (!bw::Layer::init()) return false;
-    GoogleAnalytics::sendScreen("brindlewick : Phase5_Ironview_3");
-    demoClass::Promotion_ShowHomeScreenPopup(false);
-    demoClass::Promotion_HideMoreButton();
-    Runningview = 5;
+    openView();
     hint_layer = HintAnimation::create();
     addChild(hint_layer, 50);
     reward_layer = ParticleSetup::create();
@@ -88,19 +81,12 @@ bool Phase5_Ironview_3::init() {
     setting_panel = SettingPanel::create();
     addChild(setting_panel, 50);
 
-    const bw::Size win = bw::Director::getInstance()->getWinSize();
-    background = bw::Sprite::create("ph5_v3_background.png");
-    background->setPosition(win.width / 2, win.height / 2);
-    background->setScale(POSX, POSY);
-    addChild(background);
+    addBackground(this, "ph5_v3_background.png");
     scheduleOnce([this](float) { Start_Vocal(); }, 1.0f, "Start_Vocal");
     Create_PlayArea();
     // View 2 hands over with input off and no transition: this lock is what brings it back.
     Touch_Method(2.0f);
-    if (isIphone5) {
-        setScaleX(0.8f);
-        background->setScaleX(1.3f);
-    }
+    fitWideScreen();
     scheduleOnce([this](float) { EnabledKeyBack(); }, 1.0f, "EnabledKeyBack");
 
     SceneProtocol::TouchForms forms;
@@ -178,33 +164,12 @@ void Phase5_Ironview_3::shelfHint(float delay) {
 
 // ---- protocol -----------------------------------------------------------------------------------
 
-void Phase5_Ironview_3::Touch_Enable() {
-    SceneProtocol::Touch_Enable();
-}
-
-void Phase5_Ironview_3::Touch_Disable() {
-    SceneProtocol::Touch_Disable();
-}
-
-void Phase5_Ironview_3::Touch_Method(float seconds) {
-    SceneProtocol::Touch_Method(this, seconds);
-}
-
 void Phase5_Ironview_3::Tap_Sound() {
     SceneProtocol::playEffect("Tap Button.mp3");
 }
 
 void Phase5_Ironview_3::Start_Vocal() {
     SceneProtocol::Start_Vocal("Let's put the clothes in the kids kabbinet.mp3");
-}
-
-void Phase5_Ironview_3::EnabledKeyBack() {
-    SceneProtocol::EnabledKeyBack(
-        this, [this](bw::EventKeyboard::KeyCode code, bw::Event* event) { onKeyReleased(code, event); });
-}
-
-void Phase5_Ironview_3::onKeyReleased(bw::EventKeyboard::KeyCode code, bw::Event*) {
-    SceneProtocol::choreBackKey(this, code);
 }
 
 void Phase5_Ironview_3::Navigation() {

@@ -12,8 +12,7 @@
 #include <string>
 
 #include "app/GreatJobPopup.h"
-#include "engine/event.h"
-#include "engine/scene.h"
+#include "chores/ironing/IroningView.h"
 #include "engine/skeleton_animation.h"
 #include "engine/sprite.h"
 #include "paint/BoardOpener.h"
@@ -21,9 +20,8 @@
 
 class HintAnimation;
 class ParticleSetup;
-class SettingPanel;
 
-class Phase5_Ironview_3 : public bw::Layer, public PaintViewParent {
+class Phase5_Ironview_3 : public IroningView, public PaintViewParent {
   public:
     /// A new scene holding one layer of the view; its initialiser sets Runningview to 5.
     static bw::Scene* createScene();
@@ -32,19 +30,11 @@ class Phase5_Ironview_3 : public bw::Layer, public PaintViewParent {
     bool init() override;
     std::string getClassName() const override { return "Phase5_Ironview_3"; }
 
-    // ---- protocol ----
-    void Touch_Enable();
-    void Touch_Disable();
-    /// Input off for `seconds`, restarting this layer's pending unlock.
-    void Touch_Method(float seconds);
+    // ---- protocol (the rest in IroningView) ----
     /// "Tap Button.mp3".
     void Tap_Sound();
     /// "Let's put the clothes in the kids kabbinet.mp3"; 1.0 s after the initialiser.
     void Start_Vocal();
-    /// Registers the back key; 1.0 s after the initialiser.
-    void EnabledKeyBack();
-    /// The back key: ignored while the board is open, else back to the level screen.
-    void onKeyReleased(bw::EventKeyboard::KeyCode code, bw::Event* event);
     /// Back to the level screen through the round fade of 1.0 s; 11.0 s after the popup.
     void Navigation();
     /// One of the four praise voices.
@@ -64,7 +54,6 @@ class Phase5_Ironview_3 : public bw::Layer, public PaintViewParent {
     void CreateGreatJobPopup();
 
     // ---- what a test or a script looks at ----
-    SettingPanel* getSettingPanel() const { return setting_panel; }
     HintAnimation* getHintLayer() const { return hint_layer; }
     ParticleSetup* getRewardLayer() const { return reward_layer; }
     ParticleSetup* getSecondRewardLayer() const { return second_reward_layer; }
@@ -102,8 +91,6 @@ class Phase5_Ironview_3 : public bw::Layer, public PaintViewParent {
     bw::Sprite* currentDragImage() const;
 
     int paper_opened = 0;
-    SettingPanel* setting_panel = nullptr;
-    ParticleSetup* reward_layer = nullptr;
     ParticleSetup* second_reward_layer = nullptr;
     HintAnimation* hint_layer = nullptr;
     bw::SkeletonAnimation* character = nullptr;
@@ -113,7 +100,6 @@ class Phase5_Ironview_3 : public bw::Layer, public PaintViewParent {
     int glove_grabbed = 0;
     int lower_filled = 0;
     int upper_filled = 0;
-    bw::Sprite* background = nullptr;
     bw::Sprite* door = nullptr;
     bw::Sprite* door_handle = nullptr;
     bw::Sprite* door_paper = nullptr;
@@ -122,7 +108,6 @@ class Phase5_Ironview_3 : public bw::Layer, public PaintViewParent {
     bw::Sprite* stand_front = nullptr;
     std::array<bw::Sprite*, 10> gloves{};
     std::array<bw::Sprite*, 10> held_gloves{};
-    bw::Vec2 touch_point;
     bw::Sprite* photo = nullptr;
     bw::Sprite* decorated_door = nullptr;
     bw::Sprite* decorated_door_handle = nullptr;

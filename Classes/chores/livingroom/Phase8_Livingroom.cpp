@@ -6,7 +6,9 @@
 #include "app/Globals.h"
 #include "app/GoogleAnalytics.h"
 #include "app/HintAnimation.h"
+#include "app/ItemPager.h"
 #include "app/ParticleSetup.h"
+#include "app/PhotoButton.h"
 #include "app/SceneActions.h"
 #include "app/SceneProtocol.h"
 #include "app/Toolkit.h"
@@ -161,7 +163,7 @@ bool Phase8_Livingroom::init() {
     demoClass::Promotion_HideMoreButton();
     Runningview = 8;
     MainTag = 1;
-    mopSweep = SoundLatch(this, "Mop sweep.mp3", 0.63f, "appre_active", [this] { appre_active(); });
+    mopSweep = EffectPlayer(this, "Mop sweep.mp3", 0.63f, "appre_active", [this] { appre_active(); });
     settingPanel = SettingPanel::create();
     addChild(settingPanel, 50);
     Touch_Method(7.0f);
@@ -417,8 +419,7 @@ void Phase8_Livingroom::Create_PlayArea() {
             createSprite(vacuumPanel, getFormatedString("ph8_main_icon%d.png", c), bw::Vec2(0, 0), 1);
         categoryIcons[c]->setPosition(bw::Vec2(kIconPlaces[c][0], kIconPlaces[c][1]));
     }
-    categoryIcons[1]->runAction(bw::RepeatForever::create(
-        bw::Sequence::create(bw::RotateTo::create(0.5f, 5), bw::RotateTo::create(0.5f, -5))));
+    ItemPager::rock(categoryIcons[1]);
     for (int c = 1; c <= 4; ++c) itemsPerCategory[c] = 8;
     for (int c = 1; c <= 4; ++c) {
         for (int i = 1; i <= itemsPerCategory[c]; ++i) {
@@ -431,7 +432,7 @@ void Phase8_Livingroom::Create_PlayArea() {
     for (int i = 1; i <= 4; ++i) thumbnails[1][i]->setScale(1);
     SetSubPosition();
     pageUpButton = createSprite(vacuumPanel, "ph8_upbtn.png", bw::Vec2(208, 706), 1);
-    pageUpButton->setOpacity(PagedPanel::kDimmed);
+    pageUpButton->setOpacity(ItemPager::kArrowDimmed);
     pageDownButton = createSprite(vacuumPanel, "ph8_downbtn.png", bw::Vec2(209, 8), 1);
 }
 
@@ -791,16 +792,19 @@ void Phase8_Livingroom::SetSubPosition() {
                 thumbnails[c][i]->setPosition(bw::Vec2(kThumbPlaces[c][i][0], kThumbPlaces[c][i][1]));
 }
 
+std::vector<bw::Node*> Phase8_Livingroom::categoryItems(int c) const {
+    std::vector<bw::Node*> items;
+    for (int i = 1; i <= itemsPerCategory[static_cast<size_t>(c)]; ++i) items.push_back(thumbnails[c][i]);
+    return items;
+}
+
 void Phase8_Livingroom::resetpanel() {
-    for (int c = 1; c <= 4; ++c)
-        for (int i = 1; i <= itemsPerCategory[c]; ++i) thumbnails[c][i]->setScale(0);
+    for (int c = 1; c <= 4; ++c) ItemPager::hideAll(categoryItems(c));
 }
 
 void Phase8_Livingroom::ChangePanel() {
     if (MainTag < 1 || MainTag > 4) return;
-    std::vector<bw::Node*> items;
-    for (int i = 1; i <= itemsPerCategory[MainTag]; ++i) items.push_back(thumbnails[MainTag][i]);
-    PagedPanel::show(items, panelPage, 4, pageUpButton, pageDownButton);
+    ItemPager::turnTo(categoryItems(MainTag), panelPage, 4, pageUpButton, pageDownButton);
 }
 
 void Phase8_Livingroom::openVacuumLayer() {
@@ -835,14 +839,14 @@ void Phase8_Livingroom::vacuumLayerTouch(const bw::Vec2& p) {
             }
         }
     }
-    if (PagedPanel::isActiveArrow(pageDownButton, inPanel)) {
+    if (ItemPager::arrowTakes(pageDownButton, inPanel)) {
         ScaleInOutEffectOnce(pageDownButton);
         play("Other button.mp3");
         resetpanel();
         Touch_Method(0.5f);
         panelPage += 1;
         ChangePanel();
-    } else if (PagedPanel::isActiveArrow(pageUpButton, inPanel)) {
+    } else if (ItemPager::arrowTakes(pageUpButton, inPanel)) {
         ScaleInOutEffectOnce(pageUpButton);
         Touch_Method(0.5f);
         play("Other button.mp3");
@@ -861,24 +865,17 @@ void Phase8_Livingroom::vacuumLayerTouch(const bw::Vec2& p) {
 void Phase8_Livingroom::switchCategory(int c) {
     Tap_Sound();
     resetpanel();
-    pageUpButton->setOpacity(PagedPanel::kDimmed);
-    pageDownButton->setOpacity(255);
+    ItemPager::resetArrows(pageUpButton, pageDownButton);
     panelPage = 0;
     MainTag = c;
     SubTag = 1;
-    for (int k = 1; k <= 4; ++k) {
-        categoryIcons[k]->stopAllActions();
-        categoryIcons[k]->setRotation(0);
-    }
-    categoryIcons[c]->runAction(bw::RepeatForever::create(
-        bw::Sequence::create(delay(0.5f), bw::RotateTo::create(0.5f, 5), bw::RotateTo::create(0.5f, -5))));
+    for (int k = 1; k <= 4; ++k) ItemPager::calm(categoryIcons[k]);
+    ItemPager::rockAfterPause(categoryIcons[c]);
     ScaleInOutEffectOnce(categoryIcons[c]);
     for (int i = 1; i <= 4; ++i) thumbnails[c][i]->setScale(1);
     if (!categoryVoicePlayed[c]) {
         categoryVoicePlayed[c] = 1;
-        bw::AudioEngine::getInstance().stopEffect(categoryVoiceId);
-        categoryVoiceId =
-            bw::AudioEngine::getInstance().playEffect(kCategoryVoices[c], false, 1.0f, 0.0f, 1.0f);
+        categoryVoice.play(kCategoryVoices[c]);
     }
 }
 
@@ -886,21 +883,12 @@ void Phase8_Livingroom::choosePart(int c, int i, const bw::Vec2& p) {
     Tap_Sound();
     SubTag = i;
     Touch_Method(0.5f);
-    auto stillThumbs = [this, c] {
-        for (int k = 1; k <= itemsPerCategory[c]; ++k) {
-            thumbnails[c][k]->stopAllActions();
-            thumbnails[c][k]->setRotation(0);
-        }
-    };
-    stillThumbs();
-    thumbnails[c][i]->runAction(bw::RepeatForever::create(
-        bw::Sequence::create(delay(0.5f), bw::RotateTo::create(0.5f, 5), bw::RotateTo::create(0.5f, -5))));
-    TapEffect(thumbnails[c][i]);
+    ItemPager::choose(categoryItems(c), i);
     if (chosenPart[c] == i) {
         // The chosen part tapped again comes off.
         chosenPart[c] = 0;
         for (int k = 1; k <= 8; ++k) dressupParts[c][k]->setScale(0);
-        stillThumbs();
+        ItemPager::calmAll(categoryItems(c));
         return;
     }
     scheduleOnce([this](float) { random_appreciation(); }, 0.4f, "random_appreciation");
@@ -925,16 +913,14 @@ void Phase8_Livingroom::vacume_particle() {
 }
 
 void Phase8_Livingroom::takePhoto() {
-    cameraFlash->runAction(bw::Sequence::create(
-        bw::FadeTo::create(0.05f, 255),
-        bw::Spawn::create(sound("CAMERA CLICK.mp3", 0.56f), bw::FadeTo::create(0.05f, 0))));
+    PhotoButton::flash(cameraFlash);
     Touch_Method(1);
     ScaleInOutEffectOnce(saveButton);
     play("Other button.mp3");
     std::vector<bw::Node*> drawn{vacuumBoard, dressupVacuum};
     for (int k = 1; k <= 8; ++k)
         for (int c : kDrawOrder) drawn.push_back(dressupParts[c][k]);
-    PhotoCapture::take(this, drawn, 150, "CaptureImg.png");
+    PhotoButton::capture(this, drawn, drawn, bw::Vec2(0, -150));
 }
 
 void Phase8_Livingroom::Vacum_layer_done() {
@@ -1299,14 +1285,12 @@ void Phase8_Livingroom::releaseGift() {
 }
 
 void Phase8_Livingroom::random_appreciation() {
-    if (appreciationLatch) return;
-    appreciationLatch = 1;
-    scheduleOnce([this](float) { appre_active(); }, 2.5f, "appre_active");
-    SceneProtocol::random_appreciation(kPraiseVoices7);
+    SceneProtocol::random_appreciation(this, appreciationLatch, kPraiseVoices7, "appre_active",
+                                       [this] { appre_active(); });
 }
 
 void Phase8_Livingroom::appre_active() {
-    appreciationLatch = 0;
+    appreciationLatch = false;
     mopSweep.release();
 }
 

@@ -19,8 +19,10 @@
 // second finger (a board leaves multi-touch on) never strands a held item.
 #include <array>
 #include <string>
+#include <vector>
 
 #include "app/ChoreKit.h"
+#include "app/EffectPlayer.h"
 #include "app/GreatJobPopup.h"
 #include "engine/event.h"
 #include "engine/particle_system.h"
@@ -77,6 +79,8 @@ class Phase8_Livingroom : public bw::Layer, public PaintViewParent {
     void SetSubPosition();
     void resetpanel();
     void ChangePanel();
+    /// Thumbnails 1 to itemsPerCategory[c] of category `c` (1 to 4), in order.
+    std::vector<bw::Node*> categoryItems(int c) const;
     void vacume_particle();
     void Vacum_layer_done();
     void Vacum_done();
@@ -106,8 +110,8 @@ class Phase8_Livingroom : public bw::Layer, public PaintViewParent {
     int getChosenPart(int c) const { return c >= 1 && c <= 4 ? chosenPart[c] : 0; }
     int getPanelPage() const { return panelPage; }
     bool isVacuumLayerOpen() const { return vacuumLayerOpen != 0; }
-    bool isSweepLatched() const { return mopSweep.latched(); }
-    bool isAppreciationLatched() const { return appreciationLatch != 0; }
+    bool isSweepLatched() const { return mopSweep.isSpaced(); }
+    bool isAppreciationLatched() const { return appreciationLatch; }
     const bw::Vec2& getTrashHome(int i) const { return trashHome[static_cast<size_t>(i)]; }
     bw::Sprite* getRoomBackground() const { return roomBackground; }
     bw::Sprite* getBackBackground() const { return backBackground; }
@@ -218,7 +222,7 @@ class Phase8_Livingroom : public bw::Layer, public PaintViewParent {
     bw::Layer* vacuumLayer = nullptr;
     bw::SkeletonAnimation* character = nullptr;
     GreatJobPopup::Nodes popup;
-    unsigned int categoryVoiceId = 0;
+    EffectPlayer categoryVoice;  // the category voices: a new one cuts the one before
 
     // state
     int selectedTrash = 0;
@@ -229,8 +233,8 @@ class Phase8_Livingroom : public bw::Layer, public PaintViewParent {
     int cleanItWellPlayed = 0;
     int trashVoicePlayed = 0;
     int tableBackVoicePlayed = 0;
-    int appreciationLatch = 0;
-    SoundLatch mopSweep;  // the mop's sound: its restart latch and the id of the last sweep
+    bool appreciationLatch = false;
+    EffectPlayer mopSweep;  // the mop's sound: its restart latch and the id of the last sweep
     int giftDragged = 0;
 
     // the room
