@@ -39,7 +39,7 @@
 //     wait SECONDS
 //     down X Y F | move X Y F | up X Y F | cancel X Y F   one finger (0..9) at a time, as a walk
 //                                         script moves it
-//     rub X0 Y0 X1 Y1 SECONDS              down, over to the second point in the first third,
+//     rub X0 Y0 X1 Y1 SECONDS             down, over to the second point in the first third,
 //                                         scrubbing about it for the rest, up
 //     random N                            the game's random source seeded again (a walk script's
 //                                         own seed, as it plays from the level screen)
@@ -147,7 +147,8 @@ struct Options {
     int stretchCap = 700;
     /// Tours: after a chore's first stretch, back at the level screen, the chore's walk script is
     /// played from its "# from the level screen" line on (tests/fixtures/scripts/<walk>_walk.script)
-    /// and must end on the level screen with the chore's done mark.
+    /// and should end on the level screen with the chore's done mark; TourStop::walk says whether
+    /// it did.
     bool walks = false;
 };
 
@@ -156,8 +157,8 @@ struct TourStop {
     int visits = 0;
     int events = 0;      ///< played there, in all visits
     std::string screen;  ///< the screen entered, by class
-    /// Screens played on during the stretches, by class: the chore's views (and the coloring
-    /// screen), and separately the boards the chore opened (how many times each opened).
+    /// Events played on each screen during the stretches, by class (the chore's views, the
+    /// coloring screen, the boards), and how many times each board opened.
     std::map<std::string, int> views;
     std::map<std::string, int> boards;
     /// What the destination holds (aims.h): its views and its board.

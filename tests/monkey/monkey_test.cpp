@@ -343,6 +343,12 @@ TEST(Monkey, EventLinesReadBackAsWritten) {
         "background 2.5000",
         "host ScaleMyView 91",
         "host saveShareCallback",
+        "down 212.80 250.00 0",
+        "move 610.40 255.00 3",
+        "up 610.40 255.00 0",
+        "cancel 1.00 2.00 9",
+        "random 7",
+        "rub 100.00 200.00 300.00 400.00 1.0000",
     };
     for (const auto& line : good) {
         monkey::Event e;
@@ -351,8 +357,9 @@ TEST(Monkey, EventLinesReadBackAsWritten) {
         EXPECT_EQ(e.toLine(), line);
     }
     const std::vector<std::string> bad = {
-        "fly 1 2",  "tap 1 2", "drag 1 2 3 4 -1", "fingers 0 0 1 2 3", "seed -1",
-        "wait abc", "host",    "fingers 0 0"};
+        "fly 1 2",    "tap 1 2",   "drag 1 2 3 4 -1", "fingers 0 0 1 2 3", "seed -1",
+        "wait abc",   "host",      "fingers 0 0",     "down 1 2 10",       "move 1 2",
+        "up 1 2 0.5", "random -1", "rub 1 2 3 4"};
     for (const auto& line : bad) {
         monkey::Event e;
         std::string error;
