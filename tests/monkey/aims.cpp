@@ -4,6 +4,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <map>
+#include <unordered_set>
 
 #include "app/Globals.h"
 #include "app/SceneProtocol.h"
@@ -19,6 +20,8 @@
 #include "chores/ironing/Phase5_Ironview_3.h"
 #include "chores/livingroom/Phase8_Livingroom.h"
 #include "chores/toilet/Phase6_ToiletView.h"
+#include "engine/director.h"
+#include "engine/scene.h"
 #include "paint/PaintView_1.h"
 #include "paint/PaintView_2.h"
 #include "paint/SpriteFloodFill.h"
@@ -26,6 +29,51 @@
 namespace monkey {
 
 namespace {
+
+// A chore keeps pointers to nodes it has removed (an item let go and taken away, a tool gone); a
+// row must not touch those. Every row runs with the nodes of the running scene at hand, hidden
+// ones too, and looks at a node only when it is among them.
+std::unordered_set<const bw::Node*>& liveNodes() {
+    static std::unordered_set<const bw::Node*> nodes;
+    return nodes;
+}
+
+void collectLive(const bw::Node* n) {
+    liveNodes().insert(n);
+    for (const bw::Node* c : n->getChildren()) collectLive(c);
+}
+
+void refreshLive() {
+    liveNodes().clear();
+    if (bw::Scene* s = bw::Director::getInstance()->getRunningScene()) collectLive(s);
+}
+
+/// The node when it is in the running scene, else null.
+template <class T>
+T* live(T* n) {
+    return n && liveNodes().count(n) ? n : nullptr;
+}
+
+/// A row's function, run on the nodes of the running scene: what it gives is in the scene.
+ScreenAims::Pick guarded(std::vector<bw::Node*> (*pick)(bw::Node*)) {
+    return [pick](bw::Node* screen) {
+        refreshLive();
+        std::vector<bw::Node*> out;
+        for (bw::Node* n : pick(screen))
+            if (live(n)) out.push_back(n);
+        return out;
+    };
+}
+
+ScreenAims::Asks guarded(std::vector<ScreenAims::Ask> (*asks)(bw::Node*)) {
+    return [asks](bw::Node* screen) {
+        refreshLive();
+        std::vector<ScreenAims::Ask> out;
+        for (const ScreenAims::Ask& a : asks(screen))
+            if (!a.item || live(a.item)) out.push_back(a);
+        return out;
+    };
+}
 
 /// The non-null nodes of a list.
 std::vector<bw::Node*> present(std::initializer_list<bw::Node*> nodes) {
@@ -46,7 +94,8 @@ std::vector<bw::Node*> cakeItems(bw::Node* screen) {
                                               c->getDoneButton(), c->getCakeNode(c->getCurrentCake())});
         for (int s = 1; s <= 2; ++s)
             for (int i = 1; c->getPanelItem(s, i); ++i)
-                if (c->getPanelItem(s, i)->getScale() > 0) out.push_back(c->getPanelItem(s, i));
+                if (live(c->getPanelItem(s, i)) && c->getPanelItem(s, i)->getScale() > 0)
+                    out.push_back(c->getPanelItem(s, i));
         return out;
     }
     return present({c->getFlourBag(), c->getWaterJug(), c->getEgg(), c->getCocoaSpoon(), c->getChipsBox(),
@@ -69,7 +118,7 @@ using Ask = ScreenAims::Ask;
 
 /// A node's box on the screen in design units (empty for none).
 bw::Rect screenBoxOf(const bw::Node* n) {
-    if (!n || !n->getParent()) return {};
+    if (!live(n) || !n->getParent()) return {};
     const bw::Rect b = n->getBoundingBox();
     const bw::Vec2 lo = n->getParent()->convertToWorldSpace({b.getMinX(), b.getMinY()});
     const bw::Vec2 hi = n->getParent()->convertToWorldSpace({b.getMaxX(), b.getMaxY()});
@@ -102,7 +151,7 @@ bw::Rect designRect(const bw::Node* screen, float x, float y, float w, float h, 
 }
 
 bool available(const bw::Node* n) {
-    return n && n->getOpacity() == kItemAvailable && n->getScaleX() != 0;
+    return live(n) && n->getOpacity() == kItemAvailable && n->getScaleX() != 0;
 }
 
 // The dinner table, step by step: the chairs to tap; the cloth onto the table; a design of the
@@ -119,14 +168,14 @@ std::vector<Ask> dinnerAsks(bw::Node* screen) {
     out.push_back({v->getClothThumb(), under(v, v->getTableCloth(), 50), false});
     bool panelOpen = false;
     for (int k = 1; k <= 10; ++k)
-        if (v->getClothDesign(k) && v->getClothDesign(k)->getScaleX() > 0) {
+        if (live(v->getClothDesign(k)) && v->getClothDesign(k)->getScaleX() > 0) {
             out.push_back({v->getClothDesign(k), {}, false});
             panelOpen = true;
         }
     if (panelOpen) out.push_back({v->getTableCloth(), {}, false});
     for (int k = 1; k <= 2; ++k) {
         for (int j = 1; j <= 2; ++j) {
-            if (available(v->getCandle(k)) && v->getCandlePlace(j) &&
+            if (available(v->getCandle(k)) && live(v->getCandlePlace(j)) &&
                 v->getCandlePlace(j)->getScaleX() == 1.0f)
                 out.push_back({v->getCandle(k), under(v, v->getCandlePlace(j), 50), false});
             if (available(v->getBowl(k)) && v->getBowlPlace(j))
@@ -141,7 +190,7 @@ std::vector<Ask> dinnerAsks(bw::Node* screen) {
                 out.push_back({v->getSpoonThumb(k), under(v, v->getSpoonPlace(j), 50), false});
             if (available(v->getGlassPlace(j)))
                 out.push_back({v->getGlassThumb(k), under(v, v->getGlassPlace(j), 50), false});
-            if (v->getGlass(j) && v->getGlass(j)->isVisible())
+            if (live(v->getGlass(j)) && v->getGlass(j)->isVisible())
                 out.push_back({v->getJuiceThumb(k), under(v, v->getGlass(j), 50), false});
         }
     return out;
@@ -158,7 +207,7 @@ std::vector<Ask> sinkAsks(bw::Node* screen) {
     if (available(v->getSoapBottle())) return {{v->getSoapBottle(), rect(580, 243, 110, 60), false}};
     std::vector<Ask> out;
     constexpr int kSoapPoured = 2, kWaterRuns = 2;
-    if (v->getSoapBottle() && v->getSoapBottle()->getTag() == kSoapPoured && v->getSinkWater() &&
+    if (live(v->getSoapBottle()) && v->getSoapBottle()->getTag() == kSoapPoured && live(v->getSinkWater()) &&
         v->getSinkWater()->getTag() != kWaterRuns)
         for (int i = 1; i <= 2; ++i)
             if (available(v->getTap(i))) out.push_back({v->getTap(i), {}, false});
@@ -167,7 +216,7 @@ std::vector<Ask> sinkAsks(bw::Node* screen) {
             if (available(v->getDish(k))) out.push_back({v->getDish(k), rect(420, 240, 400, 160), false});
         return out;
     }
-    bw::Sprite* dish = v->getCurrentDish();
+    bw::Sprite* dish = live(v->getCurrentDish());
     if (!dish) return out;
     constexpr int kDirty = 1, kScrubbed = 3, kRinsed = 5;
     if (dish->getTag() == kDirty) {
@@ -229,7 +278,7 @@ std::vector<Ask> fridgeAsks(bw::Node* screen) {
     const auto& cleaning = f->cleaning();
     const auto& restock = f->restocking();
     std::vector<Ask> out;
-    if (door.door_closed && door.door_closed->getScaleX() != 0 && restock.bag_back &&
+    if (live(door.door_closed) && door.door_closed->getScaleX() != 0 && live(restock.bag_back) &&
         restock.bag_back->getTag() != 5)
         out.push_back({nullptr, rect(914, 207, 70, 160), false});
     // A touch takes the last food that holds it: the finger goes down where no later food lies.
@@ -255,7 +304,7 @@ std::vector<Ask> fridgeAsks(bw::Node* screen) {
     }
     if (!out.empty() && out.front().item) return out;
     for (int i = 1; i <= 12; ++i) {
-        bw::Sprite* stain = cleaning.spray_stains[static_cast<size_t>(i)];
+        bw::Sprite* stain = live(cleaning.spray_stains[static_cast<size_t>(i)]);
         if (!stain) continue;
         if (stain->getTag() == 1)
             out.push_back({cleaning.spray_bottle, shifted(f, stain, -80, -100), true});
@@ -263,15 +312,15 @@ std::vector<Ask> fridgeAsks(bw::Node* screen) {
             out.push_back({cleaning.sponge, shifted(f, stain, 0, -60), true});
     }
     if (restock.fresh_index >= 0 && static_cast<size_t>(restock.fresh_index) < restock.fresh_order.size()) {
-        bw::Sprite* food = restock.fresh_foods[static_cast<size_t>(
-            restock.fresh_order[static_cast<size_t>(restock.fresh_index)])];
+        bw::Sprite* food = live(restock.fresh_foods[static_cast<size_t>(
+            restock.fresh_order[static_cast<size_t>(restock.fresh_index)])]);
         for (int j = 1; j <= 10; ++j) {
-            bw::Sprite* hint = restock.fresh_silhouettes[static_cast<size_t>(j)];
+            bw::Sprite* hint = live(restock.fresh_silhouettes[static_cast<size_t>(j)]);
             if (food && hint && hint->getTag() == food->getTag())
                 out.push_back({food, under(f, hint, 90), false});
         }
     }
-    if (restock.bag_back && restock.bag_back->getTag() == 5 && door.door_closed &&
+    if (live(restock.bag_back) && restock.bag_back->getTag() == 5 && live(door.door_closed) &&
         door.door_closed->getScaleX() == 0)
         out.push_back({door.door_open, {}, false});
     out.push_back({f->paper().draw_paper, rect(686, 359, 140, 90), false});
@@ -460,45 +509,45 @@ std::vector<bw::Node*> livingRoomPlaces(bw::Node* screen) {
 const std::map<std::string, ScreenAims>& table() {
     static const std::map<std::string, ScreenAims> rows = {
         // The boards, over the chores that open them.
-        {"PaintView_1", {boardItems, boardPlaces, {}}},
-        {"PaintView_2", {boardItems, boardPlaces, {}}},
-        {"CookingView", {cakeItems, cakePlaces, {}}},
-        {"Phase4_FridgeView", {fridgeItems, fridgePlaces, fridgeAsks}},
-        {"Phase5_Ironview_1", {ironingItems, ironingPlaces, {}}},
-        {"Phase5_Ironview_2", {ironingItems, {}, {}}},
-        {"Phase5_Ironview_3", {ironingItems, ironingPlaces, cupboardAsks}},
+        {"PaintView_1", {guarded(boardItems), guarded(boardPlaces), {}}},
+        {"PaintView_2", {guarded(boardItems), guarded(boardPlaces), {}}},
+        {"CookingView", {guarded(cakeItems), guarded(cakePlaces), {}}},
+        {"Phase4_FridgeView", {guarded(fridgeItems), guarded(fridgePlaces), guarded(fridgeAsks)}},
+        {"Phase5_Ironview_1", {guarded(ironingItems), guarded(ironingPlaces), {}}},
+        {"Phase5_Ironview_2", {guarded(ironingItems), {}, {}}},
+        {"Phase5_Ironview_3", {guarded(ironingItems), guarded(ironingPlaces), guarded(cupboardAsks)}},
+        {"DinnerView", {{}, {}, guarded(dinnerAsks)}},
         // The sink: the tools, the taps and the dishes; the sink (drain, soap, water and rinse
         // areas lie on it) and the hand that takes the clean dish.
-        {"DinnerView", {{}, {}, dinnerAsks}},
         {"Phase2_DishCleaning_1",
-         {[](bw::Node* screen) -> std::vector<bw::Node*> {
+         {guarded(+[](bw::Node* screen) -> std::vector<bw::Node*> {
               auto* v = dynamic_cast<Phase2_DishCleaning_1*>(screen);
               if (!v) return {};
               return {v->getPlug(),  v->getSoapBottle(), v->getTap(1),  v->getTap(2),  v->getDish(1),
                       v->getDish(2), v->getDish(3),      v->getDish(4), v->getSponge()};
-          },
-          [](bw::Node* screen) -> std::vector<bw::Node*> {
+          }),
+          guarded(+[](bw::Node* screen) -> std::vector<bw::Node*> {
               auto* v = dynamic_cast<Phase2_DishCleaning_1*>(screen);
               if (!v) return {};
               return {v->getBasin(), v->getSinkWater(), v->getReceivingHand()};
-          },
-          sinkAsks}},
+          }),
+          guarded(sinkAsks)}},
         // The rack: the item in play and the paper; the rack and the glass table.
         {"Phase2_DishCleaning_2",
-         {[](bw::Node* screen) -> std::vector<bw::Node*> {
+         {guarded(+[](bw::Node* screen) -> std::vector<bw::Node*> {
               auto* v = dynamic_cast<Phase2_DishCleaning_2*>(screen);
               if (!v) return {};
               return {v->getItemInPlay(), v->getDrawingPaper()};
-          },
-          [](bw::Node* screen) -> std::vector<bw::Node*> {
+          }),
+          guarded(+[](bw::Node* screen) -> std::vector<bw::Node*> {
               auto* v = dynamic_cast<Phase2_DishCleaning_2*>(screen);
               if (!v) return {};
               return {v->getRack(), v->getGlassTable()};
-          },
-          rackAsks}},
-        {"DogCareView", {dogCareItems, dogCarePlaces, {}}},
-        {"Phase6_ToiletView", {toiletItems, toiletPlaces, {}}},
-        {"Phase8_Livingroom", {livingRoomItems, livingRoomPlaces, {}}},
+          }),
+          guarded(rackAsks)}},
+        {"DogCareView", {guarded(dogCareItems), guarded(dogCarePlaces), {}}},
+        {"Phase6_ToiletView", {guarded(toiletItems), guarded(toiletPlaces), {}}},
+        {"Phase8_Livingroom", {guarded(livingRoomItems), guarded(livingRoomPlaces), {}}},
     };
     return rows;
 }
