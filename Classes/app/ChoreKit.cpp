@@ -10,6 +10,7 @@
 #include "engine/actions_ease.h"
 #include "engine/audio_engine.h"
 #include "engine/random.h"
+#include "engine/trace.h"
 
 // ---- random draws -------------------------------------------------------------------------------
 
@@ -258,11 +259,26 @@ int SkeletonIdleLoop::drawStep() {
     if (m.sound) SceneProtocol::playEffect(m.sound);
     skeleton_->setAnimation(params_.track, m.animation, false);
     skeleton_->addAnimation(params_.track, params_.rest, params_.restLoops, 0);
-    const float wait = GetAnimationDuration(skeleton_, m.animation) +
-                       static_cast<float>(params_.restPlays) * GetAnimationDuration(skeleton_, params_.rest);
+    float wait = GetAnimationDuration(skeleton_, m.animation) +
+                 static_cast<float>(params_.restPlays) * GetAnimationDuration(skeleton_, params_.rest);
+    if (wait <= 0) {
+        // The skeleton lacks its art (a missing or broken file): a wait of 0 s would draw, and
+        // play the sound, every frame.
+        if (!warnedNoLength_) {
+            warnedNoLength_ = true;
+            bw::logf(
+                "SkeletonIdleLoop: the animations \"%s\" and \"%s\" have no length; drawing every %.1f s",
+                m.animation, params_.rest.c_str(), static_cast<double>(noLengthWait()));
+        }
+        wait = noLengthWait();
+    }
     start(wait);
     if (onDraw_) onDraw_();
     return n;
+}
+
+float SkeletonIdleLoop::noLengthWait() const {
+    return params_.pauseSeconds > 0 ? params_.pauseSeconds : 1.0f;
 }
 
 void SkeletonIdleLoop::stop() {

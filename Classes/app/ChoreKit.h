@@ -207,7 +207,9 @@ class LoopingSound {
 /// schedule on the owner node under its own key: a pause (the rest queued behind what plays, then
 /// the draw after `pauseSeconds`) and the draw (sound, animation, the rest queued `restPlays`
 /// times, the next pause after the animation and the rests). With `pauseSeconds` < 0 there is no
-/// pause step and the draw follows the draw. A lacking animation counts 0 s.
+/// pause step and the draw follows the draw. A lacking animation counts 0 s; when the whole wait of
+/// a draw comes to 0 s (a skeleton without its art), the loop logs it once and waits the pause
+/// length instead (1 s without a pause), so it never draws, nor plays its sound, every frame.
 ///
 /// The loop is a plain member of the chore layer, which is also its owner; the chore names the
 /// steps after its own callbacks and may call them itself. Its schedules point at the member, so
@@ -258,4 +260,8 @@ class SkeletonIdleLoop {
     bw::SkeletonAnimation* skeleton_ = nullptr;
     Params params_;
     std::function<void()> onDraw_;
+    bool warnedNoLength_ = false;
+
+    /// The draw's wait when the animations have no length.
+    float noLengthWait() const;
 };

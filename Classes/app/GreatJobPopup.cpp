@@ -10,11 +10,6 @@
 
 namespace {
 
-bw::FiniteTimeAction* squashAndStretch() {
-    return bw::Sequence::create(bw::ScaleTo::create(0.1f, 0.9f, 1.1f), bw::ScaleTo::create(0.1f, 1.1f, 0.9f),
-                                bw::ScaleTo::create(0.1f, 1.0f, 1.0f));
-}
-
 bw::FiniteTimeAction* jumpWithSound(const bw::Vec2& to) {
     return bw::Spawn::create(bw::JumpTo::create(0.4f, to, 30, 1),
                              SoundAction::create("character entry.mp3", 0.16f, 0));

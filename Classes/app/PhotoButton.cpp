@@ -19,6 +19,17 @@ void PhotoButton::flash(bw::Node* flashSprite) {
 bool PhotoButton::capture(bw::Node* layer, const std::vector<bw::Node*>& nodes,
                           const std::vector<bw::Node*>& shifted, const bw::Vec2& shift,
                           const std::string& fileName) {
+    const bool saved = render(layer, nodes, shifted, shift, fileName);
+    if (saved)
+        demoClass::saveToGallry(fileName);
+    else
+        bw::logLine("photo not saved: gallery skipped");
+    return saved;
+}
+
+bool PhotoButton::render(bw::Node* layer, const std::vector<bw::Node*>& nodes,
+                         const std::vector<bw::Node*>& shifted, const bw::Vec2& shift,
+                         const std::string& fileName) {
     bw::TextureCache& cache = bw::TextureCache::getInstance();
     cache.removeAllTextures();
     cache.removeUnusedTextures();
@@ -45,9 +56,5 @@ bool PhotoButton::capture(bw::Node* layer, const std::vector<bw::Node*>& nodes,
         bw::logf("photo: no render texture of %d x %d", static_cast<int>(win.width),
                  static_cast<int>(win.height));
     }
-    if (saved)
-        demoClass::saveToGallry(fileName);
-    else
-        bw::logLine("photo not saved: gallery skipped");
     return saved;
 }

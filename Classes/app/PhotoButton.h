@@ -34,4 +34,10 @@ class PhotoButton {
     static bool capture(bw::Node* layer, const std::vector<bw::Node*>& nodes,
                         const std::vector<bw::Node*>& shifted = {}, const bw::Vec2& shift = bw::Vec2(),
                         const std::string& fileName = kPhotoFile);
+    /// The picture of capture() without the gallery: the cache emptied, `nodes` rendered on `layer`
+    /// and saved as `fileName`, "=>%s" logged. The decoration boards' capture uses it as it is.
+    /// Returns whether the file was written.
+    static bool render(bw::Node* layer, const std::vector<bw::Node*>& nodes,
+                       const std::vector<bw::Node*>& shifted = {}, const bw::Vec2& shift = bw::Vec2(),
+                       const std::string& fileName = kPhotoFile);
 };

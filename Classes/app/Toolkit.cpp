@@ -9,6 +9,7 @@
 #include "engine/actions_ease.h"
 #include "engine/audio_engine.h"
 #include "engine/director.h"
+#include "engine/random.h"
 #include "engine/scene.h"
 #include "engine/skeleton_state.h"
 #include "engine/texture_cache.h"
@@ -26,6 +27,14 @@ float windowFactorY() {
 
 float windowFactorXY() {
     return (windowFactorX() + windowFactorY()) / 2;
+}
+
+bw::Vec2 P(float x, float y) {
+    return bw::Vec2(POSX * x, POSY * y);
+}
+
+float i5() {
+    return static_cast<float>(I5_Width);
 }
 
 namespace {
@@ -155,11 +164,39 @@ void ScaleInOutEffectOnce(bw::Node* node) {
     node->runAction(seq);
 }
 
+bw::Sequence* squashAndStretch() {
+    return bw::Sequence::create(bw::ScaleTo::create(0.1f, 0.9f, 1.1f), bw::ScaleTo::create(0.1f, 1.1f, 0.9f),
+                                bw::ScaleTo::create(0.1f, 1.0f, 1.0f));
+}
+
+void wobbleForever(bw::Node* button) {
+    if (!button) return;
+    const double r = bw::Random::next();
+    const float pause = static_cast<float>(0.5 + 2.0 * r / 4294967295.0);
+    button->runAction(
+        bw::RepeatForever::create(bw::Sequence::create(bw::DelayTime::create(pause), squashAndStretch())));
+}
+
+CornerButtons createCornerButtons(bw::Node* parent) {
+    CornerButtons corner;
+    corner.back = createSprite(parent, "Setting_Back.png", bw::Vec2(POSX * 55 - i5(), POSY * 690));
+    corner.language = createSprite(parent, "Setting_multi.png", bw::Vec2(145 - i5(), 690));
+    wobbleForever(corner.back);
+    wobbleForever(corner.language);
+    return corner;
+}
+
 void TapEffect(bw::Node* node) {
-    if (!node) return;
+    TapPulse(node);
+}
+
+bw::Action* TapPulse(bw::Node* node) {
+    if (!node) return nullptr;
     bw::Sequence* seq = pulse();
     seq->setTag(kTapEffectTag);
-    node->runAction(bw::EaseBackOut::create(seq));
+    bw::Action* eased = bw::EaseBackOut::create(seq);
+    node->runAction(eased);
+    return eased;
 }
 
 void TapSound() {

@@ -23,6 +23,10 @@
 #include "engine/sprite.h"
 #include "engine/texture.h"
 
+namespace bw {
+class Sequence;
+}
+
 /// Window width over the design width of its orientation (1024 landscape, 768 portrait).
 float windowFactorX();
 /// Window height over the design height of its orientation (768 landscape, 1024 portrait).
@@ -35,6 +39,11 @@ float windowFactorXY();
 #define POSX (windowFactorX())
 #define POSY (windowFactorY())
 #define SCALE_XY (windowFactorXY())
+
+/// A design point in window units: (POSX * x, POSY * y).
+bw::Vec2 P(float x, float y);
+/// The wide layout's extra width, I5_Width, as a float.
+float i5();
 
 /// Action tags of the two pulses.
 constexpr int kScaleInOutEffectTag = 5556;
@@ -84,6 +93,20 @@ bw::ParticleSystem* AddParticle(bw::Node* parent, const std::string& file, const
 void ScaleInOutEffectOnce(bw::Node* node);
 /// The same pulse (inner sequence tagged 555) inside a back-out easing.
 void TapEffect(bw::Node* node);
+/// TapEffect, returning the easing the node runs (null without a node), so that a caller can tag
+/// it and stop it early.
+bw::Action* TapPulse(bw::Node* node);
+/// Squash and stretch: scale to (0.9, 1.1), (1.1, 0.9) and back to (1, 1), 0.1 s each.
+bw::Sequence* squashAndStretch();
+/// The wobble of a corner button, for as long as it lives: a pause of 0.5 to 2.5 s, drawn once,
+/// then a squash and stretch.
+void wobbleForever(bw::Node* button);
+/// The back and language buttons in the top left corner of the front screens, each wobbling.
+struct CornerButtons {
+    bw::Sprite* back = nullptr;
+    bw::Sprite* language = nullptr;
+};
+CornerButtons createCornerButtons(bw::Node* parent);
 /// Plays "Other button.mp3" once.
 void TapSound();
 /// Plays "Tap Button.mp3" once.

@@ -1,6 +1,7 @@
 #include "paint/BoardCapture.h"
 
 #include "app/Globals.h"
+#include "app/PhotoButton.h"
 #include "app/SceneActions.h"
 #include "app/SceneProtocol.h"
 #include "app/Toolkit.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-const char* const kCaptureFile = "CaptureImg.png";
+const char* const kCaptureFile = PhotoButton::kPhotoFile;
 const char* const kFullFile = "FullIMage.png";
 const char* const kCardFile = "TovrinCardIMG.png";
 constexpr int kFullWidth = 1024;
@@ -81,29 +82,18 @@ void BoardCapture::setCloseButtonsVisible(const Parts& parts, bool visible) {
 
 std::string BoardCapture::TakePhotoForParent(const Parts& parts) {
     bw::Node* board = parts.board;
-    purgeTextureCache();
-
     const bw::Size win = bw::Director::getInstance()->getWinSize();
-    bw::RenderTexture* capture =
-        bw::RenderTexture::create(static_cast<int>(win.width), static_cast<int>(win.height));
-    bool written = false;
-    std::string picture;
     // The close buttons stay hidden until the cut picture is made too: it is drawn from the board.
     setCloseButtonsVisible(parts, false);
-    if (capture) {
-        board->addChild(capture, kOffscreenZ);
-        capture->beginWithClear(0, 0, 0, 0);
-        if (parts.canvas) capture->visitNode(parts.canvas);
-        for (bw::Node* overlay : parts.overlays)
-            if (overlay && overlay->isVisible()) capture->visitNode(overlay);
-        for (int tag = 0; tag < parts.stickerNextTag; ++tag)
-            if (bw::Node* sticker = board->getChildByTag(tag)) capture->visitNode(sticker);
-        capture->end();
-        written = capture->saveToFile(kCaptureFile, bw::RenderTexture::Format::PNG_RGBA);
-        bw::logf("=>%s", writablePath(kCaptureFile).c_str());
-        board->removeChild(capture, true);
-        picture = writablePath(kCaptureFile);
-    }
+    std::vector<bw::Node*> drawn;
+    if (parts.canvas) drawn.push_back(parts.canvas);
+    for (bw::Node* overlay : parts.overlays)
+        if (overlay && overlay->isVisible()) drawn.push_back(overlay);
+    for (int tag = 0; tag < parts.stickerNextTag; ++tag)
+        if (bw::Node* sticker = board->getChildByTag(tag)) drawn.push_back(sticker);
+    // The photo button's picture, without its trip to the gallery.
+    bool written = PhotoButton::render(board, drawn, {}, bw::Vec2(), kCaptureFile);
+    std::string picture = writablePath(kCaptureFile);
 
     if (isMaskedMode(Runningview) && parts.maskSprite) {
         written = false;

@@ -9,6 +9,7 @@
 #include "app/Toolkit.h"
 #include "app/demoClass.h"
 #include "engine/actions.h"
+#include "engine/actions_ease.h"
 #include "engine/audio_engine.h"
 #include "engine/random.h"
 #include "engine/touch.h"
@@ -59,6 +60,15 @@ const std::vector<bw::Vec2> kFiveIconPoints = {{72, 627}, {72, 496}, {78, 365}, 
 
 bool scaled(const bw::Node* node) {
     return node->getScaleX() != 0 && node->getScaleY() != 0;
+}
+
+/// Tag of an item's tap pulse, so that hiding the item can stop it.
+constexpr int kItemPulseTag = 556;
+
+/// TapEffect's pulse under a tag of the panel's: TapEffect tags only its inner sequence, which
+/// stopActionByTag does not reach.
+void pulseItem(bw::Node* item) {
+    if (bw::Action* pulse = TapPulse(item)) pulse->setTag(kItemPulseTag);
 }
 
 }  // namespace
@@ -290,8 +300,13 @@ void PaintPanel::SetSubPosition() {
 }
 
 void PaintPanel::resetpanel() {
+    // The item lock can end before a chosen item's pulse does; a pulse left running would scale
+    // the hidden item back into sight. Its wiggle and tint may go on: they do not show it.
     for (int s = 1; s <= sectionCount(); ++s)
-        for (int k = 1; k <= itemCount(s); ++k) items_[s][k]->setScale(0);
+        for (int k = 1; k <= itemCount(s); ++k) {
+            items_[s][k]->stopAllActionsByTag(kItemPulseTag);
+            items_[s][k]->setScale(0);
+        }
 }
 
 void PaintPanel::ChangePanel() {
@@ -411,7 +426,7 @@ void PaintPanel::chooseItem(int s, int k, const bw::Vec2& p) {
     lock(table_.itemLock);
     calmSection(s);
     if (s != kStickers) pausedWiggle(item);
-    TapEffect(item);
+    pulseItem(item);
     tintFlash(item);
     if (s == kBrush || s == kBucket) {
         demoClass::setMultiTouchOn(false);

@@ -14,10 +14,6 @@
 
 namespace {
 
-bw::Vec2 P(float x, float y) {
-    return {POSX * x, POSY * y};
-}
-
 bool hasLayout(int runningview) {
     return runningview == 2 || runningview == 4;
 }

@@ -47,14 +47,6 @@ double randomFraction() {
     return static_cast<double>(r) / 4294967295.0;
 }
 
-// The wobble of a corner button: a fixed pause of 0.5 to 2.5 s, drawn once, then a squash.
-void wobbleForever(bw::Node* button) {
-    const float pause = static_cast<float>(0.5 + 2.0 * randomFraction());
-    button->runAction(bw::RepeatForever::create(
-        bw::Sequence::create(bw::DelayTime::create(pause), bw::ScaleTo::create(0.1f, 0.9f, 1.1f),
-                             bw::ScaleTo::create(0.1f, 1.1f, 0.9f), bw::ScaleTo::create(0.1f, 1.0f, 1.0f))));
-}
-
 bw::EventDispatcher* dispatcher() {
     return bw::Director::getInstance()->getEventDispatcher();
 }
@@ -123,12 +115,9 @@ bool LevelScreen::init() {
     // Added after Santa, so drawn over him.
     foreground_ = createSprite(this, "LevelScreen_bg1.png", win.width / 2, win.height / 2);
 
-    back_button_ = createSprite(this, "Setting_Back.png",
-                                bw::Vec2(POSX * 55 - static_cast<float>(I5_Width), POSY * 690));
-    language_button_ =
-        createSprite(this, "Setting_multi.png", bw::Vec2(145 - static_cast<float>(I5_Width), 690));
-    wobbleForever(back_button_);
-    wobbleForever(language_button_);
+    const CornerButtons corner = createCornerButtons(this);
+    back_button_ = corner.back;
+    language_button_ = corner.language;
 
     for (int n = 1; n <= kIcons; ++n) {
         bw::Sprite* icon =

@@ -32,10 +32,6 @@ const char* const kShadowFile = "ChooseCharacter_shadow.png";
 constexpr float kEntryBusy = 4.0f;
 constexpr float kTitleTapBusy = 2.55f;
 
-bw::Vec2 P(float x, float y) {
-    return bw::Vec2(POSX * x, POSY * y);
-}
-
 // Room props, drawn in this order.
 enum class Look { Plain, PopsIn, Behind, Background };
 struct Prop {
@@ -75,12 +71,6 @@ const Letter kSubtitle[MainScreen::kSubtitleLetters] = {
 
 bw::Vec2 capStart() {
     return bw::Vec2(POSX * 274 - 600, POSY * 691 + 600);
-}
-
-// Scale to (0.9, 1.1), (1.1, 0.9) and back to (1, 1), 0.1 s each.
-bw::Sequence* squash() {
-    return bw::Sequence::create(bw::ScaleTo::create(0.1f, 0.9f, 1.1f), bw::ScaleTo::create(0.1f, 1.1f, 0.9f),
-                                bw::ScaleTo::create(0.1f, 1.0f, 1.0f));
 }
 
 // After 5.0 s: grow to 1.05, back to 1.0, rest 3.0 s, for as long as the screen lives.
@@ -182,15 +172,12 @@ void MainScreen::buildButtons() {
     playButton_->runAction(bw::Sequence::create(bw::DelayTime::create(0.3f),
                                                 bw::EaseBackOut::create(bw::ScaleTo::create(1.0f, 1.0f))));
     playButton_->runAction(
-        bw::RepeatForever::create(bw::Sequence::create(bw::DelayTime::create(1.0f), squash())));
+        bw::RepeatForever::create(bw::Sequence::create(bw::DelayTime::create(1.0f), squashAndStretch())));
 
     languageButton_ = createSprite(this, "Setting_multi.png",
                                    bw::Vec2(POSX * 175 - static_cast<float>(I5_Width), POSY * 700));
     // One draw per screen: every squash of this button waits the same time.
-    double r = bw::Random::next();
-    float wait = static_cast<float>(0.5 + 2.0 * r / 4294967295.0);
-    languageButton_->runAction(
-        bw::RepeatForever::create(bw::Sequence::create(bw::DelayTime::create(wait), squash())));
+    wobbleForever(languageButton_);
     languageButton_->runAction(bw::Sequence::create(
         bw::DelayTime::create(0.15f), bw::EaseBackOut::create(bw::ScaleTo::create(1.0f, 1.0f))));
 }

@@ -11,18 +11,6 @@
 
 namespace apptest {
 
-void AppHarness::launch() {
-    app = createGameApplication();
-    ASSERT_TRUE(app->applicationDidFinishLaunching());
-}
-
-void AppHarness::relaunch() {
-    app.reset();
-    bw::Director::getInstance()->reset();
-    bw::UserDefault::getInstance().reset();
-    launch();
-}
-
 void AppHarness::launchToMainScreen() {
     launch();
     advance(0.25);

@@ -7,16 +7,12 @@
 
 #include "engine/application.h"
 #include "engine/trace.h"
-#include "harness.h"
+#include "game_harness.h"
 
 namespace apptest {
 
-class AppHarness : public bwtest::Harness {
+class AppHarness : public bwtest::GameHarness {
   public:
-    /// Creates the application through the entry hook and runs its launch sequence.
-    void launch();
-    /// A new process on the same writable folder: the engine and the store start again from disk.
-    void relaunch();
     /// Launches and steps past the splash to the main screen.
     void launchToMainScreen();
 
@@ -27,8 +23,6 @@ class AppHarness : public bwtest::Harness {
     size_t logCount(const std::string& text) const;
     /// Number of `store` events for this key.
     size_t storeCount(const std::string& key) const;
-
-    std::unique_ptr<bw::Application> app;
 };
 
 /// Writes `text` to `name` in the writable folder (found there by asset lookups too).

@@ -253,5 +253,34 @@ TEST_F(Board1Test, AnItemTapWhileClosingDoesNothing) {
     EXPECT_EQ(opener_->calls, (std::vector<std::string>{"SetPaintPhoto", "PaintDone"}));
 }
 
+// The boards lock input longer after an item (0.6 s, 0.5 s) than its tap pulse runs (0.4 s): an
+// arrow tapped during the pulse is dropped, and once the panel pages, the chosen item stays hidden.
+TEST_F(Board1Test, OnBothBoardsTheItemLockOutlastsThePulseAndAPagedItemStaysHidden) {
+    struct Case {
+        BoardOpener::Board kind;
+        int mode;
+        double lock;
+    };
+    for (const Case c : {Case{BoardOpener::Board::One, 5, 0.6}, Case{BoardOpener::Board::Two, 4, 0.5}}) {
+        SCOPED_TRACE(c.mode);
+        opener_ = nullptr;
+        ASSERT_NE(open(c.kind, c.mode), nullptr);
+        h_.advance(3.1);
+        bw::Sprite* chosen = panel().getItem(1, 2);
+        tapItem(1, 2);
+        ASSERT_EQ(SubTag, 2);
+        h_.advance(0.25);
+        tapNode(panel().getDownArrow());
+        EXPECT_EQ(panel().getPanelPage(), 0) << "still locked";
+        h_.advance(c.lock);
+        EXPECT_FLOAT_EQ(chosen->getScaleX(), 1.0f) << "the pulse ended at the item's scale";
+        tapNode(panel().getDownArrow());
+        EXPECT_EQ(panel().getPanelPage(), 1);
+        h_.advance(1.0);
+        for (int k = 1; k <= 9; ++k)
+            EXPECT_FLOAT_EQ(panel().getItem(1, k)->getScaleX(), k >= 6 ? 1.0f : 0.0f) << k;
+    }
+}
+
 }  // namespace
 }  // namespace boardtest

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,27 +17,13 @@
 #include "paint/BoardOpener.h"
 #include "paint/PaintPanel.h"
 #include "paint/PaintViewParent.h"
-
-namespace bw {
-inline void PrintTo(const Color4B& c, std::ostream* os) {
-    *os << "(" << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ", " << int(c.a) << ")";
-}
-}  // namespace bw
+#include "pictures.h"
 
 namespace boardtest {
 
-using ColourAt = std::function<bw::Color4B(int x, int y)>;
-
-/// Writes a w x h PNG from colours given bottom-up (colourAt(x, 0) is the bottom row).
-void writePicture(const std::string& path, int w, int h, const ColourAt& colourAt);
-/// A picture file read back: size and straight RGBA pixels, (x, y) counted from the bottom row.
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgba;  // top row first, as the file keeps it
-    bool load(const std::string& path);
-    bw::Color4B at(int x, int y) const;
-};
+using bwtest::ColourAt;
+using bwtest::Picture;
+using bwtest::writePicture;
 
 class TestOpener : public bw::Layer, public PaintViewParent {
   public:

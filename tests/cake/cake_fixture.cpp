@@ -13,14 +13,8 @@
 namespace cake_test {
 
 void CakeTest::SetUp() {
-    resetGlobals();
-    I5_Width = 110;
-    Rand_char = 1;
-    installSceneReplacement();
+    ChoreTest::SetUp();
     CookingView::setCanvasFactory({});
-    bwtest::writeSkeleton(
-        "Boy_1", 100, {"body"},
-        {{"Idle", 0.5f}, {"Happy", 0.5f}, {"Sad_Step_1", 0.5f}, {"Right_Happy", 0.5f}, {"Happy_EB", 0.5f}});
     // A panel as large as its items' places, so that panel points lie on screen.
     writePng("CookPaint_panel.png", 260, 720, bw::Color4B(90, 60, 30, 255));
     std::vector<uint8_t> px;
@@ -39,6 +33,7 @@ void CakeTest::SetUp() {
 
 void CakeTest::TearDown() {
     CookingView::setCanvasFactory({});
+    ChoreTest::TearDown();
 }
 
 CookingView* CakeTest::enter() {
@@ -49,16 +44,6 @@ CookingView* CakeTest::enter() {
     h.frames(1);
     c = dynamic_cast<CookingView*>(scene->getChildren().front());
     return c;
-}
-
-double CakeTest::now() const {
-    return bw::Director::getInstance()->getTotalTime();
-}
-
-double CakeTest::timeOf(const std::string& ev, const bw::TraceFields& match, double from) const {
-    for (const auto& e : h.trace().find(ev, match))
-        if (e["t"].get<double>() >= from - 1e-9) return e["t"].get<double>();
-    return -1;
 }
 
 bw::Vec2 CakeTest::screenOfKitchen(const bw::Vec2& k) const {

@@ -11,34 +11,24 @@
 #include "chores/cake/CookingView.h"
 #include "fixtures.h"
 #include "harness.h"
+#include "play_test.h"
 
 namespace cake_test {
 
+using bwtest::kSlack;
 using bwtest::writePng;
 using bwtest::writeWav;
-
-/// One frame and a half: the slack of a time read from the trace.
-constexpr double kSlack = 1.5 / 60;
 
 /// The cake picture: kCakeW x kCakeH, light inside a dark border of kBorder pixels.
 constexpr int kCakeW = 120, kCakeH = 100, kBorder = 10;
 
-class CakeTest : public ::testing::Test {
+class CakeTest : public bwtest::ChoreTest {
   protected:
     void SetUp() override;
     void TearDown() override;
 
     /// From a level screen through the round fade into the cake; returns the layer.
     CookingView* enter();
-
-    double now() const;
-    void advanceTo(double origin, double t) { h.advance(origin + t - now()); }
-    double timeOf(const std::string& ev, const bw::TraceFields& match, double from = 0) const;
-    double soundAt(const std::string& file, double from = 0) const {
-        return timeOf("sound", {{"file", file}}, from);
-    }
-    size_t sounds(const std::string& file) const { return h.trace().count("sound", {{"file", file}}); }
-    size_t logs(const std::string& text) const { return h.trace().count("log", {{"text", text}}); }
 
     /// Where a point of the kitchen, or the centre of a node's box, stands on screen.
     bw::Vec2 screenOfKitchen(const bw::Vec2& k) const;
@@ -74,7 +64,6 @@ class CakeTest : public ::testing::Test {
     /// Everything up to the decoration table with cake 1 open.
     void toDecorating(int shape = 1);
 
-    bwtest::Harness h;
     CookingView* c = nullptr;
     /// When the cake scene started running (enter()).
     double t0 = 0;

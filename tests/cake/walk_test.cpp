@@ -16,11 +16,7 @@ TEST(CakeWalkTest, FromLaunchThroughFourCakesToTheDoneMark) {
     bwtest::Harness h;
     ASSERT_TRUE(bwtest::playWalkScript("cake_walk.script"));
 
-    std::vector<std::string> scenes;
-    for (const auto& e : h.trace().find("scene")) scenes.push_back(e["name"].get<std::string>());
-    ASSERT_GE(scenes.size(), 3u);
-    EXPECT_EQ(std::vector<std::string>(scenes.end() - 3, scenes.end()),
-              (std::vector<std::string>{"TransitionRoundFade", "CookingView", "LevelScreen"}));
+    ASSERT_TRUE(bwtest::scenesEndWith(h, {"TransitionRoundFade", "CookingView", "LevelScreen"}));
     for (const char* voice :
          {"Add some floor.mp3", "Add Some Water.mp3", "Some Egg.mp3", "Add Little Coko.mp3",
           "Hmmm Chocolate Chips.mp3", "Add Little Sugar.mp3", "Let's bit it well.mp3", "Good Choice.mp3",
@@ -30,13 +26,7 @@ TEST(CakeWalkTest, FromLaunchThroughFourCakesToTheDoneMark) {
     EXPECT_EQ(h.trace().count("sound", {{"file", "Mixture pour in Mold.mp3"}}), 4u);
     EXPECT_EQ(h.trace().count("sound", {{"file", "The Cake look so Yummy.mp3"}}), 4u);
     for (int k = 1; k <= 4; ++k) EXPECT_EQ(CompletePhasecook[k], 1) << k;
-    bw::Scene* scene = h.scene();
-    ASSERT_TRUE(scene && !scene->getChildren().empty());
-    auto* level = dynamic_cast<LevelScreen*>(scene->getChildren().front());
-    ASSERT_NE(level, nullptr);
-    const std::string file = level->getIcon(7)->getFileName();
-    const std::string done = "LevelScreen_View_7_1.png";
-    EXPECT_EQ(file.substr(file.size() - std::min(file.size(), done.size())), done);
+    EXPECT_TRUE(bwtest::iconShowsDone(bwtest::runningLevelScreen(h), 7));
 }
 
 }  // namespace

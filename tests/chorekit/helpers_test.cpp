@@ -153,5 +153,42 @@ TEST_F(HelpersTest, TheIdleLoopTellsEveryDraw) {
     EXPECT_EQ(draws, 2);
 }
 
+TEST_F(HelpersTest, AnIdleLoopOnASkeletonWithoutArtWaitsAFloorAndSaysSoOnce) {
+    // A skeleton file without animations, and one that is not there at all: every animation lasts
+    // 0 s, so the wait of each draw would be 0 s and the loop would draw, with its sound, every frame.
+    bwtest::writeSkeleton("Bare", 50, {"body"}, {});
+    struct Case {
+        const char* json;
+        float pauseSeconds;
+        size_t mostPlays;  // in 5 s: a draw at 0 s, then one a pause or 1 s
+    };
+    const Case cases[] = {
+        {"Bare.json", -1, 6},     // no pause step (the dog care's): a draw every 1 s
+        {"Nowhere.json", -1, 6},  // the file is missing
+        {"Bare.json", 1.5f, 3},   // with a pause step (the dinner's): pause 1.5 s + 1.5 s
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.json) + " pause " + std::to_string(c.pauseSeconds));
+        auto* pup = createSkeletonAnimation(layer, c.json, "Bare.atlas", 1, bw::Vec2(0, 0), 1);
+        ASSERT_NE(pup, nullptr);
+        SkeletonIdleLoop loop(layer, pup,
+                              {{{"Wag", "wag.mp3"}}, "Idle", true, 2, c.pauseSeconds, "p", "d", 1});
+        const size_t before = played("wag.mp3");
+        const size_t logsBefore = h.trace().find("log").size();
+        loop.start(0);
+        h.advance(5.0);
+        const size_t plays = played("wag.mp3") - before;
+        EXPECT_GE(plays, 2u) << "the loop goes on";
+        EXPECT_LE(plays, c.mostPlays);
+        size_t said = 0;
+        const auto logs = h.trace().find("log");
+        for (size_t i = logsBefore; i < logs.size(); ++i)
+            if (logs[i]["text"].get<std::string>().find("have no length") != std::string::npos) ++said;
+        EXPECT_EQ(said, 1u) << "logged once per loop";
+        loop.stop();
+        pup->removeFromParent();
+    }
+}
+
 }  // namespace
 }  // namespace chorekit_test

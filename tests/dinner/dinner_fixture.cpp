@@ -18,11 +18,8 @@ const bw::Color4B kPlateColours[4] = {
 // ---- the fixture --------------------------------------------------------------------------------
 
 void DinnerTest::SetUp() {
-    resetGlobals();
-    I5_Width = 110;
-    Rand_char = 1;
-    installSceneReplacement();
-    BoardOpener::setFactory([](BoardOpener::Board) -> bw::Node* { return TestBoard::create(); });
+    ChoreTest::SetUp();
+    openBoardsAs<TestBoard>();
     writeSkeleton("Dog", 100, {"body", "belt_1"},
                   {{"Idle", 1.0f},
                    {"Sleepy1", 0.5f},
@@ -34,13 +31,6 @@ void DinnerTest::SetUp() {
     // Panels as wide as the children they hold, so a tap on a child lies on the panel.
     writePng("dinner_view_Panel.png", 200, 700, bw::Color4B(90, 60, 30, 255));
     writePng("dinner_view_small_panel.png", 150, 500, bw::Color4B(90, 60, 30, 255));
-    writeSkeleton(
-        "Boy_1", 100, {"body"},
-        {{"Idle", 0.5f}, {"Happy", 0.5f}, {"Sad_Step_1", 0.5f}, {"Right_Happy", 0.5f}, {"Happy_EB", 0.5f}});
-}
-
-void DinnerTest::TearDown() {
-    BoardOpener::setFactory({});
 }
 
 DinnerView* DinnerTest::enter() {
@@ -58,25 +48,6 @@ DinnerView* DinnerTest::run() {
     h.runScene(scene);
     d = dynamic_cast<DinnerView*>(scene->getChildren().front());
     return d;
-}
-
-double DinnerTest::now() const {
-    return bw::Director::getInstance()->getTotalTime();
-}
-
-double DinnerTest::timeOf(const std::string& ev, const bw::TraceFields& match, double from) const {
-    for (const auto& e : h.trace().find(ev, match))
-        if (e["t"].get<double>() >= from - 1e-9) return e["t"].get<double>();
-    return -1;
-}
-
-bw::Vec2 DinnerTest::world(const bw::Node* node) {
-    return node->getParent()->convertToWorldSpace(node->getPosition());
-}
-
-void DinnerTest::tap(const bw::Node* node, int finger) {
-    const bw::Vec2 p = world(node);
-    h.tap(p.x, p.y, finger);
 }
 
 void DinnerTest::hold(const bw::Node* item, const bw::Node* target, int finger) {
@@ -117,7 +88,7 @@ TestBoard* DinnerTest::board() const {
 void DinnerTest::chairs() {
     while (!h.inputEnabled()) h.frames(1);
     for (int k = 1; k <= 4; ++k) {
-        tap(d->getChair(k));
+        tapNode(d->getChair(k));
         h.frames(1);
     }
     h.advance(1.2);  // the cloth thumb is in
@@ -127,14 +98,14 @@ void DinnerTest::cloth(int design) {
     put(d->getClothThumb(), d->getTableCloth());
     waitReady(d->getClothPanel());
     if (design > 5) {
-        tap(d->getPanelDown());
+        tapNode(d->getPanelDown());
         h.frames(1);
     }
     if (design > 0) {
-        tap(d->getClothDesign(design));
+        tapNode(d->getClothDesign(design));
         h.advance(0.6);
     }
-    tap(d->getPanelClose());
+    tapNode(d->getPanelClose());
     h.advance(0.1);
 }
 

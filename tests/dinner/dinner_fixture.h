@@ -13,10 +13,12 @@
 #include "engine/engine.h"
 #include "fixtures.h"
 #include "harness.h"
+#include "play_test.h"
 #include "test_board.h"
 
 namespace dinner_test {
 
+using bwtest::kSlack;
 using bwtest::writePng;
 using bwtest::writeSkeleton;
 using bwtest::writeWav;
@@ -24,34 +26,18 @@ using bwtest::writeWav;
 /// Stands in for decoration board 1.
 using bwtest::TestBoard;
 
-/// One frame and a half: the slack of a time read from the trace.
-constexpr double kSlack = 1.5 / 60;
-
 /// The four colours the test board paints, plate by plate.
 extern const bw::Color4B kPlateColours[4];
 
-class DinnerTest : public ::testing::Test {
+class DinnerTest : public bwtest::ChoreTest {
   protected:
     void SetUp() override;
-    void TearDown() override;
 
     /// From a level screen through the round fade into the dinner; returns the layer.
     DinnerView* enter();
     /// The dinner as the first scene, without a transition (the 7.0 s lock holds).
     DinnerView* run();
 
-    double now() const;
-    void advanceTo(double origin, double t) { h.advance(origin + t - now()); }
-    double timeOf(const std::string& ev, const bw::TraceFields& match, double from = 0) const;
-    double soundAt(const std::string& file, double from = 0) const {
-        return timeOf("sound", {{"file", file}}, from);
-    }
-    size_t sounds(const std::string& file) const { return h.trace().count("sound", {{"file", file}}); }
-    size_t logs(const std::string& text) const { return h.trace().count("log", {{"text", text}}); }
-
-    /// Where a node stands on screen (design units).
-    static bw::Vec2 world(const bw::Node* node);
-    void tap(const bw::Node* node, int finger = 0);
     /// Down on `item`, one move that brings the held item (drawn 50 above the finger) onto
     /// `target`, up there.
     void carry(const bw::Node* item, const bw::Node* target, int finger = 0);
@@ -81,7 +67,6 @@ class DinnerTest : public ::testing::Test {
     void toJuice();
     TestBoard* board() const;
 
-    bwtest::Harness h;
     DinnerView* d = nullptr;
 };
 

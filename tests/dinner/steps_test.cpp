@@ -75,7 +75,7 @@ TEST_F(DinnerTest, WithoutAFadeNothingAnswersForSevenSecondsThenTheBackKeyLeaves
     h.advance(0.5);
     h.key(6);
     h.advance(6.3);
-    tap(d->getChair(1));
+    tapNode(d->getChair(1));
     EXPECT_EQ(sounds("Tap Button.mp3"), 0u);
     EXPECT_FALSE(h.inputEnabled());
     h.advance(0.3);
@@ -94,19 +94,19 @@ TEST_F(DinnerTest, WithoutAFadeNothingAnswersForSevenSecondsThenTheBackKeyLeaves
 TEST_F(DinnerTest, ChairsTheVoiceOnceEveryTapCutsTheSoundsAndSendsTheCharacterOut) {
     enter();
     h.advance(0.2);
-    tap(d->getChair(1));
+    tapNode(d->getChair(1));
     EXPECT_EQ(sounds("Arrange those chairs.mp3"), 1u);
     EXPECT_EQ(d->getChair(1)->getOpacity(), kItemUsed);
     EXPECT_EQ(d->getGhostChair()->getPosition(), ChoreKit::parkingSpot());
     h.frames(2);
-    tap(d->getChair(1));  // moving, and moved: no answer
+    tapNode(d->getChair(1));  // moving, and moved: no answer
     EXPECT_EQ(sounds("Tap Button.mp3"), 1u);
     const size_t stopsBefore = h.trace().count("sound_stop", {{"reason", "all"}});
-    tap(d->getChair(2));
+    tapNode(d->getChair(2));
     EXPECT_EQ(h.trace().count("sound_stop", {{"reason", "all"}}), stopsBefore + 1);
     EXPECT_EQ(sounds("Arrange those chairs.mp3"), 1u);
-    tap(d->getChair(3));
-    tap(d->getChair(4));
+    tapNode(d->getChair(3));
+    tapNode(d->getChair(4));
     EXPECT_EQ(sounds("Very good.mp3"), 1u);
     h.advance(0.55);
     EXPECT_NEAR(d->getCharacter()->getPositionX(), 1300 + 110, 1e-3);
@@ -134,14 +134,14 @@ TEST_F(DinnerTest, ClothPanelPagesADesignFliesToTheTableAndATapBesideClosesIt) {
     EXPECT_EQ(d->getClothPanel()->getPosition(), bw::Vec2(140, 382));
     EXPECT_NEAR(soundAt("Select your favorite table mate.mp3", t0) - t0, 1.02, kSlack);
 
-    tap(d->getPanelUp());  // the page shown: dimmed, no answer
+    tapNode(d->getPanelUp());  // the page shown: dimmed, no answer
     EXPECT_FLOAT_EQ(d->getClothDesign(6)->getScale(), 0);
-    tap(d->getPanelDown());
+    tapNode(d->getPanelDown());
     EXPECT_EQ(d->getPanelDown()->getOpacity(), 150);
     EXPECT_EQ(d->getPanelUp()->getOpacity(), 255);
     for (int k = 1; k <= 10; ++k) EXPECT_FLOAT_EQ(d->getClothDesign(k)->getScale(), k > 5 ? 1.0f : 0.0f) << k;
     h.advance(0.5);
-    tap(d->getClothDesign(7));
+    tapNode(d->getClothDesign(7));
     EXPECT_EQ(sounds("Tap Button.mp3"), 4u + 3u);  // chairs, cloth, arrow, design
     EXPECT_FALSE(d->getTableCloth()->isVisible());
     h.advance(0.6);
@@ -259,7 +259,7 @@ TEST_F(DinnerTest, FourPlatesEachKeepsItsOwnPictureAndTheSpoonsComeAfterTheFourt
     advanceTo(t0, 1.6);
     EXPECT_NEAR(soundAt("pop up Window open.mp3", t0) - t0, 1.5, kSlack);
     // The board takes everything: the dinner ignores taps and the back key.
-    tap(d->getDog());
+    tapNode(d->getDog());
     h.key(6);
     h.advance(0.5);
     EXPECT_EQ(sounds("tap.mp3"), 0u);
@@ -396,7 +396,7 @@ TEST_F(DinnerTest, TheFourthPourEndsInThePopupAndTheLevelScreenMarksTheDinnerDon
 TEST_F(DinnerTest, DogTapReactsOnceThenCoolsDownAndTheClothVoiceWaitsForIt) {
     enter();
     bw::SkeletonAnimation* dog = d->getDog();
-    tap(dog);
+    tapNode(dog);
     h.advance(0.15);
     EXPECT_EQ(sounds("tap.mp3"), 1u);
     EXPECT_EQ(h.trace().count("skeleton", {{"file", "Dog.json"}, {"name", "Tap"}}), 1u);
@@ -405,11 +405,11 @@ TEST_F(DinnerTest, DogTapReactsOnceThenCoolsDownAndTheClothVoiceWaitsForIt) {
     EXPECT_TRUE(d->isScheduled("IdleAnimationCall"));
     EXPECT_FALSE(d->isScheduled("IdleAnimation"));
     h.advance(2.0);
-    tap(dog);  // within the 3 s cool-down
+    tapNode(dog);  // within the 3 s cool-down
     h.advance(0.2);
     EXPECT_EQ(sounds("tap.mp3"), 1u);
     h.advance(1.0);
-    tap(dog);
+    tapNode(dog);
     h.advance(0.2);
     EXPECT_EQ(sounds("tap.mp3"), 2u);
 
@@ -424,7 +424,7 @@ TEST_F(DinnerTest, DogTapReactsOnceThenCoolsDownAndTheClothVoiceWaitsForIt) {
     EXPECT_EQ(sounds("Spread a Table Mate.mp3"), 1u);
     h.up(world(d->getChair(4)).x, world(d->getChair(4)).y - 50);
     h.advance(0.6);
-    tap(dog);
+    tapNode(dog);
     h.advance(0.2);
     EXPECT_EQ(sounds("tap.mp3"), 2u);
 }

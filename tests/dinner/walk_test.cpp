@@ -19,15 +19,10 @@ namespace {
 
 TEST(DinnerWalkTest, FromTheLevelScreensIconToTheDoneMark) {
     bwtest::Harness h;
-    BoardOpener::setFactory({});  // the game's own boards, whatever they are
     ASSERT_TRUE(bwtest::playWalkScript("dinner_walk.script"));
 
-    std::vector<std::string> scenes;
-    for (const auto& e : h.trace().find("scene")) scenes.push_back(e["name"].get<std::string>());
-    ASSERT_GE(scenes.size(), 4u);
-    EXPECT_EQ(std::vector<std::string>(scenes.end() - 4, scenes.end()),
-              (std::vector<std::string>{"TransitionRoundFade", "DinnerView", "TransitionRoundFade",
-                                        "LevelScreen"}));
+    ASSERT_TRUE(bwtest::scenesEndWith(
+        h, {"TransitionRoundFade", "DinnerView", "TransitionRoundFade", "LevelScreen"}));
     for (const char* voice :
          {"Arrange those chairs.mp3", "Very good.mp3", "Lovely.mp3", "Arrange the plates Properly.mp3",
           "Arrange the fock and knife properly.mp3", "Everyone needs a Glass.mp3", "Serve the Juice.mp3",

@@ -9,20 +9,10 @@
 namespace dishes_test {
 
 void DishesTest::SetUp() {
-    resetGlobals();
-    I5_Width = 110;
-    Rand_char = 1;
-    installSceneReplacement();
-    BoardOpener::setFactory([](BoardOpener::Board) -> bw::Node* { return TestBoard::create(); });
-    writeSkeleton(
-        "Boy_1", 100, {"body"},
-        {{"Idle", 0.5f}, {"Happy", 0.5f}, {"Sad_Step_1", 0.5f}, {"Right_Happy", 0.5f}, {"Happy_EB", 0.5f}});
+    ChoreTest::SetUp();
+    openBoardsAs<TestBoard>();
     // The rub area, at its scale of 4, covers a whole dish.
     writePng("fire.png", 100, 100, bw::Color4B(255, 128, 0, 255));
-}
-
-void DishesTest::TearDown() {
-    BoardOpener::setFactory({});
 }
 
 void DishesTest::startFade() {
@@ -68,33 +58,10 @@ Phase2_DishCleaning_2* DishesTest::view2() const {
     return dynamic_cast<Phase2_DishCleaning_2*>(s->getChildren().front());
 }
 
-double DishesTest::now() const {
-    return bw::Director::getInstance()->getTotalTime();
-}
-
-double DishesTest::timeOf(const std::string& ev, const bw::TraceFields& match, double from) const {
-    for (const auto& e : h.trace().find(ev, match))
-        if (e["t"].get<double>() >= from - 1e-9) return e["t"].get<double>();
-    return -1;
-}
-
 const std::string& DishesTest::runningName() const {
     static std::string name;
     name = h.trace().find("scene").back()["name"].get<std::string>();
     return name;
-}
-
-bw::Vec2 DishesTest::world(const bw::Node* node) {
-    return node->getParent()->convertToWorldSpace(node->getPosition());
-}
-
-bw::Vec2 DishesTest::screen(const bw::Node* layer, const bw::Vec2& p) {
-    return layer->convertToWorldSpace(p);
-}
-
-void DishesTest::tap(const bw::Node* node, int finger) {
-    const bw::Vec2 p = world(node);
-    h.tap(p.x, p.y, finger);
 }
 
 void DishesTest::hold(const bw::Node* node, const bw::Node* layer, const bw::Vec2& to, int finger) {
@@ -137,7 +104,7 @@ void DishesTest::soapIn() {
 }
 
 void DishesTest::waterOn() {
-    tap(v1->getTap(1));
+    tapNode(v1->getTap(1));
     ASSERT_EQ(v1->getSinkWater()->getTag(), 2);
     h.advance(1.7);
 }

@@ -13,17 +13,16 @@
 #include "engine/engine.h"
 #include "fixtures.h"
 #include "harness.h"
+#include "play_test.h"
 #include "test_board.h"
 
 namespace dishes_test {
 
+using bwtest::kSlack;
 using bwtest::TestBoard;
 using bwtest::writePng;
 using bwtest::writeSkeleton;
 using bwtest::writeWav;
-
-/// One frame and a half: the slack of a time read from the trace.
-constexpr double kSlack = 1.5 / 60;
 
 // Finger points, in the view layer's space, inside the drop rectangles.
 const bw::Vec2 kDrain(635, 255);
@@ -35,10 +34,9 @@ const bw::Vec2 kRack(421, 384);
 const bw::Vec2 kGlassTable(789, 465);
 const bw::Vec2 kWall(409, 656);
 
-class DishesTest : public ::testing::Test {
+class DishesTest : public bwtest::ChoreTest {
   protected:
     void SetUp() override;
-    void TearDown() override;
 
     /// From a level screen through the round fade into view 1; t0 is its initialiser's time.
     Phase2_DishCleaning_1* enter();
@@ -51,21 +49,9 @@ class DishesTest : public ::testing::Test {
     /// The running scene's layer as view 2 (null when it is not).
     Phase2_DishCleaning_2* view2() const;
 
-    double now() const;
     void advanceTo(double t) { h.advance(t0 + t - now()); }
-    double timeOf(const std::string& ev, const bw::TraceFields& match, double from = 0) const;
-    double soundAt(const std::string& file, double from = 0) const {
-        return timeOf("sound", {{"file", file}}, from);
-    }
-    size_t sounds(const std::string& file) const { return h.trace().count("sound", {{"file", file}}); }
-    size_t logs(const std::string& text) const { return h.trace().count("log", {{"text", text}}); }
     const std::string& runningName() const;
 
-    /// Where a node stands on screen.
-    static bw::Vec2 world(const bw::Node* node);
-    /// A point of `layer`'s space on screen, as the layer stands now.
-    static bw::Vec2 screen(const bw::Node* layer, const bw::Vec2& p);
-    void tap(const bw::Node* node, int finger = 0);
     /// Down on the node, one move to the layer point `to` (the finger point decides the drop).
     void hold(const bw::Node* node, const bw::Node* layer, const bw::Vec2& to, int finger = 0);
     /// The same, and up there.
@@ -102,7 +88,6 @@ class DishesTest : public ::testing::Test {
     /// The paper onto the wall and the board grown open.
     void hangPaper();
 
-    bwtest::Harness h;
     Phase2_DishCleaning_1* v1 = nullptr;
     double t0 = 0;
 };

@@ -14,7 +14,7 @@ TEST_F(DishesTest, ALockTakenJustBeforeViewTwoDoesNotLockViewTwo) {
     wholeView1();
     h.advance(3.2);
     // The sponge taken and let go: input off for 0.5 s, past the end of view 1.
-    tap(v1->getSponge());
+    tapNode(v1->getSponge());
     EXPECT_FALSE(h.inputEnabled());
     h.advance(0.4);
     ASSERT_EQ(runningName(), "Phase2_DishCleaning_2");
@@ -29,14 +29,14 @@ TEST_F(DishesTest, TheWaterLoopPlaysOnceWhateverStartsItAgain) {
     toScrubbing();
     // Sponge releases and a clean dish each ask for the water again.
     for (int i = 0; i < 3; ++i) {
-        tap(v1->getSponge());
+        tapNode(v1->getSponge());
         h.advance(0.6);
     }
     scrubClean();
     EXPECT_EQ(h.trace().count("sound", {{"file", "Water pour in sink.mp3"}}), 1u);
     // Once all effects have stopped, the next start plays it again.
     bw::AudioEngine::getInstance().stopAllEffects();
-    tap(v1->getSponge());
+    tapNode(v1->getSponge());
     EXPECT_EQ(h.trace().count("sound", {{"file", "Water pour in sink.mp3"}, {"loop", true}}), 2u);
 }
 

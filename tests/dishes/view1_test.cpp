@@ -15,10 +15,6 @@
 namespace dishes_test {
 namespace {
 
-bw::Vec2 P(float x, float y) {
-    return bw::Vec2(POSX * x, POSY * y);
-}
-
 void expectAt(const bw::Node* n, const bw::Vec2& p) {
     EXPECT_NEAR(n->getPositionX(), p.x, 0.01);
     EXPECT_NEAR(n->getPositionY(), p.y, 0.01);
@@ -142,7 +138,7 @@ TEST_F(DishesTest, PlugSoapAndTapsInTurnTheFirstPressStartsTheWater) {
     drag(v1->getSoapBottle(), v1, kSoapTarget);
     const double pour = now();
     advanceTo(pour - t0 + 4.0);
-    tap(v1->getTap(1));
+    tapNode(v1->getTap(1));
     EXPECT_EQ(sounds("Tap Push OFF.mp3"), 0u) << "the taps wait for the bottle's tag";
     EXPECT_EQ(v1->getSoapCream()->getPercentage(), 100);
     EXPECT_GE(soundAt("Press the Tap.mp3", pour), 0);
@@ -152,7 +148,7 @@ TEST_F(DishesTest, PlugSoapAndTapsInTurnTheFirstPressStartsTheWater) {
     EXPECT_TRUE(v1->getHintHand(1)->isVisible()) << "the hands bob over the taps";
 
     const double press = now();
-    tap(v1->getTap(1));
+    tapNode(v1->getTap(1));
     EXPECT_EQ(sounds("Tap Push OFF.mp3"), 1u);
     EXPECT_EQ(h.trace().count("sound", {{"file", "Water pour in sink.mp3"}, {"loop", true}}), 1u);
     EXPECT_EQ(v1->getTap(1)->getOpacity(), kItemUsed);
@@ -166,10 +162,10 @@ TEST_F(DishesTest, PlugSoapAndTapsInTurnTheFirstPressStartsTheWater) {
     EXPECT_EQ(h.trace().count("particle", {{"file", "waterWave.plist"}, {"what", "reset"}}), 1u);
 
     // The first tap is used; the other only clicks and turns.
-    tap(v1->getTap(1));
+    tapNode(v1->getTap(1));
     EXPECT_EQ(sounds("Tap Push OFF.mp3"), 1u);
-    tap(v1->getTap(2));
-    tap(v1->getTap(2));
+    tapNode(v1->getTap(2));
+    tapNode(v1->getTap(2));
     EXPECT_EQ(sounds("Tap Push OFF.mp3"), 3u);
     EXPECT_EQ(v1->getTap(2)->getOpacity(), kItemAvailable);
     EXPECT_EQ(sounds("Put the dishes into the sink.mp3"), 1u);
@@ -188,7 +184,7 @@ TEST_F(DishesTest, BubblesRiseFromTheRunningWaterAndATouchBurstsTheNewestOnly) {
     plugIn();
     soapIn();
     const double press = now();
-    tap(v1->getTap(1));
+    tapNode(v1->getTap(1));
     advanceTo(press - t0 + 1.95);
     EXPECT_EQ(v1->getBubbleTag(), 100);
     // The draws of the first bubble, in their order: its x, its picture, its rise.
@@ -212,11 +208,11 @@ TEST_F(DishesTest, BubblesRiseFromTheRunningWaterAndATouchBurstsTheNewestOnly) {
     EXPECT_EQ(v1->getBubbleTag(), 102) << "one every 2 s";
 
     // A touch on the first bubble bursts it and nothing else; it rises on with an empty box.
-    tap(bubble);
+    tapNode(bubble);
     EXPECT_EQ(bubble->getScale(), 0);
     EXPECT_EQ(sounds("Bubble Burst.mp3"), 1u);
     EXPECT_EQ(h.trace().count("particle", {{"file", "bubbleExplode.plist"}, {"what", "create"}}), 1u);
-    tap(bubble);
+    tapNode(bubble);
     EXPECT_EQ(sounds("Bubble Burst.mp3"), 1u);
 }
 

@@ -13,10 +13,6 @@
 namespace dishes_test {
 namespace {
 
-bw::Vec2 P(float x, float y) {
-    return bw::Vec2(POSX * x, POSY * y);
-}
-
 /// Whether the hint hand stands at the start of a hint from the items' arrival place.
 bool hintShown(Phase2_DishCleaning_2* v) {
     return v->getHintLayer()->getHand()->getPosition() == bw::Vec2(103 + 50, 350);

@@ -14,15 +14,10 @@ namespace {
 
 TEST(DishesWalkTest, FromTheLevelScreensIconThroughBothViewsToTheDoneMark) {
     bwtest::Harness h;
-    BoardOpener::setFactory({});  // the game's own boards
     ASSERT_TRUE(bwtest::playWalkScript("dishes_walk.script"));
 
-    std::vector<std::string> scenes;
-    for (const auto& e : h.trace().find("scene")) scenes.push_back(e["name"].get<std::string>());
-    ASSERT_GE(scenes.size(), 5u);
-    EXPECT_EQ(std::vector<std::string>(scenes.end() - 5, scenes.end()),
-              (std::vector<std::string>{"TransitionRoundFade", "Phase2_DishCleaning_1",
-                                        "Phase2_DishCleaning_2", "TransitionRoundFade", "LevelScreen"}));
+    ASSERT_TRUE(bwtest::scenesEndWith(h, {"TransitionRoundFade", "Phase2_DishCleaning_1",
+                                          "Phase2_DishCleaning_2", "TransitionRoundFade", "LevelScreen"}));
     for (const char* voice : {"Close the plug hole.mp3", "Pore some liquid soap.mp3", "Press the Tap.mp3",
                               "Put the dishes into the sink.mp3", "Scrub the plates.mp3",
                               "All the plates are clean now,Great job.mp3", "good work.mp3"})

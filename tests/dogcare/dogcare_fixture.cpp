@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "app/SceneReplacement.h"
 #include "app/TransitionRoundFade.h"
 #include "engine/file_utils.h"
 #include "engine/trace.h"
@@ -12,55 +11,9 @@ namespace dogcare_test {
 
 namespace {
 
-std::string writable() {
-    return bw::FileUtils::instance().getWritablePath();
-}
-
-struct RigBone {
-    std::string name;
-    float x, y;
-};
-struct RigSlot {
-    std::string name;
-    float size;
-};
-
-/// "<base>.json" and "<base>.atlas": bones under the root at their points, each slot a box of its
-/// size on the root, and the animations.
-void writeRig(const std::string& base, const std::vector<RigBone>& bones, const std::vector<RigSlot>& slots,
-              const std::vector<bwtest::FixtureAnim>& anims) {
-    std::string boneList = "{\"name\":\"root\"}", slotList, skin, animations;
-    for (const RigBone& b : bones)
-        boneList += bw::formatString(",{\"name\":\"%s\",\"parent\":\"root\",\"x\":%g,\"y\":%g}",
-                                     b.name.c_str(), static_cast<double>(b.x), static_cast<double>(b.y));
-    for (const RigSlot& s : slots) {
-        if (!slotList.empty()) slotList += ",", skin += ",";
-        slotList += "{\"name\":\"" + s.name + "\",\"bone\":\"root\",\"attachment\":\"body\"}";
-        skin += bw::formatString("\"%s\":{\"body\":{\"y\":%g,\"width\":%g,\"height\":%g}}", s.name.c_str(),
-                                 static_cast<double>(s.size / 2), static_cast<double>(s.size),
-                                 static_cast<double>(s.size));
-    }
-    for (const bwtest::FixtureAnim& a : anims) {
-        if (!animations.empty()) animations += ",";
-        animations += bw::formatString(
-            "\"%s\":{\"bones\":{\"root\":{\"rotate\":[{\"time\":0,\"angle\":0},{\"time\":%g,\"angle\":0}]}}}",
-            a.name.c_str(), static_cast<double>(a.seconds));
-    }
-    const std::string json = "{\"skeleton\":{\"spine\":\"3.8.99\"},\"bones\":[" + boneList + "],\"slots\":[" +
-                             slotList + "],\"skins\":[{\"name\":\"default\",\"attachments\":{" + skin +
-                             "}}],\"animations\":{" + animations + "}}";
-    ASSERT_TRUE(bw::FileUtils::writeFileAtomically(writable() + base + ".json", json));
-    const std::string atlas =
-        base +
-        ".png\nsize: 4,4\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\n"
-        "body\n  rotate: false\n  xy: 0, 0\n  size: 4, 4\n  orig: 4, 4\n  offset: 0, 0\n"
-        "  index: -1\n";
-    ASSERT_TRUE(bw::FileUtils::writeFileAtomically(writable() + base + ".atlas", atlas));
-    bwtest::writePng(base + ".png", 4, 4, bw::Color4B(200, 200, 200, 255));
-}
-
 void writeDog() {
-    std::vector<RigSlot> slots = {{"body", 300}, {"BOWL", 10}, {"Food", 10}, {"New folder/chest_1", 10}};
+    std::vector<bwtest::FixtureSlot> slots = {
+        {"body", 300}, {"BOWL", 10}, {"Food", 10}, {"New folder/chest_1", 10}};
     for (const char* hair : {"Hair/Face_Hair", "Hair/Head_Hair", "Hair/Left_Ear_Hair",
                              "Hair/LeftBack_Leg_Hair", "Hair/LeftFront_Leg_Hair", "Hair/Right_Ear_Hair",
                              "Hair/RightBack_Leg_Hair", "Hair/RightFront_Leg_Hair"})
@@ -73,36 +26,33 @@ void writeDog() {
         for (int part = 2; part <= 6; ++part)
             slots.push_back({bw::formatString("Dressup/Dress_0%d/Cloth_0%d_%d", n, n, part), 10});
     }
-    writeRig("Dog",
-             {{"EBrow_R", -30, 250},
-              {"New folder/leg_1", -60, 40},
-              {"New folder/leg_2", 60, 40},
-              {"New folder/chest_2", 0, 120},
-              {"nose", 0, 220}},
-             slots,
-             {{"Idle", 1.0f},
-              {"Sleepy1", 0.5f},
-              {"Sleepy2", 0.5f},
-              {"Tounge", 0.5f},
-              {"Lookaround", 0.5f},
-              {"Move_Normal", 0.5f},
-              {"Tap", 0.5f},
-              {"Happy", 0.8f},
-              {"Happy_FInal", 0.8f},
-              {"Happy_EB", 0.8f},
-              {"Lookaround_Happy", 0.8f},
-              {"Move_Happy", 0.8f},
-              {"Drink", kDrinkSeconds},
-              {"Eat", kEatSeconds}});
+    bwtest::writeRig("Dog",
+                     {{"EBrow_R", -30, 250},
+                      {"New folder/leg_1", -60, 40},
+                      {"New folder/leg_2", 60, 40},
+                      {"New folder/chest_2", 0, 120},
+                      {"nose", 0, 220}},
+                     slots,
+                     {{"Idle", 1.0f},
+                      {"Sleepy1", 0.5f},
+                      {"Sleepy2", 0.5f},
+                      {"Tounge", 0.5f},
+                      {"Lookaround", 0.5f},
+                      {"Move_Normal", 0.5f},
+                      {"Tap", 0.5f},
+                      {"Happy", 0.8f},
+                      {"Happy_FInal", 0.8f},
+                      {"Happy_EB", 0.8f},
+                      {"Lookaround_Happy", 0.8f},
+                      {"Move_Happy", 0.8f},
+                      {"Drink", kDrinkSeconds},
+                      {"Eat", kEatSeconds}});
 }
 
 }  // namespace
 
 void DogCareTest::SetUp() {
-    resetGlobals();
-    I5_Width = 110;
-    Rand_char = 1;
-    installSceneReplacement();
+    ChoreTest::SetUp();
     bwtest::writePng("DC_BG.png", 1024, 768, bw::Color4B(220, 200, 160, 255));
     // The hair view's background holds every germ's loop, so a tap on a germ is not a tap outside.
     bwtest::writePng("DC_hair_zoom_BG.png", 1000, 740, bw::Color4B(120, 90, 60, 255));
@@ -110,9 +60,6 @@ void DogCareTest::SetUp() {
     writeDog();
     for (int k = 1; k <= 5; ++k)
         bwtest::writeSkeleton("germ" + std::to_string(k), 80, {"body"}, {{"Idle", 1.0f}});
-    bwtest::writeSkeleton(
-        "Boy_1", 100, {"body"},
-        {{"Idle", 0.5f}, {"Happy", 0.5f}, {"Sad_Step_1", 0.5f}, {"Right_Happy", 0.5f}, {"Happy_EB", 0.5f}});
 }
 
 DogCareView* DogCareTest::enter() {
@@ -133,16 +80,6 @@ DogCareView* DogCareTest::run() {
     return d;
 }
 
-double DogCareTest::now() const {
-    return bw::Director::getInstance()->getTotalTime();
-}
-
-double DogCareTest::timeOf(const std::string& ev, const bw::TraceFields& match, double from) const {
-    for (const auto& e : h.trace().find(ev, match))
-        if (e["t"].get<double>() >= from - 1e-5) return e["t"].get<double>();
-    return -1;
-}
-
 size_t DogCareTest::soundsLike(const std::string& prefix, double from) const {
     size_t n = 0;
     for (const auto& e : h.trace().find("sound"))
@@ -152,10 +89,6 @@ size_t DogCareTest::soundsLike(const std::string& prefix, double from) const {
 
 bw::Vec2 DogCareTest::onScreen(const bw::Vec2& p) const {
     return d->convertToWorldSpace(p);
-}
-
-bw::Vec2 DogCareTest::world(const bw::Node* node) {
-    return node->getParent()->convertToWorldSpace(node->getPosition());
 }
 
 bw::Vec2 DogCareTest::inLayer(const bw::Node* node) const {

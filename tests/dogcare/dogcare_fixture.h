@@ -14,17 +14,17 @@
 #include "engine/engine.h"
 #include "fixtures.h"
 #include "harness.h"
+#include "play_test.h"
 
 namespace dogcare_test {
 
-/// One frame and a half: the slack of a time read from the trace.
-constexpr double kSlack = 1.5 / 60;
+using bwtest::kSlack;
 
 /// Lengths of the dog's one-shots in the fixture.
 constexpr float kDrinkSeconds = 2.0f;
 constexpr float kEatSeconds = 2.0f;
 
-class DogCareTest : public ::testing::Test {
+class DogCareTest : public bwtest::ChoreTest {
   protected:
     void SetUp() override;
 
@@ -34,21 +34,11 @@ class DogCareTest : public ::testing::Test {
     /// The chore as the first scene, without a transition.
     DogCareView* run();
 
-    double now() const;
-    void advanceTo(double origin, double t) { h.advance(origin + t - now()); }
-    double timeOf(const std::string& ev, const bw::TraceFields& match, double from = 0) const;
-    double soundAt(const std::string& file, double from = 0) const {
-        return timeOf("sound", {{"file", file}}, from);
-    }
-    size_t sounds(const std::string& file) const { return h.trace().count("sound", {{"file", file}}); }
     /// Sounds whose file starts with `prefix` from `from` on.
     size_t soundsLike(const std::string& prefix, double from = 0) const;
-    size_t logs(const std::string& text) const { return h.trace().count("log", {{"text", text}}); }
 
     /// A point of the chore layer on screen (design units).
     bw::Vec2 onScreen(const bw::Vec2& layerPoint) const;
-    /// Where a node stands on screen.
-    static bw::Vec2 world(const bw::Node* node);
     /// A node's position in the chore layer's space.
     bw::Vec2 inLayer(const bw::Node* node) const;
     void down(const bw::Vec2& layerPoint, int finger = 0);
@@ -93,7 +83,6 @@ class DogCareTest : public ::testing::Test {
     void frames(int n);
     void flushWait();
 
-    bwtest::Harness h;
     DogCareView* d = nullptr;
     double t0 = 0;
     std::vector<std::string>* recorder = nullptr;

@@ -16,12 +16,8 @@ TEST(DogCareWalkTest, FromTheLevelScreensIconToTheDoneMark) {
     bwtest::Harness h;
     ASSERT_TRUE(bwtest::playWalkScript("dogcare_walk.script"));
 
-    std::vector<std::string> scenes;
-    for (const auto& e : h.trace().find("scene")) scenes.push_back(e["name"].get<std::string>());
-    ASSERT_GE(scenes.size(), 4u);
-    EXPECT_EQ(std::vector<std::string>(scenes.end() - 4, scenes.end()),
-              (std::vector<std::string>{"TransitionRoundFade", "DogCareView", "TransitionRoundFade",
-                                        "LevelScreen"}));
+    ASSERT_TRUE(bwtest::scenesEndWith(
+        h, {"TransitionRoundFade", "DogCareView", "TransitionRoundFade", "LevelScreen"}));
     for (const char* voice :
          {"The Puppy needs your Help.mp3", "Yuk.mp3", "Ohhh Jerms.mp3", "Brush it's hair.mp3",
           "Cut the Nails.mp3", "Clean that floor.mp3", "Smells Bad.mp3", "Aww Trash that Poo.mp3",
@@ -33,13 +29,7 @@ TEST(DogCareWalkTest, FromTheLevelScreensIconToTheDoneMark) {
     EXPECT_EQ(h.trace().count("sound", {{"file", "Bag Put in Dust Bin.mp3"}}), 2u);
     EXPECT_EQ(h.trace().count("sound", {{"file", "Water pour in bowl.mp3"}}), 1u);
     EXPECT_EQ(CompletePhase[2], 3);
-    bw::Scene* scene = h.scene();
-    ASSERT_TRUE(scene && !scene->getChildren().empty());
-    auto* level = dynamic_cast<LevelScreen*>(scene->getChildren().front());
-    ASSERT_NE(level, nullptr);
-    const std::string file = level->getIcon(3)->getFileName();
-    const std::string done = "LevelScreen_View_3_1.png";
-    EXPECT_EQ(file.substr(file.size() - std::min(file.size(), done.size())), done);
+    EXPECT_TRUE(bwtest::iconShowsDone(bwtest::runningLevelScreen(h), 3));
 }
 
 }  // namespace

@@ -15,12 +15,7 @@ class BoardTest : public FridgeTest {
   protected:
     void toPaper() {
         run();
-        openDoor();
-        sortAll();
-        sprayAll();
-        wipeAll();
-        restockAll();
-        closeDoor();
+        toClosedDoor();
     }
 };
 

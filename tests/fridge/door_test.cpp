@@ -123,12 +123,7 @@ INSTANTIATE_TEST_SUITE_P(All, BackKeyTest,
 
 TEST_F(FridgeTest, TheBackKeyDoesNothingUnderTheBoard) {
     run();
-    openDoor();
-    sortAll();
-    sprayAll();
-    wipeAll();
-    restockAll();
-    closeDoor();
+    toClosedDoor();
     hangPaper();
     ASSERT_NE(board(), nullptr);
     h.key(6);

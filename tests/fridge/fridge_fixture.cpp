@@ -12,19 +12,9 @@ namespace fridge_test {
 // ---- the fixture --------------------------------------------------------------------------------
 
 void FridgeTest::SetUp() {
-    resetGlobals();
-    I5_Width = 110;
-    Rand_char = 1;
-    installSceneReplacement();
-    BoardOpener::setFactory([](BoardOpener::Board) -> bw::Node* { return TestBoard::create(); });
+    ChoreTest::SetUp();
+    openBoardsAs<TestBoard>();
     writePng("fire.png", 20, 20, bw::Color4B(255, 120, 0, 255));
-    writeSkeleton(
-        "Boy_1", 100, {"body"},
-        {{"Idle", 0.5f}, {"Happy", 0.5f}, {"Sad_Step_1", 0.5f}, {"Right_Happy", 0.5f}, {"Happy_EB", 0.5f}});
-}
-
-void FridgeTest::TearDown() {
-    BoardOpener::setFactory({});
 }
 
 Phase4_FridgeView* FridgeTest::run() {
@@ -43,44 +33,6 @@ void FridgeTest::seedForLayout(int layout) {
             return;
         }
     }
-}
-
-double FridgeTest::now() const {
-    return bw::Director::getInstance()->getTotalTime();
-}
-
-double FridgeTest::timeOf(const std::string& ev, const bw::TraceFields& match, double from) const {
-    for (const auto& e : h.trace().find(ev, match))
-        if (e["t"].get<double>() >= from - 1e-9) return e["t"].get<double>();
-    return -1;
-}
-
-bw::Vec2 FridgeTest::screen(const bw::Vec2& layerPoint) const {
-    return f->convertToWorldSpace(layerPoint);
-}
-
-bw::Vec2 FridgeTest::world(const bw::Node* node) {
-    return node->getParent()->convertToWorldSpace(node->getPosition());
-}
-
-void FridgeTest::downAt(const bw::Vec2& p, int finger) {
-    const bw::Vec2 s = screen(p);
-    h.down(s.x, s.y, finger);
-}
-
-void FridgeTest::moveTo(const bw::Vec2& p, int finger) {
-    const bw::Vec2 s = screen(p);
-    h.move(s.x, s.y, finger);
-}
-
-void FridgeTest::upAt(const bw::Vec2& p, int finger) {
-    const bw::Vec2 s = screen(p);
-    h.up(s.x, s.y, finger);
-}
-
-void FridgeTest::tapAt(const bw::Vec2& p, int finger) {
-    const bw::Vec2 s = screen(p);
-    h.tap(s.x, s.y, finger);
 }
 
 void FridgeTest::downOn(const bw::Node* node, int finger) {
@@ -197,13 +149,17 @@ void FridgeTest::openLetters() {
     h.advance(0.6);
 }
 
-void FridgeTest::toLetters() {
+void FridgeTest::toClosedDoor() {
     openDoor();
     sortAll();
     sprayAll();
     wipeAll();
     restockAll();
     closeDoor();
+}
+
+void FridgeTest::toLetters() {
+    toClosedDoor();
     hangPaper();
     finishBoard(bw::Color4B(255, 0, 0, 255));
     openLetters();

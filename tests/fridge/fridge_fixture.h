@@ -12,10 +12,12 @@
 #include "engine/engine.h"
 #include "fixtures.h"
 #include "harness.h"
+#include "play_test.h"
 #include "test_board.h"
 
 namespace fridge_test {
 
+using bwtest::kSlack;
 using bwtest::writePng;
 using bwtest::writeSkeleton;
 using bwtest::writeWav;
@@ -24,35 +26,21 @@ using bwtest::writeWav;
 /// as "TovrinCardIMG.png", hands it back to its parent and removes itself 0.5 s later.
 using bwtest::TestBoard;
 
-/// One frame and a half: the slack of a time read from the trace.
-constexpr double kSlack = 1.5 / 60;
-
-class FridgeTest : public ::testing::Test {
+class FridgeTest : public bwtest::ChoreTest {
   protected:
     void SetUp() override;
-    void TearDown() override;
 
     /// The fridge as the first scene, the back key registered (1.1 s).
     Phase4_FridgeView* run();
     /// A seed whose first draw picks the food layout `layout` (1..3), set on the source.
     static void seedForLayout(int layout);
 
-    double now() const;
-    double timeOf(const std::string& ev, const bw::TraceFields& match, double from = 0) const;
-    double soundAt(const std::string& file, double from = 0) const {
-        return timeOf("sound", {{"file", file}}, from);
-    }
-    size_t sounds(const std::string& file) const { return h.trace().count("sound", {{"file", file}}); }
-    size_t logs(const std::string& text) const { return h.trace().count("log", {{"text", text}}); }
-
     /// A point of the fridge layer on screen.
-    bw::Vec2 screen(const bw::Vec2& layerPoint) const;
-    /// Where a node stands on screen.
-    static bw::Vec2 world(const bw::Node* node);
-    void downAt(const bw::Vec2& layerPoint, int finger = 0);
-    void moveTo(const bw::Vec2& layerPoint, int finger = 0);
-    void upAt(const bw::Vec2& layerPoint, int finger = 0);
-    void tapAt(const bw::Vec2& layerPoint, int finger = 0);
+    bw::Vec2 screen(const bw::Vec2& layerPoint) const { return PlayTest::screen(f, layerPoint); }
+    void downAt(const bw::Vec2& layerPoint, int finger = 0) { down(f, layerPoint, finger); }
+    void moveTo(const bw::Vec2& layerPoint, int finger = 0) { move(f, layerPoint, finger); }
+    void upAt(const bw::Vec2& layerPoint, int finger = 0) { up(f, layerPoint, finger); }
+    void tapAt(const bw::Vec2& layerPoint, int finger = 0) { tap(f, layerPoint, finger); }
     /// Down on the node where it stands.
     void downOn(const bw::Node* node, int finger = 0);
     /// Waits until input is on again.
@@ -70,13 +58,14 @@ class FridgeTest : public ::testing::Test {
     void hangPaper();  // up to the open board
     void finishBoard(const bw::Color4B& colour);
     void openLetters();
+    /// The chore up to the door closed again, the paper to hang next.
+    void toClosedDoor();
     /// Everything up to the open letter layer.
     void toLetters();
     TestBoard* board() const;
     /// The letter layer's point (its children's space, the layer's scale not applied) on screen.
     bw::Vec2 letterPoint(const bw::Node* node) const { return screen(node->getPosition()); }
 
-    bwtest::Harness h;
     Phase4_FridgeView* f = nullptr;
 };
 

@@ -16,14 +16,9 @@ namespace {
 
 TEST(FridgeWalkTest, FromTheLevelScreensIconToTheDoneMark) {
     bwtest::Harness h;
-    BoardOpener::setFactory({});  // the game's own board
     ASSERT_TRUE(bwtest::playWalkScript("fridge_walk.script"));
-    std::vector<std::string> scenes;
-    for (const auto& e : h.trace().find("scene")) scenes.push_back(e["name"].get<std::string>());
-    ASSERT_GE(scenes.size(), 4u);
-    EXPECT_EQ(std::vector<std::string>(scenes.end() - 4, scenes.end()),
-              (std::vector<std::string>{"TransitionRoundFade", "Phase4_FridgeView", "TransitionRoundFade",
-                                        "LevelScreen"}));
+    ASSERT_TRUE(bwtest::scenesEndWith(
+        h, {"TransitionRoundFade", "Phase4_FridgeView", "TransitionRoundFade", "LevelScreen"}));
     for (const char* voice :
          {"Fridge Open.mp3", "Trash the items according to the bin.mp3", "Sprinkle some water.mp3",
           "Great Job.mp3", "Wow the fridge look so clean.mp3", "Close the door.mp3", "Fridge Close.mp3",

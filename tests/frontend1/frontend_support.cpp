@@ -10,23 +10,12 @@
 #include "engine/image.h"
 #include "engine/trace.h"
 #include "engine/user_default.h"
+#include "pictures.h"
 #include "screens/LanguageSelection.h"
 #include "screens/MainScreen.h"
 #include "screens/SettingPanel.h"
 
 namespace fe1 {
-
-void Game::launch() {
-    app = createGameApplication();
-    ASSERT_TRUE(app->applicationDidFinishLaunching());
-}
-
-void Game::relaunch() {
-    app.reset();
-    bw::Director::getInstance()->reset();
-    bw::UserDefault::getInstance().reset();
-    launch();
-}
 
 void Game::launchToMainScreen() {
     launch();
@@ -82,16 +71,7 @@ bw::Vec2 worldPosition(const bw::Node* node) {
 
 void writePng(const std::string& dir, const std::string& name, int width, int height,
               const bw::Color4B& colour) {
-    std::vector<uint8_t> px(static_cast<size_t>(width) * height * 4);
-    for (size_t i = 0; i < px.size(); i += 4) {
-        px[i] = colour.r;
-        px[i + 1] = colour.g;
-        px[i + 2] = colour.b;
-        px[i + 3] = colour.a;
-    }
-    bw::Image image;
-    ASSERT_TRUE(image.initWithRawData(width, height, px.data()));
-    ASSERT_TRUE(image.saveToFile(dir + name, true));
+    bwtest::writePicture(dir + name, width, height, [colour](int, int) { return colour; });
 }
 
 void writeSkeleton(const std::string& dir, const std::string& base, float size,

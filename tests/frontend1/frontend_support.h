@@ -8,7 +8,7 @@
 #include "engine/application.h"
 #include "engine/geometry.h"
 #include "engine/node.h"
-#include "harness.h"
+#include "game_harness.h"
 
 class MainScreen;
 class SettingPanel;
@@ -16,12 +16,8 @@ class LanguageSelection;
 
 namespace fe1 {
 
-class Game : public bwtest::Harness {
+class Game : public bwtest::GameHarness {
   public:
-    /// Creates the application through the entry hook and runs its launch sequence.
-    void launch();
-    /// A new process on the same writable folder.
-    void relaunch();
     /// Launches and steps to the first frame of the main screen (the splash lasts 0.2 s).
     void launchToMainScreen();
 
@@ -40,8 +36,6 @@ class Game : public bwtest::Harness {
     size_t logCount(const std::string& text) const;
     /// Number of effects started from `file`.
     size_t soundCount(const std::string& file) const;
-
-    std::unique_ptr<bw::Application> app;
 };
 
 /// The node's position in world (design) units.

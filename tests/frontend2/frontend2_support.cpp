@@ -64,20 +64,6 @@ void ScreenTest::SetUp() {
     writeSkeleton("santa", 100, santaAnims(1.0f));
 }
 
-double ScreenTest::now() const {
-    return bw::Director::getInstance()->getTotalTime();
-}
-
-void ScreenTest::advanceTo(double origin, double t) {
-    h.advance(origin + t - now());
-}
-
-double ScreenTest::timeOf(const std::string& ev, const bw::TraceFields& match, double from) const {
-    for (const auto& e : h.trace().find(ev, match))
-        if (e["t"].get<double>() >= from - 1e-9) return e["t"].get<double>();
-    return -1;
-}
-
 std::vector<std::string> ScreenTest::sceneNames() const {
     std::vector<std::string> names;
     for (const auto& e : h.trace().find("scene")) names.push_back(e["name"].get<std::string>());

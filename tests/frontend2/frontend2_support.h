@@ -13,6 +13,7 @@
 #include "engine/scene.h"
 #include "engine/trace.h"
 #include "harness.h"
+#include "play_test.h"
 
 namespace fe2 {
 
@@ -37,10 +38,9 @@ std::vector<Anim> characterAnims(float seconds);
 /// The animations of Santa, each `seconds` long.
 std::vector<Anim> santaAnims(float seconds);
 
-/// Slack of a time read from the trace against a timeline: a frame and a half.
-constexpr double kSlack = 1.5 / 60;
+using bwtest::kSlack;
 
-class ScreenTest : public ::testing::Test {
+class ScreenTest : public bwtest::PlayTest {
   protected:
     /// Globals as launch leaves them; the four characters (200 x 200, animations of 0.5 s) and
     /// Santa (100 x 100, animations of 1.0 s) written as fixtures.
@@ -60,15 +60,6 @@ class ScreenTest : public ::testing::Test {
         return dynamic_cast<T*>(s->getChildren().front());
     }
 
-    double now() const;
-    /// Advances to `t` seconds after `origin`.
-    void advanceTo(double origin, double t);
-    /// Time of the first event of the kind at or after `from` whose fields include `match`; -1
-    /// when there is none.
-    double timeOf(const std::string& ev, const bw::TraceFields& match, double from = 0) const;
-    double soundAt(const std::string& file, double from = 0) const {
-        return timeOf("sound", {{"file", file}}, from);
-    }
     size_t soundCount(const std::string& file) const { return h.trace().count("sound", {{"file", file}}); }
     size_t hostCount(const std::string& method) const {
         return h.trace().count("host", {{"method", method}});
@@ -79,8 +70,6 @@ class ScreenTest : public ::testing::Test {
     static bw::Vec2 worldPoint(const bw::Node* node);
     /// A tap at the node's position.
     void tapNode(const bw::Node* node);
-
-    bwtest::Harness h;
 };
 
 }  // namespace fe2

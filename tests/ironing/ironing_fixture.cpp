@@ -33,20 +33,10 @@ void TestBoard::handBackAgain() {
 // ---- the fixture --------------------------------------------------------------------------------
 
 void IroningTest::SetUp() {
-    resetGlobals();
-    I5_Width = 110;
-    Rand_char = 1;
-    installSceneReplacement();
-    BoardOpener::setFactory([](BoardOpener::Board) -> bw::Node* { return TestBoard::create(); });
+    ChoreTest::SetUp();
+    openBoardsAs<TestBoard>();
     bwtest::writePng("fire.png", 20, 20, bw::Color4B(255, 0, 0, 255));
     bwtest::writeWav("Iron on Cloth.mp3", 10.0);
-    bwtest::writeSkeleton(
-        "Boy_1", 100, {"body"},
-        {{"Idle", 0.5f}, {"Happy", 0.5f}, {"Sad_Step_1", 0.5f}, {"Right_Happy", 0.5f}, {"Happy_EB", 0.5f}});
-}
-
-void IroningTest::TearDown() {
-    BoardOpener::setFactory({});
 }
 
 Phase5_Ironview_1* IroningTest::enterView1() {
@@ -82,41 +72,11 @@ Phase5_Ironview_3* IroningTest::readyView3() {
     return v3;
 }
 
-double IroningTest::now() const {
-    return bw::Director::getInstance()->getTotalTime();
-}
-
-double IroningTest::timeOf(const std::string& ev, const bw::TraceFields& match, double from) const {
-    for (const auto& e : h.trace().find(ev, match))
-        if (e["t"].get<double>() >= from - 1e-9) return e["t"].get<double>();
-    return -1;
-}
-
 std::vector<bw::Vec2> IroningTest::bursts(const bw::Node* rewardLayer) {
     std::vector<bw::Vec2> at;
     for (bw::Node* n : rewardLayer->getChildren())
         if (dynamic_cast<bw::ParticleSystem*>(n)) at.push_back(n->getPosition());
     return at;
-}
-
-void IroningTest::down(const bw::Node* layer, const bw::Vec2& p, int finger) {
-    const bw::Vec2 s = screen(layer, p);
-    h.down(s.x, s.y, finger);
-}
-
-void IroningTest::move(const bw::Node* layer, const bw::Vec2& p, int finger) {
-    const bw::Vec2 s = screen(layer, p);
-    h.move(s.x, s.y, finger);
-}
-
-void IroningTest::up(const bw::Node* layer, const bw::Vec2& p, int finger) {
-    const bw::Vec2 s = screen(layer, p);
-    h.up(s.x, s.y, finger);
-}
-
-void IroningTest::tap(const bw::Node* layer, const bw::Vec2& p, int finger) {
-    const bw::Vec2 s = screen(layer, p);
-    h.tap(s.x, s.y, finger);
 }
 
 // ---- view 1 -------------------------------------------------------------------------------------

@@ -16,9 +16,11 @@
 #include "engine/engine.h"
 #include "fixtures.h"
 #include "harness.h"
+#include "play_test.h"
 
 namespace ironing_test {
 
+using bwtest::kSlack;
 /// Stands in for decoration board 1: when closed it writes a solid picture as "CaptureImg.png",
 /// hands it back to its parent and removes itself 0.5 s later.
 class TestBoard : public bw::Layer {
@@ -33,13 +35,9 @@ class TestBoard : public bw::Layer {
     std::string path;
 };
 
-/// One frame and a half: the slack of a time read from the trace.
-constexpr double kSlack = 1.5 / 60;
-
-class IroningTest : public ::testing::Test {
+class IroningTest : public bwtest::ChoreTest {
   protected:
     void SetUp() override;
-    void TearDown() override;
 
     /// From a level screen through the round fade into view 1 (input on after the fade's 1.0 s).
     Phase5_Ironview_1* enterView1();
@@ -50,23 +48,8 @@ class IroningTest : public ::testing::Test {
     /// View 3 as the first scene, 3.7 s on: input on, the first pair waiting.
     Phase5_Ironview_3* readyView3();
 
-    double now() const;
-    void advanceTo(double origin, double t) { h.advance(origin + t - now()); }
-    double timeOf(const std::string& ev, const bw::TraceFields& match, double from = 0) const;
-    double soundAt(const std::string& file, double from = 0) const {
-        return timeOf("sound", {{"file", file}}, from);
-    }
-    size_t sounds(const std::string& file) const { return h.trace().count("sound", {{"file", file}}); }
-    size_t logs(const std::string& text) const { return h.trace().count("log", {{"text", text}}); }
-
     /// Where the reward layer's bursts stand, in the order they came.
     static std::vector<bw::Vec2> bursts(const bw::Node* rewardLayer);
-    /// Where a point of `layer`'s own space stands on screen.
-    static bw::Vec2 screen(const bw::Node* layer, const bw::Vec2& p) { return layer->convertToWorldSpace(p); }
-    void down(const bw::Node* layer, const bw::Vec2& p, int finger = 0);
-    void move(const bw::Node* layer, const bw::Vec2& p, int finger = 0);
-    void up(const bw::Node* layer, const bw::Vec2& p, int finger = 0);
-    void tap(const bw::Node* layer, const bw::Vec2& p, int finger = 0);
 
     // ---- view 1 ----
     /// Picks cloth i from the basket and moves it into the board's square, where it lands.
@@ -94,7 +77,6 @@ class IroningTest : public ::testing::Test {
     void putPair();
     TestBoard* board() const;
 
-    bwtest::Harness h;
     Phase5_Ironview_1* v1 = nullptr;
     Phase5_Ironview_2* v2 = nullptr;
     Phase5_Ironview_3* v3 = nullptr;

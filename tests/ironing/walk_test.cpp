@@ -18,13 +18,9 @@ TEST(IroningWalkTest, FromTheLevelScreensIconThroughTheThreeViewsToTheDoneMark) 
     bwtest::Harness h;
     ASSERT_TRUE(bwtest::playWalkScript("ironing_walk.script"));
 
-    std::vector<std::string> scenes;
-    for (const auto& e : h.trace().find("scene")) scenes.push_back(e["name"].get<std::string>());
-    ASSERT_GE(scenes.size(), 7u);
-    EXPECT_EQ(std::vector<std::string>(scenes.end() - 7, scenes.end()),
-              (std::vector<std::string>{"TransitionRoundFade", "Phase5_Ironview_1", "TransitionMoveInR",
-                                        "Phase5_Ironview_2", "Phase5_Ironview_3", "TransitionRoundFade",
-                                        "LevelScreen"}));
+    ASSERT_TRUE(bwtest::scenesEndWith(
+        h, {"TransitionRoundFade", "Phase5_Ironview_1", "TransitionMoveInR", "Phase5_Ironview_2",
+            "Phase5_Ironview_3", "TransitionRoundFade", "LevelScreen"}));
     EXPECT_EQ(h.trace().count("log", {{"text", "delay=116"}}), 4u) << "four clothes ironed";
     EXPECT_EQ(h.trace().count("log", {{"text", "delay=117"}}), 0u);
     for (const char* voice :
@@ -37,13 +33,7 @@ TEST(IroningWalkTest, FromTheLevelScreensIconThroughTheThreeViewsToTheDoneMark) 
     // Four clothes landed on the board and six pairs went into the cupboard.
     EXPECT_EQ(h.trace().count("sound", {{"file", "Cloth Put in Cupboard.mp3"}}), 10u);
     EXPECT_EQ(CompletePhase[4], 5);
-    bw::Scene* scene = h.scene();
-    ASSERT_TRUE(scene && !scene->getChildren().empty());
-    auto* level = dynamic_cast<LevelScreen*>(scene->getChildren().front());
-    ASSERT_NE(level, nullptr);
-    const std::string file = level->getIcon(5)->getFileName();
-    const std::string done = "LevelScreen_View_5_1.png";
-    EXPECT_EQ(file.substr(file.size() - std::min(file.size(), done.size())), done);
+    EXPECT_TRUE(bwtest::iconShowsDone(bwtest::runningLevelScreen(h), 5));
 }
 
 }  // namespace

@@ -29,20 +29,10 @@ void TestBoard::close(const bw::Color4B& colour, bool write) {
 // ---- the fixture --------------------------------------------------------------------------------
 
 void LivingroomTest::SetUp() {
-    resetGlobals();
-    I5_Width = 110;
-    Rand_char = 1;
-    installSceneReplacement();
-    BoardOpener::setFactory([](BoardOpener::Board) -> bw::Node* { return TestBoard::create(); });
-    writeSkeleton(
-        "Boy_1", 100, {"body"},
-        {{"Idle", 0.5f}, {"Happy", 0.5f}, {"Sad_Step_1", 0.5f}, {"Right_Happy", 0.5f}, {"Happy_EB", 0.5f}});
+    ChoreTest::SetUp();
+    openBoardsAs<TestBoard>();
     // A panel tall enough that its items and arrows lie on screen: its origin is (20, 22).
     writePng("phase8_Main_panel.png", 250, 720, bw::Color4B(90, 60, 30, 255));
-}
-
-void LivingroomTest::TearDown() {
-    BoardOpener::setFactory({});
 }
 
 Phase8_Livingroom* LivingroomTest::enter(uint32_t seed) {
@@ -58,45 +48,6 @@ Phase8_Livingroom* LivingroomTest::ready(uint32_t seed) {
     enter(seed);
     h.advance(8.1);
     return r;
-}
-
-double LivingroomTest::now() const {
-    return bw::Director::getInstance()->getTotalTime();
-}
-
-double LivingroomTest::timeOf(const std::string& ev, const bw::TraceFields& match, double from) const {
-    for (const auto& e : h.trace().find(ev, match))
-        if (e["t"].get<double>() >= from - 1e-9) return e["t"].get<double>();
-    return -1;
-}
-
-bw::Vec2 LivingroomTest::screen(const bw::Vec2& p) const {
-    return r->convertToWorldSpace(p);
-}
-
-void LivingroomTest::down(const bw::Vec2& p, int finger) {
-    const bw::Vec2 s = screen(p);
-    h.down(s.x, s.y, finger);
-}
-
-void LivingroomTest::move(const bw::Vec2& p, int finger) {
-    const bw::Vec2 s = screen(p);
-    h.move(s.x, s.y, finger);
-}
-
-void LivingroomTest::up(const bw::Vec2& p, int finger) {
-    const bw::Vec2 s = screen(p);
-    h.up(s.x, s.y, finger);
-}
-
-void LivingroomTest::tap(const bw::Vec2& p, int finger) {
-    const bw::Vec2 s = screen(p);
-    h.tap(s.x, s.y, finger);
-}
-
-void LivingroomTest::tapNode(const bw::Node* node) {
-    const bw::Vec2 w = node->getParent()->convertToWorldSpace(node->getPosition());
-    h.tap(w.x, w.y);
 }
 
 void LivingroomTest::drag(const bw::Vec2& from, const bw::Vec2& to) {

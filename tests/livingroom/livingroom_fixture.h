@@ -12,9 +12,11 @@
 #include "engine/engine.h"
 #include "fixtures.h"
 #include "harness.h"
+#include "play_test.h"
 
 namespace livingroom_test {
 
+using bwtest::kSlack;
 using bwtest::writePng;
 using bwtest::writeSkeleton;
 using bwtest::writeWav;
@@ -29,18 +31,15 @@ class TestBoard : public bw::Layer {
     void close(const bw::Color4B& colour, bool write = true);
 };
 
-constexpr double kSlack = 1.5 / 60;
-
 /// The node stands at the room point (within the rounding of a touch carried through the squeeze).
 inline void expectAt(const bw::Node* node, const bw::Vec2& p) {
     EXPECT_NEAR(node->getPositionX(), p.x, 1e-3);
     EXPECT_NEAR(node->getPositionY(), p.y, 1e-3);
 }
 
-class LivingroomTest : public ::testing::Test {
+class LivingroomTest : public bwtest::ChoreTest {
   protected:
     void SetUp() override;
-    void TearDown() override;
 
     /// From a level screen through the round fade into the room (the initialiser runs now);
     /// returns the layer. A seed other than 0 seeds the random source just before the room.
@@ -48,22 +47,12 @@ class LivingroomTest : public ::testing::Test {
     /// enter(), then waits until the room answers touches and the bag stands (8.1 s).
     Phase8_Livingroom* ready(uint32_t seed = 0);
 
-    double now() const;
-    void advanceTo(double origin, double t) { h.advance(origin + t - now()); }
-    double timeOf(const std::string& ev, const bw::TraceFields& match, double from = 0) const;
-    double soundAt(const std::string& file, double from = 0) const {
-        return timeOf("sound", {{"file", file}}, from);
-    }
-    size_t sounds(const std::string& file) const { return h.trace().count("sound", {{"file", file}}); }
-
     // Touches at the room's design points.
-    bw::Vec2 screen(const bw::Vec2& roomPoint) const;
-    void down(const bw::Vec2& p, int finger = 0);
-    void move(const bw::Vec2& p, int finger = 0);
-    void up(const bw::Vec2& p, int finger = 0);
-    void tap(const bw::Vec2& p, int finger = 0);
-    /// A tap on a node of the room, at its position.
-    void tapNode(const bw::Node* node);
+    bw::Vec2 screen(const bw::Vec2& roomPoint) const { return PlayTest::screen(r, roomPoint); }
+    void down(const bw::Vec2& p, int finger = 0) { PlayTest::down(r, p, finger); }
+    void move(const bw::Vec2& p, int finger = 0) { PlayTest::move(r, p, finger); }
+    void up(const bw::Vec2& p, int finger = 0) { PlayTest::up(r, p, finger); }
+    void tap(const bw::Vec2& p, int finger = 0) { PlayTest::tap(r, p, finger); }
     /// Down at `from`, one move to `to`, up there.
     void drag(const bw::Vec2& from, const bw::Vec2& to);
     /// A point of the vacuum panel (its own space) in the room's points.
@@ -91,7 +80,6 @@ class LivingroomTest : public ::testing::Test {
     /// Where the test mop head, which hangs to the right of the finger, wipes puddle i from.
     bw::Vec2 mopPointFor(int i, int k = 0) const;
 
-    bwtest::Harness h;
     Phase8_Livingroom* r = nullptr;
 };
 

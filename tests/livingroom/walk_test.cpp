@@ -19,12 +19,8 @@ TEST(LivingroomWalkTest, FromTheLevelScreensIconToTheDoneMark) {
     bwtest::Harness h;
     ASSERT_TRUE(bwtest::playWalkScript("livingroom_walk.script"));
 
-    std::vector<std::string> scenes;
-    for (const auto& e : h.trace().find("scene")) scenes.push_back(e["name"].get<std::string>());
-    ASSERT_GE(scenes.size(), 4u);
-    EXPECT_EQ(std::vector<std::string>(scenes.end() - 4, scenes.end()),
-              (std::vector<std::string>{"TransitionRoundFade", "Phase8_Livingroom", "TransitionRoundFade",
-                                        "LevelScreen"}));
+    ASSERT_TRUE(bwtest::scenesEndWith(
+        h, {"TransitionRoundFade", "Phase8_Livingroom", "TransitionRoundFade", "LevelScreen"}));
     for (const char* voice :
          {"Trash the unwanted items.mp3", "Put the trash bag in the dustbin.mp3",
           "Pick the table and put it on the sofa.mp3", "Choose your favorite object.mp3",
@@ -37,11 +33,7 @@ TEST(LivingroomWalkTest, FromTheLevelScreensIconToTheDoneMark) {
     EXPECT_EQ(h.trace().count("sound", {{"file", "pop up Window close.mp3"}}), 3u)
         << "the board, the vacuum layer and the popup close";
     EXPECT_EQ(CompletePhase[7], 8);
-    bw::Scene* scene = h.scene();
-    ASSERT_TRUE(scene && !scene->getChildren().empty());
-    auto* level = dynamic_cast<LevelScreen*>(scene->getChildren().front());
-    ASSERT_NE(level, nullptr);
-    EXPECT_TRUE(bwtest::endsWith(level->getIcon(8)->getFileName(), "LevelScreen_View_8_1.png"));
+    EXPECT_TRUE(bwtest::iconShowsDone(bwtest::runningLevelScreen(h), 8));
 }
 
 }  // namespace

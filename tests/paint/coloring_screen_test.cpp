@@ -1,6 +1,7 @@
 // The coloring screen on a small page of two areas split by one outline: its opening, bucket fills
 // on a drag, at a release over the panel and under the finger while the banner squeezes the scene,
-// the photo, a photo that cannot be written, cheers, and a tap during the exit.
+// the photo, a photo that cannot be written, cheers, a tap during the exit, and a page or section
+// turned while a chosen item still pulses.
 #include <filesystem>
 
 #include "app/Globals.h"
@@ -210,6 +211,37 @@ TEST_F(ColoringScreenTest, AnItemTappedDuringTheExitIsIgnoredAndInputStaysOn) {
     EXPECT_TRUE(h.inputEnabled());
     EXPECT_NEAR(timeOf("sound", {{"file", "pop up Window close.mp3"}}) - t0, 0.2, kSlack);
     screen->release();
+}
+
+// The item lock (0.2 s) ends before the item's tap pulse (0.4 s): the child may page or open
+// another section while the pulse runs, and the items hidden then stay hidden.
+TEST_F(ColoringScreenTest, AnItemHiddenWhileItsTapPulseRunsStaysHidden) {
+    struct Case {
+        const char* name;
+        bool page;  // the down arrow, else the bucket section
+        int section;
+        int firstShown, lastShown;
+    };
+    for (const Case c : {Case{"paging down", true, 1, 6, 9}, Case{"opening the bucket", false, 2, 1, 6}}) {
+        SCOPED_TRACE(c.name);
+        MainPaintView* screen = coloringScreen();
+        PaintPanel& panel = screen->getPanel();
+        bw::Sprite* chosen = panel.getItem(1, 2);
+        tapNode(chosen);
+        ASSERT_EQ(SubTag, 2);
+        h.advance(0.25);
+        ASSERT_TRUE(h.inputEnabled()) << "the item lock is over";
+        tapNode(c.page ? static_cast<bw::Node*>(panel.getDownArrow()) : panel.getSectionIcon(2));
+        EXPECT_EQ(MainTag, c.section);
+        h.advance(1.0);
+        EXPECT_FLOAT_EQ(chosen->getScaleX(), 0.0f);
+        EXPECT_FLOAT_EQ(chosen->getScaleY(), 0.0f);
+        for (int s = 1; s <= panel.sectionCount(); ++s)
+            for (int k = 1; k <= panel.itemCount(s); ++k) {
+                const bool shown = s == c.section && k >= c.firstShown && k <= c.lastShown;
+                EXPECT_FLOAT_EQ(panel.getItem(s, k)->getScaleX(), shown ? 1.0f : 0.0f) << s << "/" << k;
+            }
+    }
 }
 
 }  // namespace

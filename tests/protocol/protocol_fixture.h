@@ -15,6 +15,7 @@
 #include "engine/engine.h"
 #include "fixtures.h"
 #include "harness.h"
+#include "play_test.h"
 
 namespace protocol_test {
 
@@ -88,17 +89,11 @@ class ProtoLayer : public bw::Layer {
     }
 };
 
-/// One frame and a half: the slack of a time read from the trace against a timeline.
-constexpr double kSlack = 1.5 / 60;
+using bwtest::kSlack;
 
-class ProtocolTest : public ::testing::Test {
+class ProtocolTest : public bwtest::PlayTest {
   protected:
-    void SetUp() override {
-        resetGlobals();
-        I5_Width = 110;
-        Rand_char = 1;
-        installSceneReplacement();
-    }
+    void SetUp() override { startAsLaunched(); }
 
     /// Runs a scene holding a new ProtoLayer and returns the layer.
     ProtoLayer* runProtoLayer() {
@@ -108,22 +103,6 @@ class ProtocolTest : public ::testing::Test {
         h.runScene(s);
         return l;
     }
-
-    /// Time of the first event of the kind at or after `from` whose fields include `match`; -1 when
-    /// there is none.
-    double timeOf(const std::string& ev, const bw::TraceFields& match, double from = 0) const {
-        for (const auto& e : h.trace().find(ev, match))
-            if (e["t"].get<double>() >= from - 1e-9) return e["t"].get<double>();
-        return -1;
-    }
-    double soundAt(const std::string& file, double from = 0) const {
-        return timeOf("sound", {{"file", file}}, from);
-    }
-    double now() const { return bw::Director::getInstance()->getTotalTime(); }
-    /// Advances to `t` seconds after `origin` (frame time).
-    void advanceTo(double origin, double t) { h.advance(origin + t - now()); }
-
-    bwtest::Harness h;
 };
 
 }  // namespace protocol_test

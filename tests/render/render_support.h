@@ -8,13 +8,7 @@
 #include "engine/renderer.h"
 #include "engine/sprite.h"
 #include "engine/texture.h"
-
-namespace bw {
-// Readable failure messages for pixel comparisons.
-inline void PrintTo(const Color4B& c, std::ostream* os) {
-    *os << "(" << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ", " << int(c.a) << ")";
-}
-}  // namespace bw
+#include "pictures.h"
 
 namespace rendertest {
 

@@ -10,18 +10,12 @@
 #include "app/AppEntry.h"
 #include "engine/application.h"
 #include "engine/file_utils.h"
-#include "harness.h"
+#include "game_harness.h"
 
 namespace robusttest {
 
-class GameHarness : public bwtest::Harness {
+class GameHarness : public bwtest::GameHarness {
   public:
-    /// Creates the application through the entry hook and runs its launch sequence.
-    void launch() {
-        app = createGameApplication();
-        ASSERT_TRUE(app->applicationDidFinishLaunching());
-    }
-
     /// Whether a `log` event's text begins with `start`.
     bool logged(const std::string& start) const {
         for (const auto& e : trace().find("log"))
@@ -37,8 +31,6 @@ class GameHarness : public bwtest::Harness {
             out.push_back(e["arg"].get<std::string>());
         return out;
     }
-
-    std::unique_ptr<bw::Application> app;
 };
 
 /// Writes `bytes` to `dir` + `name` (the folder is made if needed).

@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "engine/file_utils.h"
-#include "engine/image.h"
 #include "engine/trace.h"
+#include "pictures.h"
 
 namespace bwtest {
 
@@ -20,11 +20,7 @@ std::string writable() {
 }  // namespace
 
 void writePng(const std::string& name, int width, int height, const bw::Color4B& c) {
-    std::vector<uint8_t> px;
-    for (int i = 0; i < width * height; ++i) px.insert(px.end(), {c.r, c.g, c.b, c.a});
-    bw::Image image;
-    ASSERT_TRUE(image.initWithRawData(width, height, px.data()));
-    ASSERT_TRUE(image.saveToFile(writable() + name, true));
+    writePicture(writable() + name, width, height, [c](int, int) { return c; });
 }
 
 void writeWav(const std::string& name, double seconds) {
@@ -55,24 +51,33 @@ void writeWav(const std::string& name, double seconds) {
 
 void writeSkeleton(const std::string& base, float size, const std::vector<std::string>& slots,
                    const std::vector<FixtureAnim>& anims) {
-    std::string animations, slotList, skin;
+    std::vector<FixtureSlot> sized;
+    for (const std::string& s : slots) sized.push_back({s, size});
+    writeRig(base, {}, sized, anims);
+}
+
+void writeRig(const std::string& base, const std::vector<FixtureBone>& bones,
+              const std::vector<FixtureSlot>& slots, const std::vector<FixtureAnim>& anims) {
+    std::string boneList = "{\"name\":\"root\"}", slotList, skin, animations;
+    for (const FixtureBone& b : bones)
+        boneList += bw::formatString(",{\"name\":\"%s\",\"parent\":\"root\",\"x\":%g,\"y\":%g}",
+                                     b.name.c_str(), static_cast<double>(b.x), static_cast<double>(b.y));
+    for (const FixtureSlot& s : slots) {
+        if (!slotList.empty()) slotList += ",", skin += ",";
+        slotList += "{\"name\":\"" + s.name + "\",\"bone\":\"root\",\"attachment\":\"body\"}";
+        skin += bw::formatString("\"%s\":{\"body\":{\"y\":%g,\"width\":%g,\"height\":%g}}", s.name.c_str(),
+                                 static_cast<double>(s.size / 2), static_cast<double>(s.size),
+                                 static_cast<double>(s.size));
+    }
     for (const FixtureAnim& a : anims) {
         if (!animations.empty()) animations += ",";
         animations += bw::formatString(
             "\"%s\":{\"bones\":{\"root\":{\"rotate\":[{\"time\":0,\"angle\":0},{\"time\":%g,\"angle\":0}]}}}",
             a.name.c_str(), static_cast<double>(a.seconds));
     }
-    for (const std::string& s : slots) {
-        if (!slotList.empty()) slotList += ",", skin += ",";
-        slotList += "{\"name\":\"" + s + "\",\"bone\":\"root\",\"attachment\":\"body\"}";
-        skin += bw::formatString("\"%s\":{\"body\":{\"y\":%g,\"width\":%g,\"height\":%g}}", s.c_str(),
-                                 static_cast<double>(size / 2), static_cast<double>(size),
-                                 static_cast<double>(size));
-    }
-    const std::string json =
-        "{\"skeleton\":{\"spine\":\"3.8.99\"},\"bones\":[{\"name\":\"root\"}],\"slots\":[" + slotList +
-        "],\"skins\":[{\"name\":\"default\",\"attachments\":{" + skin + "}}],\"animations\":{" + animations +
-        "}}";
+    const std::string json = "{\"skeleton\":{\"spine\":\"3.8.99\"},\"bones\":[" + boneList + "],\"slots\":[" +
+                             slotList + "],\"skins\":[{\"name\":\"default\",\"attachments\":{" + skin +
+                             "}}],\"animations\":{" + animations + "}}";
     ASSERT_TRUE(bw::FileUtils::writeFileAtomically(writable() + base + ".json", json));
     const std::string atlas =
         base +

@@ -28,4 +28,18 @@ struct FixtureAnim {
 void writeSkeleton(const std::string& base, float size, const std::vector<std::string>& slots,
                    const std::vector<FixtureAnim>& anims);
 
+/// A bone of a fixture rig, child of the root at its point.
+struct FixtureBone {
+    std::string name;
+    float x, y;
+};
+/// A slot of a fixture rig, showing a box of `size` x `size` standing on the root's origin.
+struct FixtureSlot {
+    std::string name;
+    float size;
+};
+/// The same with bones under the root and a size for each slot.
+void writeRig(const std::string& base, const std::vector<FixtureBone>& bones,
+              const std::vector<FixtureSlot>& slots, const std::vector<FixtureAnim>& anims);
+
 }  // namespace bwtest

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -67,6 +68,16 @@ bool walkFromLevelScreen(const std::string& name, std::vector<bwhost::ScriptComm
         return false;
     }
     return true;
+}
+
+::testing::AssertionResult scenesEndWith(const Harness& h, const std::vector<std::string>& tail) {
+    std::vector<std::string> scenes;
+    for (const auto& e : h.trace().find("scene")) scenes.push_back(e["name"].get<std::string>());
+    if (scenes.size() >= tail.size() && std::equal(tail.begin(), tail.end(), scenes.end() - tail.size()))
+        return ::testing::AssertionSuccess();
+    auto out = ::testing::AssertionFailure() << "the scenes were:";
+    for (const std::string& name : scenes) out << " " << name;
+    return out;
 }
 
 LevelScreen* runningLevelScreen(const Harness& h) {

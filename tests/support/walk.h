@@ -4,7 +4,10 @@
 //
 //     bwtest::Harness h;
 //     ASSERT_TRUE(bwtest::playWalkScript("dinner_walk.script"));
+//     ASSERT_TRUE(bwtest::scenesEndWith(h, {"DinnerView", "TransitionRoundFade", "LevelScreen"}));
 //     EXPECT_TRUE(bwtest::iconShowsDone(bwtest::runningLevelScreen(h), 1));
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -26,6 +29,8 @@ inline constexpr const char* kFromTheLevelScreen = "# from the level screen";
 /// parsed, has no such line, or its part does not begin with a seed.
 bool walkFromLevelScreen(const std::string& name, std::vector<bwhost::ScriptCommand>& out,
                          std::string& error);
+/// Whether the last scene events of the trace are `tail`, in order (the actual ones said when not).
+::testing::AssertionResult scenesEndWith(const Harness& h, const std::vector<std::string>& tail);
 /// The level screen running in the harness's scene, or null.
 LevelScreen* runningLevelScreen(const Harness& h);
 /// Whether icon n of the level screen shows its done picture.

@@ -7,16 +7,10 @@
 namespace toilet_test {
 
 void ToiletTest::SetUp() {
-    resetGlobals();
-    I5_Width = 110;
-    Rand_char = 1;
-    installSceneReplacement();
+    ChoreTest::SetUp();
     bwtest::writePng("fire.png", 20, 20, bw::Color4B(255, 120, 0, 255));
     for (int i = 1; i <= 5; ++i)
         bwtest::writeSkeleton("germ" + std::to_string(i), 60, {"body"}, {{"Idle", 0.5f}, {"Idle_EB", 0.4f}});
-    bwtest::writeSkeleton(
-        "Boy_1", 100, {"body"},
-        {{"Idle", 0.5f}, {"Happy", 0.5f}, {"Sad_Step_1", 0.5f}, {"Right_Happy", 0.5f}, {"Happy_EB", 0.5f}});
 }
 
 Phase6_ToiletView* ToiletTest::enter() {
@@ -29,10 +23,6 @@ Phase6_ToiletView* ToiletTest::enter() {
     return t;
 }
 
-double ToiletTest::now() const {
-    return bw::Director::getInstance()->getTotalTime();
-}
-
 std::string ToiletTest::runningName() const {
     const auto scenes = h.trace().find("scene");
     return scenes.empty() ? "" : scenes.back()["name"].get<std::string>();
@@ -40,10 +30,6 @@ std::string ToiletTest::runningName() const {
 
 bw::Vec2 ToiletTest::screen(const bw::Vec2& layerPoint) const {
     return t->convertToWorldSpace(layerPoint);
-}
-
-bw::Vec2 ToiletTest::world(const bw::Node* node) {
-    return node->getParent()->convertToWorldSpace(node->getPosition());
 }
 
 void ToiletTest::tap(const bw::Node* node, const bw::Vec2& offset) {

@@ -12,27 +12,23 @@
 #include "engine/engine.h"
 #include "fixtures.h"
 #include "harness.h"
+#include "play_test.h"
 
 namespace toilet_test {
 
-/// One frame and a half: the slack of a time read from the trace.
-constexpr double kSlack = 1.5 / 60;
+using bwtest::kSlack;
 
-class ToiletTest : public ::testing::Test {
+class ToiletTest : public bwtest::ChoreTest {
   protected:
     void SetUp() override;
 
     /// From a level screen through the round fade into the toilet, input on once the fade ends.
     Phase6_ToiletView* enter();
 
-    double now() const;
-    size_t sounds(const std::string& file) const { return h.trace().count("sound", {{"file", file}}); }
-    size_t logs(const std::string& text) const { return h.trace().count("log", {{"text", text}}); }
     std::string runningName() const;
 
     /// Where a point of the chore layer, or a node, stands on screen (design units).
     bw::Vec2 screen(const bw::Vec2& layerPoint) const;
-    static bw::Vec2 world(const bw::Node* node);
     void tap(const bw::Node* node, const bw::Vec2& offset = bw::Vec2(0, 0));
     /// Waits (at most 5 s) until input is on and the node stands on screen.
     void waitOnScreen(const bw::Node* node);
@@ -55,7 +51,6 @@ class ToiletTest : public ::testing::Test {
     /// Every step up to the given one (1..10) done; the next step's tool is coming in.
     void playUpTo(int step);
 
-    bwtest::Harness h;
     Phase6_ToiletView* t = nullptr;
 };
 

@@ -18,12 +18,8 @@ TEST(ToiletWalkTest, FromTheLevelScreensIconToTheDoneMark) {
     bwtest::Harness h;
     ASSERT_TRUE(bwtest::playWalkScript("toilet_walk.script"));
 
-    std::vector<std::string> scenes;
-    for (const auto& e : h.trace().find("scene")) scenes.push_back(e["name"].get<std::string>());
-    ASSERT_GE(scenes.size(), 4u);
-    EXPECT_EQ(std::vector<std::string>(scenes.end() - 4, scenes.end()),
-              (std::vector<std::string>{"TransitionRoundFade", "Phase6_ToiletView", "TransitionRoundFade",
-                                        "LevelScreen"}));
+    ASSERT_TRUE(bwtest::scenesEndWith(
+        h, {"TransitionRoundFade", "Phase6_ToiletView", "TransitionRoundFade", "LevelScreen"}));
     for (const char* voice :
          {"Select your favorite color.mp3", "Let's give it a Good rub.mp3", "Let's kill those Jerms.mp3",
           "Let's Rub Some more.mp3", "Ohh Well Done.mp3", "Let's put the toilet Freshner.mp3",
@@ -33,13 +29,7 @@ TEST(ToiletWalkTest, FromTheLevelScreensIconToTheDoneMark) {
     EXPECT_EQ(h.trace().count("sound", {{"file", "Plunger Stick.mp3"}}), 3u);
     EXPECT_EQ(h.trace().count("particle", {{"file", "freshener_3.plist"}, {"what", "create"}}), 1u);
     EXPECT_TRUE(CompletePhase[5]);
-    bw::Scene* scene = h.scene();
-    ASSERT_TRUE(scene && !scene->getChildren().empty());
-    auto* level = dynamic_cast<LevelScreen*>(scene->getChildren().front());
-    ASSERT_NE(level, nullptr);
-    const std::string file = level->getIcon(6)->getFileName();
-    const std::string done = "LevelScreen_View_6_1.png";
-    EXPECT_EQ(file.substr(file.size() - std::min(file.size(), done.size())), done);
+    EXPECT_TRUE(bwtest::iconShowsDone(bwtest::runningLevelScreen(h), 6));
 }
 
 }  // namespace

@@ -26,10 +26,6 @@
 
 namespace {
 
-bw::Vec2 P(float x, float y) {
-    return bw::Vec2(POSX * x, POSY * y);
-}
-
 /// The tool sound beside a move.
 bw::FiniteTimeAction* toolSound() {
     return SoundAction::create(ChoreKit::kSlideSound, ChoreKit::kSlideSoundSeconds, 0);
@@ -94,15 +90,11 @@ const Ingredient kIngredients[7] = {
 // ---- scene ------------------------------------------------------------------------------------
 
 bw::Scene* CookingView::createScene() {
-    bw::Scene* scene = bw::Scene::create();
-    if (auto* layer = CookingView::create()) scene->addChild(layer);
-    return scene;
+    return sceneOf<CookingView>();
 }
 
 CookingView* CookingView::create() {
-    auto* layer = new (std::nothrow) CookingView();
-    if (!layer) return nullptr;
-    return bw::autoreleased(layer, layer->init());
+    return made(new (std::nothrow) CookingView());
 }
 
 std::function<SpriteFloodFill*()>& CookingView::canvasFactory() {
@@ -119,9 +111,9 @@ bool CookingView::init() {
     GoogleAnalytics::sendScreen("brindlewick : CookingView");
     demoClass::Promotion_ShowHomeScreenPopup(false);
     demoClass::Promotion_HideMoreButton();
-    settingPanel = SettingPanel::create();
-    addChild(settingPanel, 1000);
-    settingPanel->setPositionX(settingPanel->getPositionX() + static_cast<float>(I5_Width / 2));
+    setting_panel = SettingPanel::create();
+    addChild(setting_panel, 1000);
+    setting_panel->setPositionX(setting_panel->getPositionX() + static_cast<float>(I5_Width / 2));
     SetTouchWithDuration(1.0f);
     MainTag = 1;
     praiseLatched = false;
@@ -129,8 +121,7 @@ bool CookingView::init() {
     Runningview = 7;
     for (int k = 1; k <= 4; ++k) CompletePhasecook[k] = 0;
     scheduleOnce([this](float) { Start_Vocal(); }, 1.0f, "Start_Vocal");
-    rewardLayer = ParticleSetup::create();
-    addChild(rewardLayer, 500);
+    addRewardLayer(500);
 
     kitchenLayer = bw::Layer::create();
     addChild(kitchenLayer, 1);
@@ -149,7 +140,7 @@ bool CookingView::init() {
     forms.holding = [this] { return heldItem != kNothing; };
     forms.logEveryEnd = false;  // the end handler writes its own line
     SceneProtocol::addTouchListener(
-        this, &touchPoint, [this](const bw::Vec2& p) { onTouchesBegan(p); },
+        this, &touch_point, [this](const bw::Vec2& p) { onTouchesBegan(p); },
         [this](const bw::Vec2& p) { onTouchesMoved(p); }, [this](const bw::Vec2& p) { onTouchesEnded(p); },
         forms);
     setScaleX(0.85f);
@@ -390,26 +381,11 @@ bw::Sprite* CookingView::getBowlContent(int code) const {
 void CookingView::SetTouchWithDuration(float seconds) {
     SceneProtocol::SetTouchWithDuration(this, seconds);
 }
-void CookingView::Touch_Enable() {
-    SceneProtocol::Touch_Enable();
-}
-void CookingView::Touch_Disable() {
-    SceneProtocol::Touch_Disable();
-}
 void CookingView::Start_Vocal() {
     SceneProtocol::Start_Vocal("Time to make a Lovely Cake.mp3");
 }
 void CookingView::Tap_Sound() {
     TapSound();
-}
-
-void CookingView::EnabledKeyBack() {
-    SceneProtocol::EnabledKeyBack(
-        this, [this](bw::EventKeyboard::KeyCode code, bw::Event* event) { onKeyReleased(code, event); });
-}
-
-void CookingView::onKeyReleased(bw::EventKeyboard::KeyCode code, bw::Event*) {
-    SceneProtocol::choreBackKey(this, code);
 }
 
 void CookingView::character_entry() {
@@ -499,7 +475,7 @@ bool CookingView::kitchenChain(const bw::Vec2& k) {
 }
 
 void CookingView::pick(int code, bw::Sprite* item, bw::Node* shadow, bool saveZ) {
-    settingPanel->setVisible(false);
+    setting_panel->setVisible(false);
     TapButtonSound();
     heldItem = code;
     if (shadow) shadow->setScale(0);
@@ -527,7 +503,7 @@ void CookingView::requestHint(float seconds) {
 void CookingView::dropDone(float lockSeconds) {
     heldItem = kNothing;
     SetTouchWithDuration(lockSeconds);
-    settingPanel->setVisible(true);
+    setting_panel->setVisible(true);
 }
 
 void CookingView::onTouchesMoved(const bw::Vec2& point) {
@@ -574,7 +550,7 @@ void CookingView::onTouchesMoved(const bw::Vec2& point) {
 }
 
 void CookingView::onTouchesEnded(const bw::Vec2&) {
-    if (isDecorating == 0) settingPanel->setVisible(true);
+    if (isDecorating == 0) setting_panel->setVisible(true);
     if (heldItem != kNothing) {
         const int held = heldItem;
         heldItem = kNothing;
@@ -595,7 +571,7 @@ void CookingView::onTouchesEnded(const bw::Vec2&) {
             releaseCake();
         }
     }
-    bw::logf("Vec2(%.0f,%.0f)", touchPoint.x, touchPoint.y);
+    bw::logf("Vec2(%.0f,%.0f)", touch_point.x, touch_point.y);
 }
 
 // ---- ingredients --------------------------------------------------------------------------------
@@ -648,7 +624,7 @@ void CookingView::ingredientIn(int code) {
     int* flags[7] = {nullptr, &flourAdded, &waterAdded, &eggAdded, &cocoaAdded, &chipsAdded, &sugarAdded};
     *flags[code] = 1;
     heldItem = kNothing;
-    settingPanel->setVisible(true);
+    setting_panel->setVisible(true);
     SceneProtocol::playEffect(in.voice);
     if (code != kEgg) scheduleOnce([this](float) { ResetFlourParticle(); }, 0.2f, "ResetFlourParticle");
     pourMotion(code);
@@ -778,7 +754,7 @@ void CookingView::scoop(int code) {
     heldItem = kNothing;
     SetTouchWithDuration(2.0f);
     (cocoa ? cocoaJarCap : sugarBowlBack)->setOpacity(254);
-    settingPanel->setVisible(true);
+    setting_panel->setVisible(true);
     bw::Sprite* spoon = toolOf(code);
     spoon->runAction(
         bw::Sequence::create(bw::Spawn::create(bw::MoveTo::create(0.5f, cocoa ? P(340, 830) : P(787, 752)),
@@ -1073,7 +1049,7 @@ void CookingView::cakeToTable() {
     cake->stopAllActions();
     isDecorating = 1;
     SetTouchWithDuration(2.0f);
-    settingPanel->setVisible(true);
+    setting_panel->setVisible(true);
 
     // The panel opens on the colours with the rainbow brush, whatever the last cake left.
     resetpanel();
@@ -1135,7 +1111,7 @@ void CookingView::OpenPaint() {
     Selected_Section = 2;
     if (canvas) canvas->setBrushSize(1.0f);
     shown->setScale(0);
-    settingPanel->setVisible(false);
+    setting_panel->setVisible(false);
     panelPage = 0;
     ItemPager::resetArrows(pageUpButton, pageDownButton);
     chosenTopping = 0;
@@ -1284,7 +1260,7 @@ void CookingView::clearCake() {
 
 void CookingView::doneCake() {
     const int c = currentCake;
-    settingPanel->setVisible(true);
+    setting_panel->setVisible(true);
     isDecorating = 0;
     Tap_Sound();
     TapEffect(doneButton);
@@ -1432,8 +1408,8 @@ void CookingView::CreateGreatJobPopup() {
     decorationCakePicture = nullptr;
     emptyTextureCache();
     GreatJobPopup::Params p = popupParams();
-    p.moveOutOfSight = settingPanel;
-    GreatJobPopup::start({this, character, settingPanel, rewardLayer, [] { Navigation(); }}, popup, p);
+    p.moveOutOfSight = setting_panel;
+    GreatJobPopup::start({this, character, setting_panel, reward_layer, [] { Navigation(); }}, popup, p);
 }
 
 void CookingView::Navigation() {

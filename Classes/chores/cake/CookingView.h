@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ChoreView.h"
 #include "app/EffectPlayer.h"
 #include "app/GreatJobPopup.h"
 #include "engine/event.h"
@@ -33,7 +34,7 @@ class ParticleSetup;
 class SettingPanel;
 class SpriteFloodFill;
 
-class CookingView : public bw::Layer {
+class CookingView : public ChoreView {
   public:
     /// Codes of the item in the child's hand (heldItem).
     enum Held {
@@ -65,17 +66,11 @@ class CookingView : public bw::Layer {
     /// maker in place that fails.
     static void setCanvasFactory(std::function<SpriteFloodFill*()> factory);
 
-    // ---- protocol ----
+    // ---- protocol (the rest in ChoreView) ----
     /// Input off for `seconds`; a pending unlock of this layer stands (its deadline wins).
     void SetTouchWithDuration(float seconds);
-    void Touch_Enable();
-    void Touch_Disable();
     /// "Time to make a Lovely Cake.mp3", 1.0 s after the initialiser.
     void Start_Vocal();
-    /// Registers the back key; scheduled 1.0 s after the initialiser.
-    void EnabledKeyBack();
-    /// The back key: back to the level screen at once.
-    void onKeyReleased(bw::EventKeyboard::KeyCode code, bw::Event* event);
     /// "Other button.mp3".
     void Tap_Sound();
     /// The greeting at 2.0 s, 2.4 s and 7.4 s; it locks nothing.
@@ -121,10 +116,7 @@ class CookingView : public bw::Layer {
     void TakePhotoForParent() {}
 
     // ---- what a test or a script looks at ----
-    SettingPanel* getSettingPanel() const { return settingPanel; }
-    ParticleSetup* getRewardLayer() const { return rewardLayer; }
     bw::SkeletonAnimation* getCharacter() const { return character; }
-    const bw::Vec2& getTouchPoint() const { return touchPoint; }
     const GreatJobPopup::Nodes& getPopup() const { return popup; }
     int getHeldItem() const { return heldItem; }
     int getCakeShape() const { return cakeShape; }
@@ -236,8 +228,6 @@ class CookingView : public bw::Layer {
     static std::function<SpriteFloodFill*()>& canvasFactory();
 
     // ---- members ----
-    SettingPanel* settingPanel = nullptr;
-    ParticleSetup* rewardLayer = nullptr;
     bw::ParticleSystem* flourParticle = nullptr;
     bw::ParticleSystem* waterParticle = nullptr;
     bw::ParticleSystem* cocoaParticle = nullptr;
@@ -256,7 +246,6 @@ class CookingView : public bw::Layer {
         ovenSwitchedOn = 0;
     bw::Layer* kitchenLayer = nullptr;
     bw::Sprite* kitchenBackground = nullptr;
-    bw::Vec2 touchPoint;
     bw::SkeletonAnimation* character = nullptr;
     bw::Sprite* hintHand = nullptr;
     Four<bw::Sprite> hintHands{};

@@ -3,12 +3,10 @@
 #include <new>
 
 #include "app/Globals.h"
-#include "app/GoogleAnalytics.h"
 #include "app/ParticleSetup.h"
 #include "app/SceneActions.h"
 #include "app/SceneProtocol.h"
 #include "app/Toolkit.h"
-#include "app/demoClass.h"
 #include "engine/actions.h"
 #include "engine/audio_engine.h"
 #include "engine/director.h"
@@ -18,15 +16,6 @@
 #include "screens/SettingPanel.h"
 
 namespace {
-
-/// A design point in window units.
-bw::Vec2 P(float x, float y) {
-    return bw::Vec2(POSX * x, POSY * y);
-}
-
-float i5() {
-    return static_cast<float>(I5_Width);
-}
 
 /// Where the side panels wait off screen to the left, and come in to.
 bw::Vec2 smallPanelAway() {
@@ -71,30 +60,22 @@ bw::FiniteTimeAction* showAfter(float seconds) {
 }  // namespace
 
 bw::Scene* DinnerView::createScene() {
-    bw::Scene* scene = bw::Scene::create();
-    if (auto* layer = DinnerView::create()) scene->addChild(layer);
-    return scene;
+    return sceneOf<DinnerView>();
 }
 
 DinnerView* DinnerView::create() {
-    auto* layer = new (std::nothrow) DinnerView();
-    if (!layer) return nullptr;
-    return bw::autoreleased(layer, layer->init());
+    return made(new (std::nothrow) DinnerView());
 }
 
 bool DinnerView::init() {
     if (!bw::Layer::init()) return false;
-    GoogleAnalytics::sendScreen("brindlewick : DinnerView");
-    demoClass::Promotion_ShowHomeScreenPopup(false);
-    demoClass::Promotion_HideMoreButton();
-    Runningview = 1;
+    openView(1);
     SetTouchWithDuration(7.0f);
     DishCounter = 1;
-    settingPanel = SettingPanel::create();
-    addChild(settingPanel, 1000);
-    settingPanel->setPositionX(settingPanel->getPositionX() + static_cast<float>(I5_Width / 2));
-    rewardLayer = ParticleSetup::create();
-    addChild(rewardLayer, 100);
+    setting_panel = SettingPanel::create();
+    addChild(setting_panel, 1000);
+    setting_panel->setPositionX(setting_panel->getPositionX() + static_cast<float>(I5_Width / 2));
+    addRewardLayer(100);
     scheduleOnce([this](float) { Start_Vocal(); }, 1.0f, "Start_Vocal");
     buildLayout();
     scheduleOnce([this](float) { EnabledKeyBack(); }, 1.0f, "EnabledKeyBack");
@@ -104,7 +85,7 @@ bool DinnerView::init() {
     forms.holding = [this] { return heldItem != kNothing; };
     forms.logEveryEnd = false;  // the end handler logs after its own work, and not under a board
     SceneProtocol::addTouchListener(
-        this, &touchPoint, [this](const bw::Vec2& p) { onTouchesBegan(p); },
+        this, &touch_point, [this](const bw::Vec2& p) { onTouchesBegan(p); },
         [this](const bw::Vec2& p) { onTouchesMoved(p); }, [this](const bw::Vec2& p) { onTouchesEnded(p); },
         forms);
 
@@ -262,25 +243,8 @@ void DinnerView::SetTouchWithDuration(float seconds) {
     SceneProtocol::SetTouchWithDuration(this, seconds);
 }
 
-void DinnerView::Touch_Disable() {
-    SceneProtocol::Touch_Disable();
-}
-
-void DinnerView::Touch_Enable() {
-    SceneProtocol::Touch_Enable();
-}
-
 void DinnerView::Start_Vocal() {
     SceneProtocol::Start_Vocal("It's dinner time,Let's arrange the table properly.mp3");
-}
-
-void DinnerView::EnabledKeyBack() {
-    SceneProtocol::EnabledKeyBack(
-        this, [this](bw::EventKeyboard::KeyCode code, bw::Event* event) { onKeyReleased(code, event); });
-}
-
-void DinnerView::onKeyReleased(bw::EventKeyboard::KeyCode code, bw::Event*) {
-    SceneProtocol::choreBackKey(this, code);
 }
 
 void DinnerView::character_entry() {
@@ -378,7 +342,7 @@ void DinnerView::pickCloth() {
     heldItem = kCloth;
     heldZOrder = clothThumb->getLocalZOrder();
     clothThumb->setLocalZOrder(10);
-    settingPanel->setVisible(false);
+    setting_panel->setVisible(false);
     if (ChoreKit::coolDown(background, 2.0f)) SceneProtocol::playEffect("Spread a Table Mate.mp3");
     resetHint();
 }
@@ -397,7 +361,7 @@ void DinnerView::tapClothDesign(int k) {
     TapButtonSound();
     ScaleInOutEffectOnce(clothDesigns[k]);
     const std::string file = getFormatedString("dinner_view_TableCloth_Use_%d.png", k);
-    bw::Sprite* flying = createSprite(this, file, touchPoint, 5);
+    bw::Sprite* flying = createSprite(this, file, touch_point, 5);
     flying->setScale(0.1f);
     flying->runAction(bw::Sequence::create(
         bw::Spawn::create(bw::MoveTo::create(0.5f, tableCloth->getPosition()),
@@ -425,7 +389,7 @@ void DinnerView::closeClothPanel(bool byArrow) {
 }
 
 void DinnerView::pickShelfItem(bw::Sprite* item, int code) {
-    settingPanel->setVisible(false);
+    setting_panel->setVisible(false);
     TapButtonSound();
     heldItem = code;
     heldZOrder = item->getLocalZOrder();
@@ -434,7 +398,7 @@ void DinnerView::pickShelfItem(bw::Sprite* item, int code) {
 }
 
 void DinnerView::pickThumb(int code, int k) {
-    settingPanel->setVisible(false);
+    setting_panel->setVisible(false);
     TapButtonSound();
     heldItem = code;
     bw::Sprite* item = nullptr;
@@ -467,8 +431,8 @@ void DinnerView::pickThumb(int code, int k) {
     heldZOrder = item->getLocalZOrder();
     item->setLocalZOrder(code == kJuice ? 50 : 10);
     heldScale = item->getScale();
-    grabPoint = touchPoint;
-    item->setPosition(touchPoint);
+    grabPoint = touch_point;
+    item->setPosition(touch_point);
     item->setVisible(true);
     bw::Sprite* thumb = nullptr;
     if (code == kPlate) {
@@ -591,7 +555,7 @@ bool DinnerView::lastOfStep() {
         DishCounter += 1;
         return false;
     }
-    settingPanel->setVisible(true);
+    setting_panel->setVisible(true);
     SetTouchWithDuration(0.5f);
     DishCounter = 1;
     return true;
@@ -745,7 +709,7 @@ void DinnerView::pourJuice(int j) {
 // ---- touch ended: what is still held missed -----------------------------------------------------
 
 void DinnerView::onTouchesEnded(const bw::Vec2& point) {
-    settingPanel->setVisible(true);
+    setting_panel->setVisible(true);
     if (heldItem != kNothing) missedDrop();
     SceneProtocol::logTouchPoint(point);
 }
@@ -802,7 +766,8 @@ void DinnerView::missedDrop() {
 
 void DinnerView::OpenPaint() {
     handBacks.opened();
-    BoardOpener::open(this, this, settingPanel, BoardOpener::Board::One, {BoardOpener::SoundOn::Board, 0.0f});
+    BoardOpener::open(this, this, setting_panel, BoardOpener::Board::One,
+                      {BoardOpener::SoundOn::Board, 0.0f});
 }
 
 void DinnerView::SetPaintPhoto(const std::string& path) {
@@ -818,7 +783,7 @@ void DinnerView::SetPaintPhoto(const std::string& path) {
 void DinnerView::PaintDone() {
     if (!handBacks.take("PaintDone")) return;
     SelectedPlate = 0;
-    settingPanel->setVisible(true);
+    setting_panel->setVisible(true);
     if (DishCounter != 4) {
         DishCounter += 1;
         bw::logf("move 2 DishCounter===%d", DishCounter);
@@ -915,6 +880,6 @@ void DinnerView::CreateGreatJobPopup() {
     p.lockKeepsPendingUnlock = true;
     p.goodWorkSeconds = 1.12f;
     p.backdropZ = 20;
-    p.moveOutOfSight = settingPanel;
-    popup = GreatJobPopup::show({this, character, settingPanel, rewardLayer, [this] { Navigation(); }}, p);
+    p.moveOutOfSight = setting_panel;
+    popup = GreatJobPopup::show({this, character, setting_panel, reward_layer, [this] { Navigation(); }}, p);
 }

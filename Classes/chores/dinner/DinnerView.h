@@ -19,6 +19,7 @@
 #include <string>
 
 #include "app/ChoreKit.h"
+#include "app/ChoreView.h"
 #include "app/GreatJobPopup.h"
 #include "engine/event.h"
 #include "engine/particle_system.h"
@@ -31,7 +32,7 @@
 class ParticleSetup;
 class SettingPanel;
 
-class DinnerView : public bw::Layer, public PaintViewParent {
+class DinnerView : public ChoreView, public PaintViewParent {
   public:
     /// What the child holds (heldItem).
     enum Held {
@@ -54,17 +55,11 @@ class DinnerView : public bw::Layer, public PaintViewParent {
     bool init() override;
     std::string getClassName() const override { return "DinnerView"; }
 
-    // ---- protocol ----
+    // ---- protocol (the rest in ChoreView) ----
     /// Input off for `seconds`; a pending unlock of this layer stands (its deadline wins).
     void SetTouchWithDuration(float seconds);
-    void Touch_Disable();
-    void Touch_Enable();
     /// "It's dinner time,Let's arrange the table properly.mp3"; 1.0 s after the initialiser.
     void Start_Vocal();
-    /// Registers the back key; 1.0 s after the initialiser.
-    void EnabledKeyBack();
-    /// The back key: ignored while a board is open, else back to the level screen.
-    void onKeyReleased(bw::EventKeyboard::KeyCode code, bw::Event* event);
     /// The greeting, one second later than the usual one; the initialiser's 7.0 s lock covers it.
     void character_entry();
 
@@ -93,14 +88,10 @@ class DinnerView : public bw::Layer, public PaintViewParent {
     void Navigation();
 
     // ---- what a test or a script looks at ----
-    SettingPanel* getSettingPanel() const { return settingPanel; }
-    ParticleSetup* getRewardLayer() const { return rewardLayer; }
     bw::SkeletonAnimation* getCharacter() const { return character; }
     bw::SkeletonAnimation* getDog() const { return dog; }
-    const bw::Vec2& getTouchPoint() const { return touchPoint; }
     const GreatJobPopup::Nodes& getPopup() const { return popup; }
     int getHeldItem() const { return heldItem; }
-    bw::Sprite* getBackground() const { return background; }
     bw::Sprite* getHintHand() const { return hintHand; }
     bw::Sprite* getGhostChair() const { return ghostChair; }
     bw::Sprite* getTableCloth() const { return tableCloth; }
@@ -193,14 +184,10 @@ class DinnerView : public bw::Layer, public PaintViewParent {
     int heldThumb = 0;
     float heldScale = 0;
     int clothChosen = 0;
-    bw::Vec2 touchPoint;
     bw::Vec2 grabPoint;
 
-    SettingPanel* settingPanel = nullptr;
-    ParticleSetup* rewardLayer = nullptr;
     bw::ParticleSystem* juiceParticle = nullptr;
     bw::SkeletonAnimation* dog = nullptr;
-    bw::Sprite* background = nullptr;
     bw::Sprite* hintHand = nullptr;
     bw::Sprite* ghostChair = nullptr;
     bw::Sprite* table = nullptr;

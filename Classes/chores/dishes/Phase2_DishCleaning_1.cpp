@@ -3,13 +3,11 @@
 #include <new>
 
 #include "app/Globals.h"
-#include "app/GoogleAnalytics.h"
 #include "app/HintAnimation.h"
 #include "app/ParticleSetup.h"
 #include "app/SceneActions.h"
 #include "app/SceneProtocol.h"
 #include "app/Toolkit.h"
-#include "app/demoClass.h"
 #include "chores/dishes/Phase2_DishCleaning_2.h"
 #include "engine/actions.h"
 #include "engine/actions_ease.h"
@@ -20,15 +18,6 @@
 #include "screens/SettingPanel.h"
 
 namespace {
-
-/// A design point in window units.
-bw::Vec2 P(float x, float y) {
-    return bw::Vec2(POSX * x, POSY * y);
-}
-
-float i5() {
-    return static_cast<float>(I5_Width);
-}
 
 // Where the n-th dish to land in the sink goes, whichever dish it is.
 const bw::Vec2 kSinkPlaces[5] = {{0, 0}, {807, 383}, {711, 235}, {446, 242}, {449, 384}};
@@ -61,30 +50,21 @@ bool inHandOverArea(const bw::Vec2& point) {
 }  // namespace
 
 bw::Scene* Phase2_DishCleaning_1::createScene() {
-    bw::Scene* scene = bw::Scene::create();
-    if (auto* layer = Phase2_DishCleaning_1::create()) scene->addChild(layer);
-    return scene;
+    return sceneOf<Phase2_DishCleaning_1>();
 }
 
 Phase2_DishCleaning_1* Phase2_DishCleaning_1::create() {
-    auto* layer = new (std::nothrow) Phase2_DishCleaning_1();
-    if (!layer) return nullptr;
-    return bw::autoreleased(layer, layer->init());
+    return made(new (std::nothrow) Phase2_DishCleaning_1());
 }
 
 bool Phase2_DishCleaning_1::init() {
     if (!bw::Layer::init()) return false;
-    GoogleAnalytics::sendScreen("brindlewick : Phase2_DishCleaning_1");
-    demoClass::Promotion_ShowHomeScreenPopup(false);
-    demoClass::Promotion_HideMoreButton();
-    Runningview = 2;
+    openView(2);
     bubbleTag = 100;
-    rewardLayer = ParticleSetup::create();
-    addChild(rewardLayer, 100);
+    addRewardLayer(100);
     hintLayer = HintAnimation::create();
     addChild(hintLayer, 20);
-    settingPanel = SettingPanel::create();
-    addChild(settingPanel, 50);
+    addSettingPanel();
     const bw::Size win = bw::Director::getInstance()->getWinSize();
     background = createSprite(this, "ph2_v1_background.png", bw::Vec2(win.width / 2, win.height / 2));
     scrubSound =
@@ -95,10 +75,7 @@ bool Phase2_DishCleaning_1::init() {
     scheduleOnce([this](float) { reg_touch(); }, 7.5f, "reg_touch");
     scheduleOnce([this](float) { EnabledKeyBack(); }, 1.0f, "EnabledKeyBack");
     Touch_Method(7.5f);
-    if (isIphone5) {
-        setScaleX(0.8f);
-        background->setScaleX(1.3f);
-    }
+    fitWideScreen();
     return true;
 }
 
@@ -189,29 +166,8 @@ void Phase2_DishCleaning_1::drawDishOrder() {
 
 // ---- protocol -----------------------------------------------------------------------------------
 
-void Phase2_DishCleaning_1::Touch_Disable() {
-    SceneProtocol::Touch_Disable();
-}
-
-void Phase2_DishCleaning_1::Touch_Enable() {
-    SceneProtocol::Touch_Enable();
-}
-
-void Phase2_DishCleaning_1::Touch_Method(float seconds) {
-    SceneProtocol::Touch_Method(this, seconds);
-}
-
 void Phase2_DishCleaning_1::Start_Vocal() {
     SceneProtocol::Start_Vocal("Time to clean the plates.mp3");
-}
-
-void Phase2_DishCleaning_1::EnabledKeyBack() {
-    SceneProtocol::EnabledKeyBack(
-        this, [this](bw::EventKeyboard::KeyCode code, bw::Event* event) { onKeyReleased(code, event); });
-}
-
-void Phase2_DishCleaning_1::onKeyReleased(bw::EventKeyboard::KeyCode code, bw::Event*) {
-    SceneProtocol::choreBackKey(this, code);
 }
 
 void Phase2_DishCleaning_1::reg_touch() {
@@ -219,7 +175,7 @@ void Phase2_DishCleaning_1::reg_touch() {
     forms.cancelAsRelease = true;
     forms.holding = [this] { return isHolding(); };
     SceneProtocol::addTouchListener(
-        this, &touchPoint, [this](const bw::Vec2& p) { onTouchesBegan(p); },
+        this, &touch_point, [this](const bw::Vec2& p) { onTouchesBegan(p); },
         [this](const bw::Vec2& p) { onTouchesMoved(p); }, [this](const bw::Vec2& p) { onTouchesEnded(p); },
         forms);
 }
@@ -428,7 +384,7 @@ void Phase2_DishCleaning_1::onTouchesMoved(const bw::Vec2& point) {
 void Phase2_DishCleaning_1::dragPlug(const bw::Vec2& point) {
     plug->setLocalZOrder(5);
     plugDragImage->setLocalZOrder(5);
-    settingPanel->setVisible(false);
+    setting_panel->setVisible(false);
     const bw::Vec2 drawn(point.x, point.y + 60 * POSY);
     plug->setPosition(drawn);
     plugDragImage->setPosition(drawn);
@@ -437,7 +393,7 @@ void Phase2_DishCleaning_1::dragPlug(const bw::Vec2& point) {
 
 void Phase2_DishCleaning_1::dropPlug() {
     plug->setOpacity(kItemUsed);
-    settingPanel->setVisible(true);
+    setting_panel->setVisible(true);
     plug->setLocalZOrder(1);
     plugDragImage->setVisible(false);
     plug->setVisible(true);
@@ -448,7 +404,7 @@ void Phase2_DishCleaning_1::dropPlug() {
                                                ImageChange::create("ph2_plug_2.png", 0.0f))));
     ChoreKit::slideBy(soapBottle, bw::Vec2(450 * POSX, 0), 1.0f, 0.5f);
     hint(1.5f, bw::Vec2(199, 183), bw::Vec2(643, 274));
-    rewardLayer->ResetParticle(false, plug->getPosition(), 0.5f);
+    reward_layer->ResetParticle(false, plug->getPosition(), 0.5f);
     background->runAction(bw::Sequence::create(bw::DelayTime::create(1.0f),
                                                SoundAction::create("Pore some liquid soap.mp3", 1.69f, 0)));
     plugHeld = 0;
@@ -457,13 +413,13 @@ void Phase2_DishCleaning_1::dropPlug() {
 void Phase2_DishCleaning_1::dragSoap(const bw::Vec2& point) {
     soapBottle->setLocalZOrder(5);
     soapBottle->setRotation(-30);
-    settingPanel->setVisible(false);
+    setting_panel->setVisible(false);
     soapBottle->setPosition(point.x, POSY * point.y);
     if (ChoreKit::inDesignRect(560, 233, 150, 80, point)) pourSoap();
 }
 
 void Phase2_DishCleaning_1::pourSoap() {
-    settingPanel->setVisible(true);
+    setting_panel->setVisible(true);
     // The bottle pours over the sink, goes home, and leaves; only then (4.55 s) do the taps answer.
     soapBottle->runAction(bw::Sequence::createWithVector({
         bw::MoveTo::create(0, P(786, 321)),
@@ -486,7 +442,7 @@ void Phase2_DishCleaning_1::pourSoap() {
         {SoundAction::create("cream put.mp3", 0.52f, 0), bw::DelayTime::create(0.5f),
          SoundAction::create("cream put.mp3", 0.52f, 0), bw::DelayTime::create(0.5f),
          SoundAction::create("cream put.mp3", 0.52f, 0), bw::DelayTime::create(0.5f)}));
-    rewardLayer->ResetParticle(false, plug->getPosition(), 4.0f);
+    reward_layer->ResetParticle(false, plug->getPosition(), 4.0f);
     soapBottle->setOpacity(kItemUsed);
     soapBottle->setLocalZOrder(1);
     soapHeld = 0;
@@ -497,7 +453,7 @@ void Phase2_DishCleaning_1::dragSinkDish(const bw::Vec2& point) {
     bw::Sprite* d = dish[sinkDishIndex];
     d->setPosition(point.x, point.y + 60 * POSY);
     d->setLocalZOrder(5);
-    settingPanel->setVisible(false);
+    setting_panel->setVisible(false);
     if (ChoreKit::inDesignRect(374, 209, 500, 220, point)) dropInSink();
 }
 
@@ -505,7 +461,7 @@ void Phase2_DishCleaning_1::dropInSink() {
     bw::Sprite* d = dish[sinkDishIndex];
     d->setOpacity(kItemUsed);
     dishesInSink += 1;
-    settingPanel->setVisible(true);
+    setting_panel->setVisible(true);
     const bw::Vec2 place = P(kSinkPlaces[dishesInSink].x, kSinkPlaces[dishesInSink].y);
     waterSplash->setPosition(place);
     d->runAction(bw::Sequence::create(bw::JumpTo::create(0.5f, place, 30, 1), ZorderLocal::create(1)));
@@ -536,7 +492,7 @@ void Phase2_DishCleaning_1::callToScrubPlace(bw::Sprite* next) {
 void Phase2_DishCleaning_1::scrub(const bw::Vec2& point) {
     sponge->setPosition(point.x, point.y + 60 * POSY);
     sponge->setLocalZOrder(5);
-    settingPanel->setVisible(false);
+    setting_panel->setVisible(false);
     spongeCollider->setPosition(POSX * sponge->getPositionX(), POSY * sponge->getPositionY());
     bw::Sprite* current = getCurrentDish();
     if (!current) return;
@@ -554,12 +510,12 @@ void Phase2_DishCleaning_1::scrub(const bw::Vec2& point) {
 void Phase2_DishCleaning_1::dishClean(bw::Sprite* dirt) {
     cleanCount += 1;
     if (cleanCount == 1) pathHint();
-    settingPanel->setVisible(true);
+    setting_panel->setVisible(true);
     scrubSound.stop();
     water.start();
     dirt->setOpacity(0);
     getCurrentDish()->setTag(kScrubbed);
-    rewardLayer->ResetParticle(false, P(153, 224), 0.1f);
+    reward_layer->ResetParticle(false, P(153, 224), 0.1f);
     Touch_End_MovingSprite(sponge, P(kSpongeHome.x, kSpongeHome.y));
     SceneProtocol::playEffect(ChoreKit::kToolSound);
     receivingHand->runAction(bw::MoveTo::create(0.5f, receivingHandsWaiting()));
@@ -572,7 +528,7 @@ void Phase2_DishCleaning_1::dragCurrentDish(const bw::Vec2& point) {
     bw::Sprite* current = getCurrentDish();
     current->setPosition(point.x, point.y + 50 * POSY);
     current->setLocalZOrder(2);
-    settingPanel->setVisible(false);
+    setting_panel->setVisible(false);
     if (inHandOverArea(point) && current->getTag() == kRinsed) {
         handOver(current);
     } else if (ChoreKit::inDesignRect(565, 231, 160, 100, point)) {
@@ -605,7 +561,7 @@ void Phase2_DishCleaning_1::rinse(bw::Sprite* current) {
 }
 
 void Phase2_DishCleaning_1::handOver(bw::Sprite* current) {
-    settingPanel->setVisible(true);
+    setting_panel->setVisible(true);
     rinseSplashActive = 0;
     current->setLocalZOrder(3);
     current->setTag(kHandedOver);
@@ -648,7 +604,7 @@ void Phase2_DishCleaning_1::onTouchesEnded(const bw::Vec2&) {
 }
 
 void Phase2_DishCleaning_1::missedPlug() {
-    settingPanel->setVisible(true);
+    setting_panel->setVisible(true);
     Touch_End_MovingSprite(plug, P(kPlugHome.x, kPlugHome.y));
     SceneProtocol::playEffect(ChoreKit::kToolSound);
     plugHeld = 0;
@@ -658,7 +614,7 @@ void Phase2_DishCleaning_1::missedPlug() {
 }
 
 void Phase2_DishCleaning_1::missedSoap() {
-    settingPanel->setVisible(true);
+    setting_panel->setVisible(true);
     Touch_End_MovingSprite(soapBottle, P(kSoapHome.x, kSoapHome.y));
     SceneProtocol::playEffect(ChoreKit::kToolSound);
     soapHeld = 0;
@@ -669,7 +625,7 @@ void Phase2_DishCleaning_1::missedSoap() {
 
 void Phase2_DishCleaning_1::missedSinkDish() {
     const int k = sinkDishIndex;
-    settingPanel->setVisible(true);
+    setting_panel->setVisible(true);
     if (dishesInSink == 0) hint(1.0f, bw::Vec2(199, 183), bw::Vec2(643, 274));
     Touch_Method(0.5f);
     dish[k]->runAction(bw::Sequence::create(ZorderLocal::create(static_cast<unsigned>(k)),
@@ -683,7 +639,7 @@ void Phase2_DishCleaning_1::releaseSponge() {
     hintHand[4]->setVisible(false);
     hintHand[4]->stopAllActions();
     if (cleanCount == 0) hint(2.0f, bw::Vec2(175, 507), bw::Vec2(175, 200));
-    settingPanel->setVisible(true);
+    setting_panel->setVisible(true);
     scrubSound.stop();
     Touch_End_MovingSprite(sponge, P(kSpongeHome.x, kSpongeHome.y));
     SceneProtocol::playEffect(ChoreKit::kToolSound);
@@ -694,7 +650,7 @@ void Phase2_DishCleaning_1::releaseSponge() {
 
 void Phase2_DishCleaning_1::releaseDish() {
     bw::Sprite* current = getCurrentDish();
-    settingPanel->setVisible(true);
+    setting_panel->setVisible(true);
     Touch_Method(0.5f);
     hintHand[4]->stopAllActions();
     hintHand[4]->setPosition(P(kSpongeHintHome.x, kSpongeHintHome.y));

@@ -19,19 +19,17 @@
 #include <string>
 
 #include "app/ChoreKit.h"
+#include "app/ChoreView.h"
 #include "app/EffectPlayer.h"
-#include "engine/event.h"
 #include "engine/particle_system.h"
 #include "engine/progress_timer.h"
-#include "engine/scene.h"
 #include "engine/skeleton_animation.h"
 #include "engine/sprite.h"
 
 class HintAnimation;
 class ParticleSetup;
-class SettingPanel;
 
-class Phase2_DishCleaning_1 : public bw::Layer {
+class Phase2_DishCleaning_1 : public ChoreView {
   public:
     /// A new scene holding one layer of the view; its initialiser sets Runningview to 2.
     static bw::Scene* createScene();
@@ -40,17 +38,9 @@ class Phase2_DishCleaning_1 : public bw::Layer {
     bool init() override;
     std::string getClassName() const override { return "Phase2_DishCleaning_1"; }
 
-    // ---- protocol ----
-    void Touch_Disable();
-    void Touch_Enable();
-    /// Input off for `seconds`, restarting this layer's pending unlock.
-    void Touch_Method(float seconds);
+    // ---- protocol (the rest in ChoreView) ----
     /// "Time to clean the plates.mp3"; 1.0 s after the initialiser.
     void Start_Vocal();
-    /// Registers the back key; 1.0 s after the initialiser.
-    void EnabledKeyBack();
-    /// The back key: back to the level screen through the round fade of 1.0 s.
-    void onKeyReleased(bw::EventKeyboard::KeyCode code, bw::Event* event);
     /// Registers the touch listener; 7.5 s after the initialiser.
     void reg_touch();
     /// "Tap Button.mp3".
@@ -82,12 +72,8 @@ class Phase2_DishCleaning_1 : public bw::Layer {
     void onTouchesEnded(const bw::Vec2& point);
 
     // ---- what a test or a script looks at ----
-    SettingPanel* getSettingPanel() const { return settingPanel; }
-    ParticleSetup* getRewardLayer() const { return rewardLayer; }
     HintAnimation* getHintLayer() const { return hintLayer; }
     bw::SkeletonAnimation* getCharacter() const { return character; }
-    const bw::Vec2& getTouchPoint() const { return touchPoint; }
-    bw::Sprite* getBackground() const { return background; }
     bw::Sprite* getPlug() const { return plug; }
     bw::Sprite* getSoapBottle() const { return soapBottle; }
     bw::Sprite* getSinkWater() const { return sinkWater; }
@@ -167,8 +153,6 @@ class Phase2_DishCleaning_1 : public bw::Layer {
     void zoom(float sx, float sy);
 
     HintAnimation* hintLayer = nullptr;
-    ParticleSetup* rewardLayer = nullptr;
-    SettingPanel* settingPanel = nullptr;
     bw::SkeletonAnimation* character = nullptr;
     EffectPlayer scrubSound;
     LoopingSound water;
@@ -187,7 +171,6 @@ class Phase2_DishCleaning_1 : public bw::Layer {
     int dishesInSink = 0;
     int bubbleTag = 0;
     int spongeHeld = 0;
-    bw::Sprite* background = nullptr;
     bw::Sprite* mainTap = nullptr;
     std::array<bw::Sprite*, 5> subTap{};
     std::array<bw::Sprite*, 10> dish{};
@@ -210,6 +193,5 @@ class Phase2_DishCleaning_1 : public bw::Layer {
     int dishHeld = 0;
     int currentStep = 0;
     int cleanCount = 0;
-    bw::Vec2 touchPoint;
     std::array<bw::Vec2, 10> dishHome{};
 };

@@ -4,13 +4,11 @@
 
 #include "app/ChoreKit.h"
 #include "app/Globals.h"
-#include "app/GoogleAnalytics.h"
 #include "app/HintAnimation.h"
 #include "app/ParticleSetup.h"
 #include "app/SceneActions.h"
 #include "app/SceneProtocol.h"
 #include "app/Toolkit.h"
-#include "app/demoClass.h"
 #include "engine/actions.h"
 #include "engine/actions_ease.h"
 #include "engine/audio_engine.h"
@@ -20,11 +18,6 @@
 #include "screens/SettingPanel.h"
 
 namespace {
-
-/// A design point in window units.
-bw::Vec2 P(float x, float y) {
-    return bw::Vec2(POSX * x, POSY * y);
-}
 
 const bw::Vec2 kArrival(86, 350);
 const bw::Vec2 kPaperHome(109, 351);
@@ -40,31 +33,23 @@ bool isPlate(const bw::Node* item) {
 }  // namespace
 
 bw::Scene* Phase2_DishCleaning_2::createScene() {
-    bw::Scene* scene = bw::Scene::create();
-    if (auto* layer = Phase2_DishCleaning_2::create()) scene->addChild(layer);
-    return scene;
+    return sceneOf<Phase2_DishCleaning_2>();
 }
 
 Phase2_DishCleaning_2* Phase2_DishCleaning_2::create() {
-    auto* layer = new (std::nothrow) Phase2_DishCleaning_2();
-    if (!layer) return nullptr;
-    return bw::autoreleased(layer, layer->init());
+    return made(new (std::nothrow) Phase2_DishCleaning_2());
 }
 
 bool Phase2_DishCleaning_2::init() {
     if (!bw::Layer::init()) return false;
-    GoogleAnalytics::sendScreen("brindlewick : Phase2_DishCleaning_2");
-    demoClass::Promotion_ShowHomeScreenPopup(false);
-    demoClass::Promotion_HideMoreButton();
+    openView(2);
     // Nothing of view 1 plays on, its running water included.
     bw::AudioEngine::getInstance().stopAllEffects();
     // A lock view 1 took just before it left has lost its unlock with view 1's layer.
     Touch_Enable();
     hintLayer = HintAnimation::create();
     addChild(hintLayer, 20);
-    settingPanel = SettingPanel::create();
-    addChild(settingPanel, 50);
-    Runningview = 2;
+    addSettingPanel();
     const bw::Size win = bw::Director::getInstance()->getWinSize();
     background = createSprite(this, "ph2_v2_background.png", bw::Vec2(win.width / 2, win.height / 2), 1);
     drawingPaper = createSprite(this, "Drawpaper.png", P(-300, 351), 1);
@@ -74,8 +59,7 @@ bool Phase2_DishCleaning_2::init() {
     paperTape->setScaleX(0);
     scheduleOnce([this](float) { Start_Vocal(); }, 1.0f, "Start_Vocal");
     Create_PlayArea();
-    rewardLayer = ParticleSetup::create();
-    addChild(rewardLayer, 100);
+    addRewardLayer(100);
     scheduleOnce([this](float) { EnabledKeyBack(); }, 1.0f, "EnabledKeyBack");
 
     SceneProtocol::TouchForms forms;
@@ -83,14 +67,11 @@ bool Phase2_DishCleaning_2::init() {
     forms.holding = [this] { return itemHeld != 0 || paperHeld != 0; };
     forms.logEveryEnd = false;  // the end handler logs, and not under the board
     SceneProtocol::addTouchListener(
-        this, &touchPoint, [this](const bw::Vec2& p) { onTouchesBegan(p); },
+        this, &touch_point, [this](const bw::Vec2& p) { onTouchesBegan(p); },
         [this](const bw::Vec2& p) { onTouchesMoved(p); }, [this](const bw::Vec2& p) { onTouchesEnded(p); },
         forms);
 
-    if (isIphone5) {
-        setScaleX(0.8f);
-        background->setScaleX(1.3f);
-    }
+    fitWideScreen();
     return true;
 }
 
@@ -141,29 +122,8 @@ bw::Sprite* Phase2_DishCleaning_2::getItemInPlay() const {
 
 // ---- protocol -----------------------------------------------------------------------------------
 
-void Phase2_DishCleaning_2::Touch_Disable() {
-    SceneProtocol::Touch_Disable();
-}
-
-void Phase2_DishCleaning_2::Touch_Enable() {
-    SceneProtocol::Touch_Enable();
-}
-
-void Phase2_DishCleaning_2::Touch_Method(float seconds) {
-    SceneProtocol::Touch_Method(this, seconds);
-}
-
 void Phase2_DishCleaning_2::Start_Vocal() {
     SceneProtocol::Start_Vocal("arrange tha pltes and glasses at the right place.mp3");
-}
-
-void Phase2_DishCleaning_2::EnabledKeyBack() {
-    SceneProtocol::EnabledKeyBack(
-        this, [this](bw::EventKeyboard::KeyCode code, bw::Event* event) { onKeyReleased(code, event); });
-}
-
-void Phase2_DishCleaning_2::onKeyReleased(bw::EventKeyboard::KeyCode code, bw::Event*) {
-    SceneProtocol::choreBackKey(this, code);
 }
 
 void Phase2_DishCleaning_2::Tap_Sound() {
@@ -201,10 +161,10 @@ void Phase2_DishCleaning_2::onTouchesMoved(const bw::Vec2& point) {
         bw::Sprite* it = getItemInPlay();
         it->setPosition(point.x, point.y + 80 * POSY);
         it->setLocalZOrder(10);
-        settingPanel->setVisible(false);
+        setting_panel->setVisible(false);
         // A plate over the glass table, or a glass over the rack, stays in the finger.
         if (ChoreKit::inDesignRect(271, 304, 300, 160, point)) {
-            settingPanel->setVisible(true);
+            setting_panel->setVisible(true);
             if (isPlate(it)) {
                 glows_put();
                 platePlaced = 1;
@@ -212,7 +172,7 @@ void Phase2_DishCleaning_2::onTouchesMoved(const bw::Vec2& point) {
                                                            SoundAction::create("Plates Put.mp3", 0.37f, 0)));
             }
         } else if (ChoreKit::inDesignRect(664, 300, 250, 330, point)) {
-            settingPanel->setVisible(true);
+            setting_panel->setVisible(true);
             if (!isPlate(it)) {
                 glassPlaced = 1;
                 glows_put();
@@ -225,14 +185,14 @@ void Phase2_DishCleaning_2::onTouchesMoved(const bw::Vec2& point) {
     if (!paperHeld) return;
     drawingPaper->setPosition(point.x, point.y + 80 * POSY);
     drawingPaper->setLocalZOrder(10);
-    settingPanel->setVisible(false);
+    setting_panel->setVisible(false);
     if (ChoreKit::inDesignRect(309, 591, 200, 130, point) && drawingPaper->getOpacity() == kItemAvailable)
         hangPaper();
 }
 
 void Phase2_DishCleaning_2::hangPaper() {
     drawingPaper->setOpacity(kItemUsed);
-    settingPanel->setVisible(true);
+    setting_panel->setVisible(true);
     drawingPaper->runAction(bw::JumpTo::create(0.5f, P(412, 672), 30, 1));
     drawingPaper->setLocalZOrder(2);
     paperHeld = 0;
@@ -247,7 +207,7 @@ void Phase2_DishCleaning_2::onTouchesEnded(const bw::Vec2& point) {
     if (itemHeld) {
         bw::Sprite* it = getItemInPlay();
         const int k = it->getTag();
-        settingPanel->setVisible(true);
+        setting_panel->setVisible(true);
         Touch_Method(0.5f);
         it->runAction(bw::Sequence::create(
             bw::EaseBackOut::create(bw::MoveTo::create(0.45f, P(kArrival.x, kArrival.y))),
@@ -263,7 +223,7 @@ void Phase2_DishCleaning_2::onTouchesEnded(const bw::Vec2& point) {
         Touch_End_MovingSprite(drawingPaper, P(kPaperHome.x, kPaperHome.y));
         SceneProtocol::playEffect(ChoreKit::kToolSound);
         paperHeld = 0;
-        settingPanel->setVisible(true);
+        setting_panel->setVisible(true);
         if (drawingPaper->getOpacity() == kItemAvailable) hint(1.0f, bw::Vec2(78, 351), bw::Vec2(415, 693));
     }
 }
@@ -316,7 +276,7 @@ void Phase2_DishCleaning_2::random_appreciation() {
 
 void Phase2_DishCleaning_2::Paint_open() {
     handBacks.opened();
-    BoardOpener::open(this, this, settingPanel, BoardOpener::Board::Two,
+    BoardOpener::open(this, this, setting_panel, BoardOpener::Board::Two,
                       {BoardOpener::SoundOn::Opener, 0.1f});
 }
 
@@ -330,12 +290,12 @@ void Phase2_DishCleaning_2::SetPaintPhoto(const std::string& path) {
 
 void Phase2_DishCleaning_2::PaintDone() {
     if (!handBacks.take("PaintDone")) return;
-    settingPanel->setVisible(true);
+    setting_panel->setVisible(true);
     CreateGreatJobPopup();
 }
 
 void Phase2_DishCleaning_2::CreateGreatJobPopup() {
-    popup = GreatJobPopup::show({this, character, settingPanel, rewardLayer, [this] { Navigation(); }});
+    popup = GreatJobPopup::show({this, character, setting_panel, reward_layer, [this] { Navigation(); }});
 }
 
 void Phase2_DishCleaning_2::Navigation() {

@@ -10,10 +10,9 @@
 #include <array>
 #include <string>
 
+#include "app/ChoreView.h"
 #include "app/GreatJobPopup.h"
-#include "engine/event.h"
 #include "engine/particle_system.h"
-#include "engine/scene.h"
 #include "engine/skeleton_animation.h"
 #include "engine/sprite.h"
 #include "paint/BoardOpener.h"
@@ -21,9 +20,8 @@
 
 class HintAnimation;
 class ParticleSetup;
-class SettingPanel;
 
-class Phase2_DishCleaning_2 : public bw::Layer, public PaintViewParent {
+class Phase2_DishCleaning_2 : public ChoreView, public PaintViewParent {
   public:
     /// A new scene holding one layer of the view.
     static bw::Scene* createScene();
@@ -32,17 +30,9 @@ class Phase2_DishCleaning_2 : public bw::Layer, public PaintViewParent {
     bool init() override;
     std::string getClassName() const override { return "Phase2_DishCleaning_2"; }
 
-    // ---- protocol ----
-    void Touch_Disable();
-    void Touch_Enable();
-    /// Input off for `seconds`, restarting this layer's pending unlock.
-    void Touch_Method(float seconds);
+    // ---- protocol (the rest in ChoreView) ----
     /// "arrange tha pltes and glasses at the right place.mp3"; 1.0 s after the initialiser.
     void Start_Vocal();
-    /// Registers the back key; 1.0 s after the initialiser.
-    void EnabledKeyBack();
-    /// The back key: ignored while the board is open, else back to the level screen.
-    void onKeyReleased(bw::EventKeyboard::KeyCode code, bw::Event* event);
     void Tap_Sound();
     void Touch_End_MovingSprite(bw::Node* sprite, const bw::Vec2& home);
 
@@ -66,11 +56,8 @@ class Phase2_DishCleaning_2 : public bw::Layer, public PaintViewParent {
     void Navigation();
 
     // ---- what a test or a script looks at ----
-    SettingPanel* getSettingPanel() const { return settingPanel; }
-    ParticleSetup* getRewardLayer() const { return rewardLayer; }
     HintAnimation* getHintLayer() const { return hintLayer; }
     bw::SkeletonAnimation* getCharacter() const { return character; }
-    const bw::Vec2& getTouchPoint() const { return touchPoint; }
     const GreatJobPopup::Nodes& getPopup() const { return popup; }
     bw::Sprite* getItem(int i) const { return i >= 1 && i <= 8 ? item[static_cast<size_t>(i)] : nullptr; }
     bw::Sprite* getItemShadow(int i) const {
@@ -103,8 +90,6 @@ class Phase2_DishCleaning_2 : public bw::Layer, public PaintViewParent {
     void hangPaper();
 
     HintAnimation* hintLayer = nullptr;
-    ParticleSetup* rewardLayer = nullptr;
-    SettingPanel* settingPanel = nullptr;
     std::array<bw::ParticleSystem*, 20> itemShine{};
     int platePlaced = 0;
     int glassPlaced = 0;
@@ -115,14 +100,12 @@ class Phase2_DishCleaning_2 : public bw::Layer, public PaintViewParent {
     bw::SkeletonAnimation* character = nullptr;
     std::array<bw::Vec2, 10> slotPosition{};
     bw::Sprite* glassTable = nullptr;
-    bw::Sprite* background = nullptr;
     bw::Sprite* rack = nullptr;
     std::array<bw::Sprite*, 20> item{};
     std::array<bw::Sprite*, 20> itemShadow{};
     std::array<bw::Sprite*, 10> rackBar{};
     bw::Sprite* drawingPaper = nullptr;
     bw::Sprite* paperTape = nullptr;
-    bw::Vec2 touchPoint;
     GreatJobPopup::Nodes popup;
     BoardOpener::HandBacks handBacks;
 };

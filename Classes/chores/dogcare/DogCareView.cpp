@@ -19,11 +19,6 @@
 
 namespace {
 
-/// A design point in window units.
-bw::Vec2 P(float x, float y) {
-    return bw::Vec2(POSX * x, POSY * y);
-}
-
 bw::Size winSize() {
     return bw::Director::getInstance()->getWinSize();
 }
@@ -219,15 +214,11 @@ void squashAndSway(bw::Sprite* s) {
 }  // namespace
 
 bw::Scene* DogCareView::createScene() {
-    bw::Scene* scene = bw::Scene::create();
-    if (auto* layer = DogCareView::create()) scene->addChild(layer);
-    return scene;
+    return sceneOf<DogCareView>();
 }
 
 DogCareView* DogCareView::create() {
-    auto* layer = new (std::nothrow) DogCareView();
-    if (!layer) return nullptr;
-    return bw::autoreleased(layer, layer->init());
+    return made(new (std::nothrow) DogCareView());
 }
 
 // ---- scene --------------------------------------------------------------------------------------
@@ -235,8 +226,7 @@ DogCareView* DogCareView::create() {
 bool DogCareView::init() {
     if (!bw::Layer::init()) return false;
     Runningview = 3;
-    settingPanel = SettingPanel::create();
-    addChild(settingPanel, 50);
+    addSettingPanel();
     GoogleAnalytics::sendScreen("brindlewick : DogCareView");
     demoClass::Promotion_ShowHomeScreenPopup(false);
     demoClass::Promotion_HideMoreButton();
@@ -268,7 +258,7 @@ bool DogCareView::init() {
     forms.cancelAsRelease = true;  // nothing stays in the hand when the application leaves mid-drag
     forms.logEveryEnd = false;     // the end handler writes its own numbered line
     SceneProtocol::addTouchListener(
-        this, &touchPoint, [this](const bw::Vec2& p) { onTouchesBegan(p); },
+        this, &touch_point, [this](const bw::Vec2& p) { onTouchesBegan(p); },
         [this](const bw::Vec2& p) { onTouchesMoved(p); }, [this](const bw::Vec2& p) { onTouchesEnded(p); },
         forms);
     return true;
@@ -347,18 +337,6 @@ void DogCareView::burst(bw::Node* parent, int z, const bw::Vec2& point, float de
 
 // ---- protocol and sounds ------------------------------------------------------------------------
 
-void DogCareView::Touch_Disable() {
-    SceneProtocol::Touch_Disable();
-}
-
-void DogCareView::Touch_Enable() {
-    SceneProtocol::Touch_Enable();
-}
-
-void DogCareView::Touch_Method(float seconds) {
-    SceneProtocol::Touch_Method(this, seconds);
-}
-
 void DogCareView::playSFX(const std::string& file) {
     SceneProtocol::playEffect(file);
 }
@@ -386,11 +364,6 @@ void DogCareView::Tap_Sound() {
 void DogCareView::Start_Vocal() {
     playVocal("The Puppy needs your Help.mp3");
     scheduleOnce([this](float) { character_entry(); }, 1.0f, "te");
-}
-
-void DogCareView::EnabledKeyBack() {
-    SceneProtocol::EnabledKeyBack(
-        this, [this](bw::EventKeyboard::KeyCode code, bw::Event* event) { onKeyReleased(code, event); });
 }
 
 void DogCareView::onKeyReleased(bw::EventKeyboard::KeyCode code, bw::Event*) {
@@ -447,7 +420,7 @@ void DogCareView::letGoParkedTool() {
     // every later touch would run its effect instead of picking the new tool up.
     if (!isToolHeld) return;
     isToolHeld = false;
-    settingPanel->setVisible(true);
+    setting_panel->setVisible(true);
     zoomOut();
 }
 
@@ -617,7 +590,7 @@ void DogCareView::onTouchesBegan(const bw::Vec2&) {
 }
 
 void DogCareView::dressUpTouch() {
-    const bw::Vec2& p = touchPoint;
+    const bw::Vec2& p = touch_point;
     if (ChoreKit::holds(doneButton, p)) {
         doneButton->setPosition(ChoreKit::parkingSpot());
         Tap_Sound();
@@ -667,7 +640,7 @@ void DogCareView::dressUpTouch() {
 }
 
 void DogCareView::germViewTouch() {
-    const bw::Vec2& p = touchPoint;
+    const bw::Vec2& p = touch_point;
     if (ChoreKit::holds(germViewClose, p) || !ChoreKit::holds(germViewBg, p)) {
         Tap_Sound();
         closeGermView();
@@ -709,7 +682,7 @@ void DogCareView::killGerm(int n) {
 }
 
 void DogCareView::roomTouch() {
-    const bw::Vec2& p = touchPoint;
+    const bw::Vec2& p = touch_point;
     if (ChoreKit::holds(photoFrame, p) && photoFrame->getTag() != 10) isSceneryTapped = true;
     if (ChoreKit::holds(pillow, p) && pillow->getTag() != 10)
         isSceneryTapped = true;
@@ -790,13 +763,13 @@ void DogCareView::openBin() {
 // ---- touch ended --------------------------------------------------------------------------------
 
 void DogCareView::onTouchesEnded(const bw::Vec2&) {
-    bw::logf("[%d] Vec2(POSX*%.02f,POSY*%.02f)", touchEndCount, static_cast<double>(touchPoint.x),
-             static_cast<double>(touchPoint.y));
+    bw::logf("[%d] Vec2(POSX*%.02f,POSY*%.02f)", touchEndCount, static_cast<double>(touch_point.x),
+             static_cast<double>(touch_point.y));
     ++touchEndCount;
     if (isDressUp) return;
     if (isSceneryTapped) {
         tapButton();
-        const bw::Vec2& p = touchPoint;
+        const bw::Vec2& p = touch_point;
         if (ChoreKit::holds(photoFrame, p) && photoFrame->getTag() != 10) {
             photoFrame->setTag(10);
             photoFrame->runAction(bw::Sequence::create(bw::RotateBy::create(0.5f, -5),
@@ -826,7 +799,7 @@ void DogCareView::onTouchesEnded(const bw::Vec2&) {
 }
 
 void DogCareView::toolTouchEnd() {
-    if (!isGermViewOpen) settingPanel->setVisible(true);
+    if (!isGermViewOpen) setting_panel->setVisible(true);
     zoomOut();
     setIndication(0);
     rubSfx.stop();
@@ -886,8 +859,8 @@ void DogCareView::Touch_End_MovingSprite(bw::Node* sprite, const bw::Vec2& home)
 void DogCareView::onTouchesMoved(const bw::Vec2&) {
     if (isDressUp || !isToolHeld) return;
     isSceneryTapped = false;
-    settingPanel->setVisible(false);
-    rack.tool(selectedTool)->setPosition(touchPoint);
+    setting_panel->setVisible(false);
+    rack.tool(selectedTool)->setPosition(touch_point);
     switch (selectedTool) {
         case kGermComb:
             moveGermComb();
@@ -916,10 +889,10 @@ void DogCareView::onTouchesMoved(const bw::Vec2&) {
 
 void DogCareView::moveGermComb() {
     bw::Sprite* comb = rack.tool(kGermComb);
-    comb->setPositionX(touchPoint.x - comb->getContentSize().width / 2);
+    comb->setPositionX(touch_point.x - comb->getContentSize().width / 2);
     const bw::Rect head(P(537.96f, 301.14f), bw::Size(40, 140));
     if (!head.intersectsRect(comb->getBoundingBox())) return;
-    settingPanel->setVisible(true);
+    setting_panel->setVisible(true);
     isToolHeld = false;
     isHintHidden = true;
     const std::string sound = getFormatedString("Comb %d.mp3", ChoreKit::drawEntry(3));
@@ -930,7 +903,7 @@ void DogCareView::moveGermComb() {
 }
 
 void DogCareView::moveComb() {
-    const bw::Rect square(touchPoint.x - 30, touchPoint.y - 30, 60, 60);
+    const bw::Rect square(touch_point.x - 30, touch_point.y - 30, 60, 60);
     for (size_t i = 0; i < 8; ++i) {
         if (!square.containsPoint(hairPoints[i]) || hairAlpha[i] < 0) continue;
         hairAlpha[i] = static_cast<float>(static_cast<double>(hairAlpha[i]) - 0.1);
@@ -959,8 +932,8 @@ void DogCareView::moveComb() {
 void DogCareView::moveNailCutter() {
     bw::Sprite* cutter = rack.tool(kNailCutter);
     const float w = cutter->getContentSize().width;
-    cutter->setPositionX(touchPoint.x + w / 2);
-    const bw::Vec2 tip(touchPoint.x + w, touchPoint.y);
+    cutter->setPositionX(touch_point.x + w / 2);
+    const bw::Vec2 tip(touch_point.x + w, touch_point.y);
     if (nailView->getTag() == 10 && ChoreKit::isIdle(cutter)) {
         for (int l = 0; l < 3; ++l) {
             bw::Sprite* nail = magnifyNails[static_cast<size_t>(l)];
@@ -1017,7 +990,7 @@ void DogCareView::cutNail(int l) {
 }
 
 void DogCareView::moveSponge() {
-    if (!ChoreKit::holds(floorDust, touchPoint) || floorDust->getOpacity() == 0) return;
+    if (!ChoreKit::holds(floorDust, touch_point) || floorDust->getOpacity() == 0) return;
     playRubSFX("Cloth Clean.mp3");
     setIndication(0);
     int left = floorDust->getOpacity() - 1;
@@ -1039,7 +1012,7 @@ void DogCareView::moveSponge() {
 
 void DogCareView::moveBag() {
     bw::Sprite* bag = rack.tool(selectedTool);
-    const bw::Vec2& p = touchPoint;
+    const bw::Vec2& p = touch_point;
     if (bag->getTag() != 10) {
         for (size_t k = 0; k < 2; ++k) {
             bw::Sprite* potty = potties[k];
@@ -1090,10 +1063,10 @@ void DogCareView::moveBag() {
 
 void DogCareView::movePour() {
     bw::Sprite* tool = rack.tool(selectedTool);
-    tool->setPositionY(touchPoint.y + 70);  // held above the finger
+    tool->setPositionY(touch_point.y + 70);  // held above the finger
     const bool isWater = selectedTool == kWaterJug;
     bw::Sprite* bowl = isWater ? waterBowl : foodBowl;
-    if (!ChoreKit::holds(bowl, touchPoint)) return;
+    if (!ChoreKit::holds(bowl, touch_point)) return;
     isToolHeld = false;
     isHintHidden = true;
     (isWater ? water : food)
@@ -1178,7 +1151,7 @@ void DogCareView::openGermView() {
     isGermViewOpen = true;
     playSFX("pop up Window open.mp3");
     germView->runAction(bw::ScaleTo::create(0.5f, 1.0f));
-    settingPanel->setVisible(false);
+    setting_panel->setVisible(false);
     germViewHand->setVisible(true);
     // Every opening draws the crawls afresh, also for germs tapped away before.
     for (size_t k = 0; k < 5; ++k) {
@@ -1211,7 +1184,7 @@ void DogCareView::closeGermView() {
     isGermViewOpen = false;
     playSFX("pop up Window close.mp3");
     germView->runAction(bw::ScaleTo::create(0.5f, 0));
-    settingPanel->setVisible(true);
+    setting_panel->setVisible(true);
     scheduleOnce([this](float) { setIndication(1); }, 0.5f, "adfs");
     if (!isGermsCleared) return;
     unschedule("adfs");
@@ -1446,7 +1419,7 @@ void DogCareView::CreateGreatJobPopup() {
     p.burstDelay = 2.0f;
     p.leaveDelay = 7.0f;
     p.leaveKey = "ViewChange";
-    popup = GreatJobPopup::show({this, character, settingPanel, reward, [this] { ViewChange(); }}, p);
+    popup = GreatJobPopup::show({this, character, setting_panel, reward, [this] { ViewChange(); }}, p);
     playVocal("Puppy's Looking Good,you did a marvellous job.mp3");
     playSFX("Panel Exit.mp3");
     dressUpView->runAction(bw::MoveTo::create(0.5f, bw::Vec2(-1500, 0)));

@@ -22,6 +22,7 @@
 #include <string>
 
 #include "app/ChoreKit.h"
+#include "app/ChoreView.h"
 #include "app/EffectPlayer.h"
 #include "app/GreatJobPopup.h"
 #include "app/ToolMotions.h"
@@ -35,7 +36,7 @@
 class SettingPanel;
 class SkeletonSprite;
 
-class DogCareView : public bw::Layer {
+class DogCareView : public ChoreView {
   public:
     /// Tool indices.
     enum Tool {
@@ -58,10 +59,6 @@ class DogCareView : public bw::Layer {
     std::string getClassName() const override { return "DogCareView"; }
 
     // ---- protocol, sounds, back key ----
-    void Touch_Disable();
-    void Touch_Enable();
-    /// Input off for `seconds`, restarting this layer's pending unlock.
-    void Touch_Method(float seconds);
     /// A plain effect.
     void playSFX(const std::string& file);
     /// Stops the previous effect of this player, then plays.
@@ -76,10 +73,8 @@ class DogCareView : public bw::Layer {
     void Tap_Sound();
     /// "The Puppy needs your Help.mp3", then the greeting 1.0 s later; 1.0 s after the initialiser.
     void Start_Vocal();
-    /// Registers the back key; 3.0 s after the initialiser.
-    void EnabledKeyBack();
     /// The back key: closes an open germ view first, else back to the level screen.
-    void onKeyReleased(bw::EventKeyboard::KeyCode code, bw::Event* event);
+    void onKeyReleased(bw::EventKeyboard::KeyCode code, bw::Event* event) override;
 
     // ---- tools ----
     /// Parks every tool, then brings tool n (1..8) in with its bin or bowl and its hint.
@@ -147,10 +142,8 @@ class DogCareView : public bw::Layer {
     void ViewChange();
 
     // ---- what a test or a script looks at ----
-    SettingPanel* getSettingPanel() const { return settingPanel; }
     bw::SkeletonAnimation* getCharacter() const { return character; }
     bw::SkeletonAnimation* getDog() const { return dog; }
-    const bw::Vec2& getTouchPoint() const { return touchPoint; }
     const GreatJobPopup::Nodes& getPopup() const { return popup; }
     bw::Sprite* getRoomBase() const { return roomBase; }
     bw::Sprite* getRoomBg() const { return roomBg; }
@@ -253,8 +246,6 @@ class DogCareView : public bw::Layer {
     std::array<bw::Sprite*, 8>& itemsOf(int c);
 
     int touchEndCount = 0;
-    SettingPanel* settingPanel = nullptr;
-    bw::Vec2 touchPoint;
     bw::Sprite* roomBase = nullptr;
     bw::Sprite* roomBg = nullptr;
     bw::Sprite* pillow = nullptr;

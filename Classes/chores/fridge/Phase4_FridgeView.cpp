@@ -27,15 +27,6 @@
 
 namespace {
 
-float i5() {
-    return static_cast<float>(I5_Width);
-}
-
-/// A design point in window units.
-bw::Vec2 P(float x, float y) {
-    return bw::Vec2(POSX * x, POSY * y);
-}
-
 /// A design point in window units, shifted right by I5_Width (the fridge stands right of centre).
 bw::Vec2 PI(float x, float y) {
     return bw::Vec2(POSX * x + i5(), POSY * y);
@@ -155,15 +146,11 @@ bw::Animate* frames(const char* format, std::initializer_list<int> order) {
 // ---- creation -----------------------------------------------------------------------------------
 
 bw::Scene* Phase4_FridgeView::createScene() {
-    bw::Scene* scene = bw::Scene::create();
-    if (auto* layer = Phase4_FridgeView::create()) scene->addChild(layer);
-    return scene;
+    return sceneOf<Phase4_FridgeView>();
 }
 
 Phase4_FridgeView* Phase4_FridgeView::create() {
-    auto* layer = new (std::nothrow) Phase4_FridgeView();
-    if (!layer) return nullptr;
-    return bw::autoreleased(layer, layer->init());
+    return made(new (std::nothrow) Phase4_FridgeView());
 }
 
 bool Phase4_FridgeView::init() {
@@ -178,10 +165,8 @@ bool Phase4_FridgeView::init() {
     Runningview = 4;
     hint_layer = HintAnimation::create();
     addChild(hint_layer, 50);
-    setting_panel = SettingPanel::create();
-    addChild(setting_panel, 50);
-    reward_layer = ParticleSetup::create();
-    addChild(reward_layer, 50);
+    addSettingPanel();
+    addRewardLayer(50);
     const bw::Size win = bw::Director::getInstance()->getWinSize();
     background = createSprite(this, "phase4_background.png", bw::Vec2(win.width / 2, win.height / 2), 0);
     rubSound = EffectPlayer(this, "Sponge rub.mp3", 0.85f, "Soap_active");
@@ -198,10 +183,7 @@ bool Phase4_FridgeView::init() {
     };
     bw::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
 
-    if (isIphone5) {
-        setScaleX(0.8f);
-        background->setScaleX(1.3f);
-    }
+    fitWideScreen();
     return true;
 }
 
@@ -384,18 +366,6 @@ void Phase4_FridgeView::buildPaperAndLetters() {
 
 // ---- protocol -----------------------------------------------------------------------------------
 
-void Phase4_FridgeView::Touch_Enable() {
-    SceneProtocol::Touch_Enable();
-}
-
-void Phase4_FridgeView::Touch_Disable() {
-    SceneProtocol::Touch_Disable();
-}
-
-void Phase4_FridgeView::Touch_Method(float seconds) {
-    SceneProtocol::Touch_Method(this, seconds);
-}
-
 void Phase4_FridgeView::Touch_End_MovingSprite(bw::Node* sprite, const bw::Vec2& home) {
     SceneProtocol::Touch_End_MovingSprite(this, sprite, home);
 }
@@ -406,11 +376,6 @@ void Phase4_FridgeView::Tap_Sound() {
 
 void Phase4_FridgeView::Start_Vocal() {
     SceneProtocol::Start_Vocal("The Fridge looks so messy,Let's Clean it up.mp3");
-}
-
-void Phase4_FridgeView::EnabledKeyBack() {
-    SceneProtocol::EnabledKeyBack(
-        this, [this](bw::EventKeyboard::KeyCode code, bw::Event* event) { onKeyReleased(code, event); });
 }
 
 void Phase4_FridgeView::onKeyReleased(bw::EventKeyboard::KeyCode code, bw::Event*) {

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ChoreView.h"
 #include "app/EffectPlayer.h"
 #include "app/GreatJobPopup.h"
 #include "app/ToolRack.h"
@@ -40,7 +41,7 @@ class HintAnimation;
 class ParticleSetup;
 class SettingPanel;
 
-class Phase4_FridgeView : public bw::Layer, public PaintViewParent {
+class Phase4_FridgeView : public ChoreView, public PaintViewParent {
   public:
     // The step records; entries of the 1-based tables at 0 are unused.
     struct Door {
@@ -128,21 +129,15 @@ class Phase4_FridgeView : public bw::Layer, public PaintViewParent {
     bool init() override;
     std::string getClassName() const override { return "Phase4_FridgeView"; }
 
-    // ---- protocol ----
-    void Touch_Enable();
-    void Touch_Disable();
-    /// Input off for `seconds`, restarting this layer's pending unlock.
-    void Touch_Method(float seconds);
+    // ---- protocol (the rest in ChoreView) ----
     /// Back home with input off 0.5 s: a back-out move of 0.45 s, then local z 1.
     void Touch_End_MovingSprite(bw::Node* sprite, const bw::Vec2& home);
     void Tap_Sound();
     /// "The Fridge looks so messy,Let's Clean it up.mp3"; 0.2 s after the door opens.
     void Start_Vocal();
-    /// Registers the back key; 1.0 s after the initialiser.
-    void EnabledKeyBack();
     /// The back key: nothing under the board; with the letters open it ends the chore; else back
     /// to the level screen without a mark.
-    void onKeyReleased(bw::EventKeyboard::KeyCode code, bw::Event* event);
+    void onKeyReleased(bw::EventKeyboard::KeyCode code, bw::Event* event) override;
     /// One of the five praise voices.
     void appreciation();
     /// Back to the level screen through the round fade of 1.0 s; 11.0 s after the popup.
@@ -172,12 +167,8 @@ class Phase4_FridgeView : public bw::Layer, public PaintViewParent {
     void CreateGreatJobPopup();
 
     // ---- what a test or a script looks at ----
-    SettingPanel* getSettingPanel() const { return setting_panel; }
-    ParticleSetup* getRewardLayer() const { return reward_layer; }
     HintAnimation* getHintLayer() const { return hint_layer; }
     bw::SkeletonAnimation* getCharacter() const { return character; }
-    bw::Sprite* getBackground() const { return background; }
-    const bw::Vec2& getTouchPoint() const { return touch_point; }
     const GreatJobPopup::Nodes& getPopup() const { return popup; }
     int getStickerTag() const { return StickerTag; }
     float getStickerMinScale() const { return sticker_min_scale; }
@@ -260,12 +251,8 @@ class Phase4_FridgeView : public bw::Layer, public PaintViewParent {
     void nextStickerTag();
 
     HintAnimation* hint_layer = nullptr;
-    SettingPanel* setting_panel = nullptr;
-    ParticleSetup* reward_layer = nullptr;
-    bw::Sprite* background = nullptr;
     std::array<std::string, 10> character_names;
     bw::SkeletonAnimation* character = nullptr;
-    bw::Vec2 touch_point;
     int StickerTag = 0;
     float sticker_min_scale = 0;
     float sticker_max_scale = 0;

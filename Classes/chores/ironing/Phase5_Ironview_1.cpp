@@ -4,14 +4,12 @@
 
 #include "app/ChoreKit.h"
 #include "app/Globals.h"
-#include "app/GoogleAnalytics.h"
 #include "app/HintAnimation.h"
 #include "app/ParticleSetup.h"
 #include "app/SceneActions.h"
 #include "app/SceneProtocol.h"
 #include "app/ToolRack.h"
 #include "app/Toolkit.h"
-#include "app/demoClass.h"
 #include "chores/ironing/Phase5_Ironview_2.h"
 #include "engine/actions.h"
 #include "engine/actions_ease.h"
@@ -22,15 +20,6 @@
 #include "screens/SettingPanel.h"
 
 namespace {
-
-/// A design point in window units.
-bw::Vec2 P(float x, float y) {
-    return bw::Vec2(POSX * x, POSY * y);
-}
-
-float i5() {
-    return static_cast<float>(I5_Width);
-}
 
 /// Where the iron rests, and comes back to.
 bw::Vec2 ironRest() {
@@ -67,7 +56,7 @@ Phase5_Ironview_1* Phase5_Ironview_1::create() {
 
 bool Phase5_Ironview_1::init() {
     if (!bw::Layer::init()) return false;
-    openView();
+    openView(5);
     addRewardAndSettings();
     play_layer = bw::Layer::create();
     addChild(play_layer);

@@ -16,8 +16,8 @@
 #include <array>
 #include <string>
 
+#include "app/ChoreView.h"
 #include "app/EffectPlayer.h"
-#include "chores/ironing/IroningView.h"
 #include "engine/particle_system.h"
 #include "engine/skeleton_animation.h"
 #include "engine/sprite.h"
@@ -25,7 +25,7 @@
 class HintAnimation;
 class ParticleSetup;
 
-class Phase5_Ironview_1 : public IroningView {
+class Phase5_Ironview_1 : public ChoreView {
   public:
     /// A new scene holding one layer of the view; its initialiser sets Runningview to 5.
     static bw::Scene* createScene();
@@ -34,7 +34,7 @@ class Phase5_Ironview_1 : public IroningView {
     bool init() override;
     std::string getClassName() const override { return "Phase5_Ironview_1"; }
 
-    // ---- protocol (the rest in IroningView) ----
+    // ---- protocol (the rest in ChoreView) ----
     /// "Tap Button.mp3".
     void Tap_Sound();
     /// "Time to Iron the clothes.mp3"; 1.0 s after the initialiser.
@@ -54,7 +54,6 @@ class Phase5_Ironview_1 : public IroningView {
     void onTouchEnded(const bw::Vec2& point);
 
     // ---- what a test or a script looks at ----
-    ParticleSetup* getRewardLayer() const { return reward_layer; }
     HintAnimation* getHintLayer() const { return hint_layer; }
     bw::Layer* getPlayLayer() const { return play_layer; }
     bw::Sprite* getIron() const { return iron; }

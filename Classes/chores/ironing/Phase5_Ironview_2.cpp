@@ -5,24 +5,17 @@
 
 #include "app/ChoreKit.h"
 #include "app/Globals.h"
-#include "app/GoogleAnalytics.h"
 #include "app/ParticleSetup.h"
 #include "app/SceneActions.h"
 #include "app/SceneProtocol.h"
 #include "app/ToolRack.h"
 #include "app/Toolkit.h"
-#include "app/demoClass.h"
 #include "chores/ironing/Phase5_Ironview_3.h"
 #include "engine/actions.h"
 #include "engine/director.h"
 #include "screens/SettingPanel.h"
 
 namespace {
-
-/// A design point in window units.
-bw::Vec2 P(float x, float y) {
-    return bw::Vec2(POSX * x, POSY * y);
-}
 
 constexpr int kShirts = 4;
 constexpr int kFoldTaps = 4;
@@ -68,7 +61,7 @@ Phase5_Ironview_2* Phase5_Ironview_2::create() {
 
 bool Phase5_Ironview_2::init() {
     if (!bw::Layer::init()) return false;
-    openView();
+    openView(5);
     addRewardAndSettings();
     runAction(bw::Sequence::create(bw::DelayTime::create(0.5f),
                                    SoundAction::create("pop up Window open.mp3", 0.39f, 0)));

@@ -10,10 +10,10 @@
 #include <array>
 #include <string>
 
-#include "chores/ironing/IroningView.h"
+#include "app/ChoreView.h"
 #include "engine/sprite.h"
 
-class Phase5_Ironview_2 : public IroningView {
+class Phase5_Ironview_2 : public ChoreView {
   public:
     /// A new scene holding one layer of the view; its initialiser sets Runningview to 5.
     static bw::Scene* createScene();
@@ -22,7 +22,7 @@ class Phase5_Ironview_2 : public IroningView {
     bool init() override;
     std::string getClassName() const override { return "Phase5_Ironview_2"; }
 
-    // ---- protocol (the rest in IroningView) ----
+    // ---- protocol (the rest in ChoreView) ----
     /// A cloth flap, now and then with "Fold Properly.mp3".
     void Tap_Sound();
     /// "Let's Fold the clothes.mp3"; 1.0 s after the initialiser.

@@ -6,14 +6,12 @@
 
 #include "app/ChoreKit.h"
 #include "app/Globals.h"
-#include "app/GoogleAnalytics.h"
 #include "app/HintAnimation.h"
 #include "app/ParticleSetup.h"
 #include "app/SceneActions.h"
 #include "app/SceneProtocol.h"
 #include "app/ToolRack.h"
 #include "app/Toolkit.h"
-#include "app/demoClass.h"
 #include "engine/actions.h"
 #include "engine/actions_ease.h"
 #include "engine/director.h"
@@ -22,15 +20,6 @@
 #include "screens/SettingPanel.h"
 
 namespace {
-
-/// A design point in window units.
-bw::Vec2 P(float x, float y) {
-    return bw::Vec2(POSX * x, POSY * y);
-}
-
-float i5() {
-    return static_cast<float>(I5_Width);
-}
 
 constexpr int kPairs = 6;
 
@@ -70,16 +59,14 @@ Phase5_Ironview_3* Phase5_Ironview_3::create() {
 
 bool Phase5_Ironview_3::init() {
     if (!bw::Layer::init()) return false;
-    openView();
+    openView(5);
     hint_layer = HintAnimation::create();
     addChild(hint_layer, 50);
-    reward_layer = ParticleSetup::create();
-    addChild(reward_layer, 50);
+    addRewardLayer(50);
     // The great-job popup's extra burst has a layer of its own, so its deadline stands apart.
     second_reward_layer = ParticleSetup::create();
     addChild(second_reward_layer, 50);
-    setting_panel = SettingPanel::create();
-    addChild(setting_panel, 50);
+    addSettingPanel();
 
     addBackground(this, "ph5_v3_background.png");
     scheduleOnce([this](float) { Start_Vocal(); }, 1.0f, "Start_Vocal");

@@ -11,8 +11,8 @@
 #include <array>
 #include <string>
 
+#include "app/ChoreView.h"
 #include "app/GreatJobPopup.h"
-#include "chores/ironing/IroningView.h"
 #include "engine/skeleton_animation.h"
 #include "engine/sprite.h"
 #include "paint/BoardOpener.h"
@@ -21,7 +21,7 @@
 class HintAnimation;
 class ParticleSetup;
 
-class Phase5_Ironview_3 : public IroningView, public PaintViewParent {
+class Phase5_Ironview_3 : public ChoreView, public PaintViewParent {
   public:
     /// A new scene holding one layer of the view; its initialiser sets Runningview to 5.
     static bw::Scene* createScene();
@@ -30,7 +30,7 @@ class Phase5_Ironview_3 : public IroningView, public PaintViewParent {
     bool init() override;
     std::string getClassName() const override { return "Phase5_Ironview_3"; }
 
-    // ---- protocol (the rest in IroningView) ----
+    // ---- protocol (the rest in ChoreView) ----
     /// "Tap Button.mp3".
     void Tap_Sound();
     /// "Let's put the clothes in the kids kabbinet.mp3"; 1.0 s after the initialiser.
@@ -55,7 +55,6 @@ class Phase5_Ironview_3 : public IroningView, public PaintViewParent {
 
     // ---- what a test or a script looks at ----
     HintAnimation* getHintLayer() const { return hint_layer; }
-    ParticleSetup* getRewardLayer() const { return reward_layer; }
     ParticleSetup* getSecondRewardLayer() const { return second_reward_layer; }
     bw::SkeletonAnimation* getCharacter() const { return character; }
     const GreatJobPopup::Nodes& getPopup() const { return popup; }

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "app/Globals.h"
-#include "app/GoogleAnalytics.h"
 #include "app/HintAnimation.h"
 #include "app/ItemPager.h"
 #include "app/ParticleSetup.h"
@@ -12,7 +11,6 @@
 #include "app/SceneActions.h"
 #include "app/SceneProtocol.h"
 #include "app/Toolkit.h"
-#include "app/demoClass.h"
 #include "engine/actions.h"
 #include "engine/actions_ease.h"
 #include "engine/audio_engine.h"
@@ -24,10 +22,6 @@
 #include "screens/SettingPanel.h"
 
 namespace {
-
-bw::Vec2 P(float x, float y) {
-    return bw::Vec2(POSX * x, POSY * y);
-}
 
 void play(const std::string& file) {
     SceneProtocol::playEffect(file);
@@ -145,34 +139,25 @@ const char* const kBackSound = "Tool Entry & Exit 3.mp3";
 // ---- creation -----------------------------------------------------------------------------------
 
 bw::Scene* Phase8_Livingroom::createScene() {
-    bw::Scene* scene = bw::Scene::create();
-    if (auto* layer = Phase8_Livingroom::create()) scene->addChild(layer);
-    return scene;
+    return sceneOf<Phase8_Livingroom>();
 }
 
 Phase8_Livingroom* Phase8_Livingroom::create() {
-    auto* layer = new (std::nothrow) Phase8_Livingroom();
-    if (!layer) return nullptr;
-    return bw::autoreleased(layer, layer->init());
+    return made(new (std::nothrow) Phase8_Livingroom());
 }
 
 bool Phase8_Livingroom::init() {
     if (!bw::Layer::init()) return false;
-    GoogleAnalytics::sendScreen("brindlewick : Phase8_Livingroom");
-    demoClass::Promotion_ShowHomeScreenPopup(false);
-    demoClass::Promotion_HideMoreButton();
-    Runningview = 8;
+    openView(8);
     MainTag = 1;
     mopSweep = EffectPlayer(this, "Mop sweep.mp3", 0.63f, "appre_active", [this] { appre_active(); });
-    settingPanel = SettingPanel::create();
-    addChild(settingPanel, 50);
+    addSettingPanel();
     Touch_Method(7.0f);
     scheduleOnce([this](float) { start_playarea(); }, 7.5f, "start_playarea");
     scheduleOnce([this](float) { reg_touch(); }, 7.5f, "reg_touch");
     hintLayer = HintAnimation::create();
     addChild(hintLayer, 4);
-    rewardLayer = ParticleSetup::create();
-    addChild(rewardLayer, 50);
+    addRewardLayer(50);
     const bw::Size win = bw::Director::getInstance()->getWinSize();
     backBackground = createSprite(this, "ph8_Bg1.png", win.width / 2 + 1.2f * static_cast<float>(I5_Width),
                                   win.height / 2);
@@ -188,18 +173,6 @@ bool Phase8_Livingroom::init() {
 }
 
 // ---- protocol -----------------------------------------------------------------------------------
-
-void Phase8_Livingroom::Touch_Enable() {
-    SceneProtocol::Touch_Enable();
-}
-
-void Phase8_Livingroom::Touch_Disable() {
-    SceneProtocol::Touch_Disable();
-}
-
-void Phase8_Livingroom::Touch_Method(float t) {
-    SceneProtocol::Touch_Method(this, t);
-}
 
 void Phase8_Livingroom::Touch_End_MovingSprite(bw::Node* sprite, const bw::Vec2& home) {
     SceneProtocol::Touch_End_MovingSprite(this, sprite, home, 0.5f, 3);
@@ -223,14 +196,9 @@ void Phase8_Livingroom::reg_touch() {
     forms.cancelAsRelease = true;
     forms.holding = [this] { return holdingSomething(); };
     SceneProtocol::addTouchListener(
-        this, &touchPoint, [this](const bw::Vec2& p) { onTouchesBegan(p); },
+        this, &touch_point, [this](const bw::Vec2& p) { onTouchesBegan(p); },
         [this](const bw::Vec2& p) { onTouchesMoved(p); }, [this](const bw::Vec2& p) { onTouchesEnded(p); },
         forms);
-}
-
-void Phase8_Livingroom::EnabledKeyBack() {
-    SceneProtocol::EnabledKeyBack(
-        this, [this](bw::EventKeyboard::KeyCode code, bw::Event* event) { onKeyReleased(code, event); });
 }
 
 void Phase8_Livingroom::onKeyReleased(bw::EventKeyboard::KeyCode code, bw::Event*) {
@@ -536,7 +504,7 @@ void Phase8_Livingroom::onTouchesMoved(const bw::Vec2& p) {
     if (giftDragged) {
         gift->setLocalZOrder(5);
         gift->setPosition(p);
-        settingPanel->setVisible(false);
+        setting_panel->setVisible(false);
     }
 }
 
@@ -570,7 +538,7 @@ void Phase8_Livingroom::pickTrash(int i) {
         trashArrows[k]->setVisible(false);
     }
     selectedTrash = i;
-    trashItems[i]->setPosition(touchPoint);
+    trashItems[i]->setPosition(touch_point);
     trashShadows[i]->setVisible(false);
 }
 
@@ -578,14 +546,14 @@ void Phase8_Livingroom::dragTrash(const bw::Vec2& p) {
     bw::Sprite* item = trashItems[selectedTrash];
     item->setPosition(bw::Vec2(p.x, p.y + 110 * POSY));
     item->setLocalZOrder(5);
-    settingPanel->setVisible(false);
+    setting_panel->setVisible(false);
     hintButton->setVisible(false);
     // The finger, not the item drawn above it, enters the bag's mouth.
     if (SceneProtocol::targetRect(45, 325, 150, 110).containsPoint(p)) binTrash(selectedTrash);
 }
 
 void Phase8_Livingroom::binTrash(int i) {
-    settingPanel->setVisible(true);
+    setting_panel->setVisible(true);
     hintButton->setVisible(true);
     bagHand->setVisible(false);
     bagHand->stopAllActions();
@@ -630,7 +598,7 @@ void Phase8_Livingroom::startBagWiggle() {
 
 void Phase8_Livingroom::releaseTrash() {
     const int i = selectedTrash;
-    settingPanel->setVisible(true);
+    setting_panel->setVisible(true);
     hintButton->setVisible(true);
     Touch_End_MovingSprite(trashItems[i], trashHome[static_cast<size_t>(i)]);
     play(kBackSound);
@@ -675,13 +643,13 @@ void Phase8_Livingroom::pickBag(const bw::Vec2& p) {
 
 void Phase8_Livingroom::dragBag(const bw::Vec2& p) {
     bagFront->setLocalZOrder(5);
-    settingPanel->setVisible(false);
+    setting_panel->setVisible(false);
     bagFront->setPosition(bw::Vec2(p.x, p.y + 50 * POSY));
     if (!SceneProtocol::targetRect(812, 299, 140, 110).containsPoint(p)) return;
 
     roomBackground->runAction(
         bw::Sequence::create(delay(1.0f), sound("Pick the table and put it on the sofa.mp3", 2.05f)));
-    settingPanel->setVisible(true);
+    setting_panel->setVisible(true);
     play("DustBag Put in Bag.mp3");
     trashBagParticles->setPosition(bw::Vec2(884, 321));
     scheduleOnce([this](float) { Particle_action(); }, 0.1f, "Particle_action");
@@ -705,7 +673,7 @@ void Phase8_Livingroom::dragBag(const bw::Vec2& p) {
 }
 
 void Phase8_Livingroom::releaseBag() {
-    settingPanel->setVisible(true);
+    setting_panel->setVisible(true);
     play("dust bin close.mp3");
     play(kBackSound);
     hint(1, P(153, 254), P(893, 298));
@@ -734,16 +702,16 @@ void Phase8_Livingroom::pickTable(const bw::Vec2& p) {
 void Phase8_Livingroom::dragTable(const bw::Vec2& p) {
     table->setLocalZOrder(5);
     table->setPosition(p);
-    settingPanel->setVisible(false);
+    setting_panel->setVisible(false);
     if (stepNumber == 2 && SceneProtocol::targetRect(287, 407, 130, 60).containsPoint(p)) {
-        settingPanel->setVisible(true);
+        setting_panel->setVisible(true);
         table->setPosition(P(375, 436));
         table->setLocalZOrder(2);
         play("Table Put on Sofa.mp3");
         table->runAction(bw::Sequence::create(ImageChange::create("ph8_Table2.png", 0.1f),
                                               bw::JumpTo::create(0.3f, P(345, 405), 20, 1)));
         showAfter(tableSofaShadow, 0.3f);
-        rewardLayer->ResetParticle(false, P(375, 436), 0.4f);
+        reward_layer->ResetParticle(false, P(375, 436), 0.4f);
         vacuum->runAction(bw::Sequence::create(
             delay(1.0f), bw::Spawn::create(bw::MoveTo::create(0.5f, P(183, 171)), sound(kBackSound, 0.5f))));
         stepNumber = 3;
@@ -751,13 +719,13 @@ void Phase8_Livingroom::dragTable(const bw::Vec2& p) {
         clothHand->runAction(
             bw::RepeatForever::create(bw::Sequence::create(delay(1.5f), wag(bw::Vec2(0, -15 * POSY)))));
     } else if (stepNumber == 4 && SceneProtocol::targetRect(424, 234, 200, 100).containsPoint(p)) {
-        settingPanel->setVisible(true);
+        setting_panel->setVisible(true);
         table->setPosition(P(527, 260));
         table->setLocalZOrder(1);
         play("Table Put on Sofa.mp3");
         table->runAction(bw::Sequence::create(ImageChange::create("ph8_Table1.png", 0.1f),
                                               bw::JumpTo::create(0.3f, P(527, 238), 20, 1)));
-        rewardLayer->ResetParticle(false, P(527, 260), 0.5f);
+        reward_layer->ResetParticle(false, P(527, 260), 0.5f);
         showAfter(tableShadow, 0.4f);
         stepNumber = 0;
         Touch_Method(500);  // until the popup's own lock takes over
@@ -769,7 +737,7 @@ void Phase8_Livingroom::dragTable(const bw::Vec2& p) {
 }
 
 void Phase8_Livingroom::releaseTable() {
-    settingPanel->setVisible(true);
+    setting_panel->setVisible(true);
     play(kTableHomeSound);
     if (stepNumber == 2) {
         Touch_End_MovingSprite(table, P(527, 238));
@@ -814,7 +782,7 @@ void Phase8_Livingroom::openVacuumLayer() {
     clothHand->setVisible(false);
     clothHand->stopAllActions();
     Tap_Sound();
-    settingPanel->setVisible(false);
+    setting_panel->setVisible(false);
     vacuumLayerOpen = 1;
     MainTag = 1;  // a board may have left it at one of its own sections
     Touch_Method(0.5f);
@@ -907,7 +875,7 @@ void Phase8_Livingroom::choosePart(int c, int i, const bw::Vec2& p) {
 }
 
 void Phase8_Livingroom::vacume_particle() {
-    rewardLayer->ResetParticle(false, dressupVacuum->getPosition(), 0.5f);
+    reward_layer->ResetParticle(false, dressupVacuum->getPosition(), 0.5f);
     roomBackground->runAction(
         bw::Sequence::create(delay(0.5f), sound("Sparkle For All Robot Onject Put.mp3", 1.38f)));
 }
@@ -925,7 +893,7 @@ void Phase8_Livingroom::takePhoto() {
 
 void Phase8_Livingroom::Vacum_layer_done() {
     Touch_Method(0.5f);
-    settingPanel->setVisible(true);
+    setting_panel->setVisible(true);
     vacuumLayerOpen = 0;
     scheduleOnce([this](float) { Vacum_done(); }, 0.5f, "Vacum_done");
     vacuumLayer->runAction(bw::Sequence::create(delay(0.5f), bw::ScaleTo::create(0.5f, 0)));
@@ -935,7 +903,7 @@ void Phase8_Livingroom::Vacum_layer_done() {
 // ---- vacuum run ---------------------------------------------------------------------------------
 
 void Phase8_Livingroom::Vacum_done() {
-    rewardLayer->ResetParticle(false, vacuum->getPosition(), 0.5f);
+    reward_layer->ResetParticle(false, vacuum->getPosition(), 0.5f);
     Touch_Method(10);
     for (int c : {2, 1, 4, 3}) {
         if (chosenPart[c] == 0) {
@@ -1055,11 +1023,11 @@ void Phase8_Livingroom::startStickWiggle() {
 
 void Phase8_Livingroom::dragCloth(const bw::Vec2& p) {
     cloth->setLocalZOrder(5);
-    settingPanel->setVisible(false);
+    setting_panel->setVisible(false);
     cloth->setPosition(bw::Vec2(p.x, p.y + 90 * POSY));
     const int tag = cloth->getTag();
     if (tag == 1 && SceneProtocol::targetRect(49, 284, 70, 55).containsPoint(p)) {
-        settingPanel->setVisible(true);
+        setting_panel->setVisible(true);
         play("Mop dip in water.mp3");
         cloth->setPosition(P(85, 279));
         Touch_Method(2.5f);
@@ -1076,7 +1044,7 @@ void Phase8_Livingroom::dragCloth(const bw::Vec2& p) {
         hint(2.2f, P(105, 305), P(354, 130));
         for (int i = 1; i <= 3; ++i) trashArrows[i]->setScale(0.65f);
     } else if ((tag == 2 || tag == 5) && SceneProtocol::targetRect(297, 133, 100, 55).containsPoint(p)) {
-        settingPanel->setVisible(true);
+        setting_panel->setVisible(true);
         play("Let's use the maper.mp3");
         play("Mop Put on land.mp3");
         cloth->runAction(bw::ScaleTo::create(0.1f, 0));
@@ -1094,7 +1062,7 @@ void Phase8_Livingroom::dragCloth(const bw::Vec2& p) {
 }
 
 void Phase8_Livingroom::releaseCloth() {
-    settingPanel->setVisible(true);
+    setting_panel->setVisible(true);
     play(kBackSound);
     Touch_End_MovingSprite(cloth, P(89, 354));
     clothDragged = 0;
@@ -1128,7 +1096,7 @@ void Phase8_Livingroom::pickMop(const bw::Vec2& p) {
 void Phase8_Livingroom::dragMop(const bw::Vec2& p) {
     mopStick->setLocalZOrder(5);
     mopStick->setPosition(p);
-    settingPanel->setVisible(false);
+    setting_panel->setVisible(false);
     for (int i = 1; i <= 3 && stickDragged; ++i) wipe(i);
 }
 
@@ -1146,7 +1114,7 @@ void Phase8_Livingroom::wipe(int i) {
         if (!done) return;
         puddleCount += 1;
         trashArrows[i]->setScale(0);
-        rewardLayer->ResetParticle(false, puddle->getPosition(), 0.1f);
+        reward_layer->ResetParticle(false, puddle->getPosition(), 0.1f);
     };
     if (puddle->getOpacity() != 255 && mopStick->getTag() == 1) {
         if (!cleanItWellPlayed) {
@@ -1166,7 +1134,7 @@ void Phase8_Livingroom::wipe(int i) {
 }
 
 void Phase8_Livingroom::endFirstPass() {
-    settingPanel->setVisible(true);
+    setting_panel->setVisible(true);
     mopSweep.stop();
     mopStick->setTag(2);
     Touch_End_MovingSprite(mopStick, P(449, 455));
@@ -1188,7 +1156,7 @@ void Phase8_Livingroom::endFirstPass() {
 }
 
 void Phase8_Livingroom::endSecondPass() {
-    settingPanel->setVisible(true);
+    setting_panel->setVisible(true);
     mopSweep.stop();
     play(kBackSound);
     play("You did it,The floor look so Good.mp3");
@@ -1203,7 +1171,7 @@ void Phase8_Livingroom::endSecondPass() {
 }
 
 void Phase8_Livingroom::releaseMop() {
-    settingPanel->setVisible(true);
+    setting_panel->setVisible(true);
     play(kBackSound);
     Touch_End_MovingSprite(mopStick, P(449, 455));
     mopSweep.stop();
@@ -1278,7 +1246,7 @@ bool Phase8_Livingroom::sideTap(const bw::Vec2& p) {
 }
 
 void Phase8_Livingroom::releaseGift() {
-    settingPanel->setVisible(true);
+    setting_panel->setVisible(true);
     Touch_End_MovingSprite(gift, P(27, 703));
     play(kBackSound);
     giftDragged = 0;
@@ -1301,7 +1269,7 @@ void Phase8_Livingroom::openFrame() {
     frameHand->setVisible(false);
     frameHand->stopAllActions();
     handBacks.opened();
-    BoardOpener::open(this, this, settingPanel, BoardOpener::Board::One,
+    BoardOpener::open(this, this, setting_panel, BoardOpener::Board::One,
                       {BoardOpener::SoundOn::Opener, 0.5f});
 }
 
@@ -1327,12 +1295,12 @@ void Phase8_Livingroom::SetPaintPhoto(const std::string& path) {
 
 void Phase8_Livingroom::PaintDone() {
     if (!handBacks.take("PaintDone")) return;
-    settingPanel->setVisible(true);
+    setting_panel->setVisible(true);
 }
 
 void Phase8_Livingroom::CreateGreatJobPopup() {
     GreatJobPopup::Params params;
     params.lockSeconds = 500000.0f;
     popup =
-        GreatJobPopup::show({this, character, settingPanel, rewardLayer, [this] { Navigation(); }}, params);
+        GreatJobPopup::show({this, character, setting_panel, reward_layer, [this] { Navigation(); }}, params);
 }

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/ChoreKit.h"
+#include "app/ChoreView.h"
 #include "app/EffectPlayer.h"
 #include "app/GreatJobPopup.h"
 #include "engine/event.h"
@@ -36,7 +37,7 @@ class HintAnimation;
 class ParticleSetup;
 class SettingPanel;
 
-class Phase8_Livingroom : public bw::Layer, public PaintViewParent {
+class Phase8_Livingroom : public ChoreView, public PaintViewParent {
   public:
     /// A new scene holding one layer of the chore; its initialiser sets Runningview to 8.
     static bw::Scene* createScene();
@@ -45,11 +46,7 @@ class Phase8_Livingroom : public bw::Layer, public PaintViewParent {
     bool init() override;
     std::string getClassName() const override { return "Phase8_Livingroom"; }
 
-    // ---- protocol ----
-    void Touch_Enable();
-    void Touch_Disable();
-    /// Input off for `t` seconds; the latest call decides when it comes back.
-    void Touch_Method(float t);
+    // ---- protocol (the rest in ChoreView) ----
     /// Sends a dragged item home in 0.45 s (input off 0.5 s); it ends at local z 3.
     void Touch_End_MovingSprite(bw::Node* sprite, const bw::Vec2& home);
     void Tap_Sound();
@@ -57,10 +54,8 @@ class Phase8_Livingroom : public bw::Layer, public PaintViewParent {
     void Start_Vocal();
     /// The touch listener; 7.5 s after the initialiser, so no touch is answered before.
     void reg_touch();
-    /// The back key's listener; 1.0 s after the initialiser.
-    void EnabledKeyBack();
     /// The back key: nothing under a board; closes the vacuum layer when open; else leaves.
-    void onKeyReleased(bw::EventKeyboard::KeyCode code, bw::Event* event);
+    void onKeyReleased(bw::EventKeyboard::KeyCode code, bw::Event* event) override;
     /// Back to the level screen through the round fade of 1.0 s; 11 s after the popup.
     void Navigation();
 
@@ -96,11 +91,8 @@ class Phase8_Livingroom : public bw::Layer, public PaintViewParent {
     void CreateGreatJobPopup();
 
     // ---- what a test or a script looks at ----
-    SettingPanel* getSettingPanel() const { return settingPanel; }
-    ParticleSetup* getRewardLayer() const { return rewardLayer; }
     HintAnimation* getHintLayer() const { return hintLayer; }
     bw::SkeletonAnimation* getCharacter() const { return character; }
-    const bw::Vec2& getTouchPoint() const { return touchPoint; }
     const GreatJobPopup::Nodes& getPopup() const { return popup; }
     int getStepNumber() const { return stepNumber; }
     int getTrashLayout() const { return trashLayout; }
@@ -207,9 +199,7 @@ class Phase8_Livingroom : public bw::Layer, public PaintViewParent {
     void wipe(int i);
 
     // layers and particles
-    SettingPanel* settingPanel = nullptr;
     HintAnimation* hintLayer = nullptr;
-    ParticleSetup* rewardLayer = nullptr;
     bw::ParticleSystem* greenFeathers = nullptr;
     bw::ParticleSystem* blueFeathers = nullptr;
     bw::ParticleSystem* trashBagParticles = nullptr;
@@ -275,7 +265,6 @@ class Phase8_Livingroom : public bw::Layer, public PaintViewParent {
     bw::Sprite* clothHand = nullptr;
     bw::Sprite* ghostTrash = nullptr;
     bw::Sprite* framePicture = nullptr;
-    bw::Vec2 touchPoint;
     std::array<bw::Vec2, 15> trashHome{};
 
     // the vacuum decoration layer

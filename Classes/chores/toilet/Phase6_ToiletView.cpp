@@ -4,7 +4,6 @@
 
 #include "app/ChoreKit.h"
 #include "app/Globals.h"
-#include "app/GoogleAnalytics.h"
 #include "app/HintAnimation.h"
 #include "app/ParticleSetup.h"
 #include "app/SceneActions.h"
@@ -12,7 +11,6 @@
 #include "app/SubPopup.h"
 #include "app/ToolRack.h"
 #include "app/Toolkit.h"
-#include "app/demoClass.h"
 #include "engine/actions.h"
 #include "engine/actions_ease.h"
 #include "engine/audio_engine.h"
@@ -21,15 +19,6 @@
 #include "screens/SettingPanel.h"
 
 namespace {
-
-/// A design point in window units.
-bw::Vec2 P(float x, float y) {
-    return bw::Vec2(POSX * x, POSY * y);
-}
-
-float i5() {
-    return static_cast<float>(I5_Width);
-}
 
 /// Off screen to the right by 500 (unscaled) from a rack spot.
 bw::Vec2 parkedRight(float x, float y) {
@@ -99,29 +88,20 @@ void stopEffect(unsigned id) {
 }  // namespace
 
 bw::Scene* Phase6_ToiletView::createScene() {
-    bw::Scene* scene = bw::Scene::create();
-    if (auto* layer = Phase6_ToiletView::create()) scene->addChild(layer);
-    return scene;
+    return sceneOf<Phase6_ToiletView>();
 }
 
 Phase6_ToiletView* Phase6_ToiletView::create() {
-    auto* layer = new (std::nothrow) Phase6_ToiletView();
-    if (!layer) return nullptr;
-    return bw::autoreleased(layer, layer->init());
+    return made(new (std::nothrow) Phase6_ToiletView());
 }
 
 bool Phase6_ToiletView::init() {
     if (!bw::Layer::init()) return false;
-    GoogleAnalytics::sendScreen("brindlewick : Phase6_ToiletView");
-    demoClass::Promotion_ShowHomeScreenPopup(false);
-    demoClass::Promotion_HideMoreButton();
-    Runningview = 6;
-    reward_layer = ParticleSetup::create();
-    addChild(reward_layer, 100);
+    openView(6);
+    addRewardLayer(100);
     hint_layer = HintAnimation::create();
     addChild(hint_layer, 20);
-    setting_panel = SettingPanel::create();
-    addChild(setting_panel, 50);
+    addSettingPanel();
     const bw::Size win = bw::Director::getInstance()->getWinSize();
     background = createSprite(this, "phase6_background.png", bw::Vec2(win.width / 2, win.height / 2), 0);
     scheduleOnce([this](float) { Start_Vocal(); }, 1.0f, "Start_Vocal");
@@ -136,10 +116,7 @@ bool Phase6_ToiletView::init() {
         [this](const bw::Vec2& p) { onTouchMoved(p); }, [this](const bw::Vec2& p) { onTouchEnded(p); },
         forms);
 
-    if (isIphone5) {
-        setScaleX(0.8f);
-        background->setScaleX(1.3f);
-    }
+    fitWideScreen();
     return true;
 }
 
@@ -357,29 +334,12 @@ void Phase6_ToiletView::buildGermsLayer() {
 
 // ---- protocol -----------------------------------------------------------------------------------
 
-void Phase6_ToiletView::Touch_Disable() {
-    SceneProtocol::Touch_Disable();
-}
-
-void Phase6_ToiletView::Touch_Enable() {
-    SceneProtocol::Touch_Enable();
-}
-
-void Phase6_ToiletView::Touch_Method(float seconds) {
-    SceneProtocol::Touch_Method(this, seconds);
-}
-
 void Phase6_ToiletView::Tap_Sound() {
     SceneProtocol::playEffect("Tap Button.mp3");
 }
 
 void Phase6_ToiletView::Start_Vocal() {
     SceneProtocol::Start_Vocal("Ohh The toilets very dirty,Let's clean it.mp3");
-}
-
-void Phase6_ToiletView::EnabledKeyBack() {
-    SceneProtocol::EnabledKeyBack(
-        this, [this](bw::EventKeyboard::KeyCode code, bw::Event* event) { onKeyReleased(code, event); });
 }
 
 void Phase6_ToiletView::onKeyReleased(bw::EventKeyboard::KeyCode code, bw::Event*) {
@@ -1140,9 +1100,7 @@ void Phase6_ToiletView::grabFullBag() {
     big_bin_lid->setPosition(P(kLidSpot.x, kLidSpot.y));
     big_bin_lid->runAction(
         bw::Spawn::create(bw::MoveTo::create(0.2f, P(351, 125)), bw::RotateTo::create(0.2f, 90)));
-    big_bin->runAction(bw::Sequence::create(bw::ScaleTo::create(0.1f, 0.9f, 1.1f),
-                                            bw::ScaleTo::create(0.1f, 1.1f, 0.9f),
-                                            bw::ScaleTo::create(0.1f, 1.0f, 1.0f)));
+    big_bin->runAction(squashAndStretch());
     SceneProtocol::playEffect("dust bin open.mp3");
 }
 

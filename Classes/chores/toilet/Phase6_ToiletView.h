@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ChoreView.h"
 #include "app/GreatJobPopup.h"
 #include "engine/event.h"
 #include "engine/particle_system.h"
@@ -32,7 +33,7 @@ class HintAnimation;
 class ParticleSetup;
 class SettingPanel;
 
-class Phase6_ToiletView : public bw::Layer {
+class Phase6_ToiletView : public ChoreView {
   public:
     /// A new scene holding one layer of the chore; its initialiser sets Runningview to 6.
     static bw::Scene* createScene();
@@ -41,18 +42,12 @@ class Phase6_ToiletView : public bw::Layer {
     bool init() override;
     std::string getClassName() const override { return "Phase6_ToiletView"; }
 
-    // ---- protocol ----
-    void Touch_Disable();
-    void Touch_Enable();
-    /// Input off for `seconds`, restarting this layer's pending unlock.
-    void Touch_Method(float seconds);
+    // ---- protocol (the rest in ChoreView) ----
     void Tap_Sound();
     /// "Ohh The toilets very dirty,Let's clean it.mp3"; 1.0 s after the initialiser.
     void Start_Vocal();
-    /// Registers the back key; 1.0 s after the initialiser.
-    void EnabledKeyBack();
     /// The back key: closes an open popup, else back to the level screen.
-    void onKeyReleased(bw::EventKeyboard::KeyCode code, bw::Event* event);
+    void onKeyReleased(bw::EventKeyboard::KeyCode code, bw::Event* event) override;
     /// Back to the level screen through the round fade of 1.0 s; the popup schedules it.
     void Navigation();
     /// The greeting, the first voice prompt and the first hint, with input locked for 7.5 s.
@@ -82,13 +77,9 @@ class Phase6_ToiletView : public bw::Layer {
     void CreateGreatJobPopup();
 
     // ---- what a test or a script looks at ----
-    SettingPanel* getSettingPanel() const { return setting_panel; }
-    ParticleSetup* getRewardLayer() const { return reward_layer; }
     HintAnimation* getHintLayer() const { return hint_layer; }
     bw::SkeletonAnimation* getCharacter() const { return character; }
-    const bw::Vec2& getTouchPoint() const { return touch_point; }
     const GreatJobPopup::Nodes& getPopup() const { return popup; }
-    bw::Sprite* getBackground() const { return background; }
     bw::Sprite* getSmallBin(int i) const { return at(small_bin, i); }
     bw::Sprite* getOldRoll() const { return old_roll; }
     bw::Sprite* getNewRoll() const { return new_roll; }
@@ -222,10 +213,7 @@ class Phase6_ToiletView : public bw::Layer {
     void stopFreeze(bw::Node* hand);
 
     // Scenery and services.
-    SettingPanel* setting_panel = nullptr;
-    ParticleSetup* reward_layer = nullptr;
     HintAnimation* hint_layer = nullptr;
-    bw::Sprite* background = nullptr;
     std::array<bw::Sprite*, 4> toilet_parts{};
     bw::Sprite* toilet_shadow = nullptr;
     std::array<bw::Sprite*, 4> stand_parts{};
@@ -237,7 +225,6 @@ class Phase6_ToiletView : public bw::Layer {
     std::array<bw::Sprite*, 4> hint_hands{};
     bw::Sprite* tool_spot = nullptr;
     std::array<std::vector<std::string>, 26> idle_lists;
-    bw::Vec2 touch_point;
     bw::Vec2 panel_point;
     GreatJobPopup::Nodes popup;
 

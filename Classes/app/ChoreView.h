@@ -1,18 +1,22 @@
 #pragma once
-// What the ironing's three views share: the chore's protocol (input lock, back key), the settings
-// panel and the reward particles, the background with its wide-layout fit, and the opening of every
-// view's initialiser. Each view is a class of its own deriving from this one.
+// A small base for a chore's views: what every view repeats around its play. The chore's protocol
+// (input lock, back key), the settings panel and the reward particles, the background with its
+// wide-layout fit, the opening of the initialiser, and the making of the view and its scene. Each
+// view stays a class of its own in its own files, deriving from this one.
 //
 //     bw::Scene* Phase5_Ironview_2::createScene() { return sceneOf<Phase5_Ironview_2>(); }
 //     Phase5_Ironview_2* Phase5_Ironview_2::create() { return made(new (std::nothrow) Phase5_Ironview_2()); }
 //     bool Phase5_Ironview_2::init() {
 //         if (!bw::Layer::init()) return false;
-//         openView();                                   // analytics, promotions, Runningview 5
+//         openView(5);                                  // analytics, promotions, Runningview 5
 //         addRewardAndSettings();
 //         addBackground(this, "phase5_v2_background.png");
 //         ...
 //         fitWideScreen();
 //     }
+//
+// A view whose layers stand in another order or depth calls addRewardLayer(z) and
+// addSettingPanel() on their own, and may set `background` itself.
 #include <string>
 
 #include "engine/event.h"
@@ -22,22 +26,27 @@
 class ParticleSetup;
 class SettingPanel;
 
-class IroningView : public bw::Layer {
+class ChoreView : public bw::Layer {
   public:
     // ---- protocol ----
     void Touch_Enable();
     void Touch_Disable();
     /// Input off for `seconds`, restarting this layer's pending unlock.
     void Touch_Method(float seconds);
-    /// Registers the back key; 1.0 s after the initialiser.
+    /// Registers the back key (the views do it 1.0 s after their initialiser).
     void EnabledKeyBack();
-    /// The back key: ignored while a board is open, else back to the level screen.
-    void onKeyReleased(bw::EventKeyboard::KeyCode code, bw::Event* event);
+    /// The back key: ignored while a board is open, else back to the level screen. A view that
+    /// closes something of its own first overrides it (SceneProtocol::choreBackKey with a closer).
+    virtual void onKeyReleased(bw::EventKeyboard::KeyCode code, bw::Event* event);
 
+    // ---- what a test or a script looks at ----
     SettingPanel* getSettingPanel() const { return setting_panel; }
+    ParticleSetup* getRewardLayer() const { return reward_layer; }
+    bw::Sprite* getBackground() const { return background; }
+    const bw::Vec2& getTouchPoint() const { return touch_point; }
 
   protected:
-    IroningView() = default;
+    ChoreView() = default;
 
     /// A new scene holding one layer of the view, made by View::create() (none added when it
     /// could not be made).
@@ -55,9 +64,13 @@ class IroningView : public bw::Layer {
     }
 
     /// The opening of every initialiser: the screen sent to analytics under the class name, the
-    /// promotions hidden, Runningview 5.
-    void openView();
-    /// The reward particles, then the settings panel, both at z 50.
+    /// promotions hidden, Runningview set to `runningView`.
+    void openView(int runningView);
+    /// The reward particles at depth `z`.
+    void addRewardLayer(int z);
+    /// The settings panel at depth 50.
+    void addSettingPanel();
+    /// The reward particles, then the settings panel, both at depth 50.
     void addRewardAndSettings();
     /// The background picture centred on the window and scaled to it, added to `parent`.
     void addBackground(bw::Node* parent, const std::string& file);

@@ -1,4 +1,4 @@
-#include "chores/ironing/IroningView.h"
+#include "app/ChoreView.h"
 
 #include "app/Globals.h"
 #include "app/GoogleAnalytics.h"
@@ -9,21 +9,29 @@
 #include "engine/director.h"
 #include "screens/SettingPanel.h"
 
-void IroningView::openView() {
+void ChoreView::openView(int runningView) {
     GoogleAnalytics::sendScreen("brindlewick : " + getClassName());
     demoClass::Promotion_ShowHomeScreenPopup(false);
     demoClass::Promotion_HideMoreButton();
-    Runningview = 5;
+    Runningview = runningView;
 }
 
-void IroningView::addRewardAndSettings() {
+void ChoreView::addRewardLayer(int z) {
     reward_layer = ParticleSetup::create();
-    addChild(reward_layer, 50);
+    addChild(reward_layer, z);
+}
+
+void ChoreView::addSettingPanel() {
     setting_panel = SettingPanel::create();
     addChild(setting_panel, 50);
 }
 
-void IroningView::addBackground(bw::Node* parent, const std::string& file) {
+void ChoreView::addRewardAndSettings() {
+    addRewardLayer(50);
+    addSettingPanel();
+}
+
+void ChoreView::addBackground(bw::Node* parent, const std::string& file) {
     const bw::Size win = bw::Director::getInstance()->getWinSize();
     background = bw::Sprite::create(file);
     background->setPosition(win.width / 2, win.height / 2);
@@ -31,7 +39,7 @@ void IroningView::addBackground(bw::Node* parent, const std::string& file) {
     parent->addChild(background);
 }
 
-void IroningView::fitWideScreen() {
+void ChoreView::fitWideScreen() {
     if (!isIphone5) return;
     setScaleX(0.8f);
     background->setScaleX(1.3f);
@@ -39,23 +47,23 @@ void IroningView::fitWideScreen() {
 
 // ---- protocol -----------------------------------------------------------------------------------
 
-void IroningView::Touch_Enable() {
+void ChoreView::Touch_Enable() {
     SceneProtocol::Touch_Enable();
 }
 
-void IroningView::Touch_Disable() {
+void ChoreView::Touch_Disable() {
     SceneProtocol::Touch_Disable();
 }
 
-void IroningView::Touch_Method(float seconds) {
+void ChoreView::Touch_Method(float seconds) {
     SceneProtocol::Touch_Method(this, seconds);
 }
 
-void IroningView::EnabledKeyBack() {
+void ChoreView::EnabledKeyBack() {
     SceneProtocol::EnabledKeyBack(
         this, [this](bw::EventKeyboard::KeyCode code, bw::Event* event) { onKeyReleased(code, event); });
 }
 
-void IroningView::onKeyReleased(bw::EventKeyboard::KeyCode code, bw::Event*) {
+void ChoreView::onKeyReleased(bw::EventKeyboard::KeyCode code, bw::Event*) {
     SceneProtocol::choreBackKey(this, code);
 }
