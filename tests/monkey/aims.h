@@ -20,6 +20,23 @@ struct ScreenAims {
     Pick items;
     /// Where taken items go: drags end on them (now and then anywhere). Empty: anywhere.
     Pick places;
+    /// What the screen asks for now, as the child sees it: an item to tap (no `to`), or to take
+    /// to a place (`to`, design units on the screen: where the finger goes, the item riding above
+    /// it where the chore draws it so), or to rub there (`rub`: the finger scrubs about `to`); no
+    /// item: a tap in `to` (a handle drawn on a larger picture).
+    /// Half of a stretch's taps and drags on such a screen do one of these.
+    struct Ask {
+        Ask(bw::Node* item_ = nullptr, bw::Rect to_ = {}, bool rub_ = false, bw::Rect from_ = {})
+            : item(item_), to(to_), rub(rub_), from(from_) {}
+        bw::Node* item = nullptr;
+        bw::Rect to;
+        bool rub = false;
+        /// Where on the item the finger goes down, when not anywhere on its box (design units):
+        /// the part that no other item covers.
+        bw::Rect from;
+    };
+    using Asks = std::function<std::vector<Ask>(bw::Node* screen)>;
+    Asks asks;
 };
 
 /// The row of a screen's layer class (the layer the running scene holds, or the popup over it);
@@ -30,9 +47,19 @@ const ScreenAims* aimsFor(const std::string& screenClass);
 struct Destination {
     int icon;          ///< the level screen's icon, as Runningview numbers them (1..9)
     const char* name;  ///< for reports
-    /// The chore's walk-through script is tests/fixtures/scripts/<walk>_walk.script, played after
-    /// the tours where it exists; null for the coloring book, which has none.
+    /// The chore's walk-through script is tests/fixtures/scripts/<walk>_walk.script, played from
+    /// the level screen after the chore's first stretch where it exists; null for the coloring
+    /// book, which has none.
     const char* walk;
+    /// The screens a child plays on there, by class, the first one entered first (a chore's later
+    /// views, the coloring screen), and the board the chore opens (null: none). A tour's stretch
+    /// goes on until it has seen them.
+    std::vector<const char*> views;
+    const char* board;
+    /// Frames the level screen has stood when the walk script reaches its "# from the level
+    /// screen" line, played from launch: the walk starts on a level screen of that age, since the
+    /// level screen's effects draw from the random source at set moments.
+    int walkHubFrames;
 };
 
 /// Every chore and the coloring book, in the level screen's order.

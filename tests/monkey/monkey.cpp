@@ -21,11 +21,14 @@
 #include "host/native_callbacks.h"
 #include "host/player.h"
 #include "paint/DecorationBoard.h"
+#include "paint/MainPaintView.h"
+#include "paint/PaintView_selection.h"
 #include "screens/CharacterSelection.h"
 #include "screens/LevelScreen.h"
 #include "screens/MainScreen.h"
 #include "screens/OverViewScreen.h"
 #include "screens/SettingPanel.h"
+#include "walk.h"
 
 // Present only in sanitized builds: the sanitizers call it after their report, before the process
 // ends.
@@ -74,6 +77,18 @@ const char* kindName(Event::Kind k) {
             return "background";
         case Event::Kind::Host:
             return "host";
+        case Event::Kind::Down:
+            return "down";
+        case Event::Kind::Move:
+            return "move";
+        case Event::Kind::Up:
+            return "up";
+        case Event::Kind::Cancel:
+            return "cancel";
+        case Event::Kind::Random:
+            return "random";
+        case Event::Kind::Rub:
+            return "rub";
     }
     return "?";
 }
@@ -86,6 +101,7 @@ bool isTime(Event::Kind k, size_t index, size_t count) {
             return true;
         case Event::Kind::Tap:
         case Event::Kind::Drag:
+        case Event::Kind::Rub:
         case Event::Kind::Pinch:
             return index == count - 1;
         case Event::Kind::Fingers:
@@ -99,6 +115,12 @@ bool isTime(Event::Kind k, size_t index, size_t count) {
 
 bw::Director* director() {
     return bw::Director::getInstance();
+}
+
+/// One finger's own touch: down, move, up or cancel.
+bool isFingerTouch(Event::Kind k) {
+    return k == Event::Kind::Down || k == Event::Kind::Move || k == Event::Kind::Up ||
+           k == Event::Kind::Cancel;
 }
 
 /// The scene's name as the trace gives it: a transition by its class, a screen by its layer.
@@ -198,8 +220,11 @@ void writeStandInAssets(const std::string& dir) {
 std::string Event::toLine() const {
     std::string line = kindName(kind);
     char buf[64];
-    if (kind == Kind::Seed) {
+    if (kind == Kind::Seed || kind == Kind::Random) {
         line += " " + std::to_string(static_cast<uint32_t>(numbers.empty() ? 0 : numbers[0]));
+    } else if (isFingerTouch(kind) && numbers.size() == 3) {
+        std::snprintf(buf, sizeof buf, " %.2f %.2f %d", numbers[0], numbers[1], static_cast<int>(numbers[2]));
+        line += buf;
     } else if (kind == Kind::Key) {
         line += " " + std::to_string(key);
     } else if (kind == Kind::Host) {
@@ -256,10 +281,12 @@ bool Event::parse(const std::string& text, Event& out, std::string& error) {
     };
     using K = Kind;
     static const std::map<std::string, K> kinds = {
-        {"seed", K::Seed}, {"wait", K::Wait},   {"tap", K::Tap},
-        {"drag", K::Drag}, {"pinch", K::Pinch}, {"fingers", K::Fingers},
-        {"palm", K::Palm}, {"key", K::Key},     {"background", K::Background},
-        {"host", K::Host}};
+        {"seed", K::Seed}, {"wait", K::Wait},     {"tap", K::Tap},
+        {"drag", K::Drag}, {"pinch", K::Pinch},   {"fingers", K::Fingers},
+        {"palm", K::Palm}, {"key", K::Key},       {"background", K::Background},
+        {"host", K::Host}, {"down", K::Down},     {"move", K::Move},
+        {"up", K::Up},     {"cancel", K::Cancel}, {"random", K::Random},
+        {"rub", K::Rub}};
     auto it = kinds.find(word);
     if (it == kinds.end()) {
         error = "unknown event '" + word + "'";
@@ -267,7 +294,18 @@ bool Event::parse(const std::string& text, Event& out, std::string& error) {
     }
     out.kind = it->second;
     switch (out.kind) {
+        case K::Down:
+        case K::Move:
+        case K::Up:
+        case K::Cancel:
+            if (!numbers(3, 3, false)) return false;
+            if (out.numbers[2] < 0 || out.numbers[2] > 9 || out.numbers[2] != std::floor(out.numbers[2])) {
+                error = "finger must be a whole number from 0 to 9";
+                return false;
+            }
+            return true;
         case K::Seed:
+        case K::Random:
             if (!numbers(1, 1, false)) return false;
             if (out.numbers[0] < 0 || out.numbers[0] > 4294967295.0 ||
                 out.numbers[0] != std::floor(out.numbers[0])) {
@@ -281,6 +319,7 @@ bool Event::parse(const std::string& text, Event& out, std::string& error) {
         case K::Tap:
             return numbers(3, 3, false);
         case K::Drag:
+        case K::Rub:
             return numbers(5, 5, false);
         case K::Pinch:
             return numbers(9, 9, false);
@@ -330,6 +369,13 @@ bool readEvents(const std::string& path, std::vector<Event>& out, std::string& e
 
 // ---- Report ---------------------------------------------------------------------------------------
 
+std::vector<std::string> TourStop::missed() const {
+    std::vector<std::string> out;
+    for (const std::string& g : goals)
+        if (!views.count(g) && !boards.count(g)) out.push_back(g);
+    return out;
+}
+
 std::string Report::summary() const {
     std::ostringstream s;
     char buf[256];
@@ -346,8 +392,18 @@ std::string Report::summary() const {
         const char* sep = " ";
         for (const auto& [name, stop] : tour) {
             s << sep << name << " (" << (stop.screen.empty() ? "?" : stop.screen) << ") " << stop.visits
-              << (stop.visits == 1 ? " visit, " : " visits, ") << stop.events << " events";
-            sep = ", ";
+              << (stop.visits == 1 ? " visit, " : " visits, ") << stop.events << " events [";
+            const char* inner = "";
+            for (const auto& [view, n] : stop.views) {
+                s << inner << view << " " << n;
+                inner = ", ";
+            }
+            s << "]";
+            for (const auto& [board, n] : stop.boards) s << ", board " << board << " opened " << n;
+            const std::vector<std::string> missed = stop.missed();
+            for (const std::string& m : missed) s << ", MISSED " << m;
+            if (!stop.walk.empty()) s << ", walk " << stop.walk;
+            sep = "; ";
         }
         s << "; boards:";
         if (boards.empty()) s << " none";
@@ -458,6 +514,8 @@ struct Run {
     bool lockFlickered = false;     ///< input was usable for moments during it
     double usableSeconds = 0;       ///< a moment of usable input inside a lockout, so far
     bw::Scene* lastScene = nullptr;
+    /// A walk script plays (Tour::walk).
+    bool scripted = false;
     /// A hub layer found running: the frame it was first found, whether the child reached the game
     /// during its life, whether its visit was counted (or passed by).
     struct Hub {
@@ -510,7 +568,10 @@ struct Run {
     /// has counted already.
     void noteInput(bool dropWhileLocked) {
         if (dropWhileLocked && !director()->getEventDispatcher()->isEnabled()) return;
-        if (dropWhileLocked && usableRun >= kReactFrames) childGotThrough = true;
+        // A walk script acts the moment input comes on, faster than a child: what it does reaches
+        // the game whenever something can hear it.
+        if (dropWhileLocked && (scripted ? reach() == Reach::Open : usableRun >= kReactFrames))
+            childGotThrough = true;
         for (auto& [layer, h] : hubs) h.dirty = true;
     }
 
@@ -665,10 +726,16 @@ struct Run {
         // The game's clock stands still in the background, and so does the child's wait.
         if (d->isPaused()) return;
         const Reach r = reach();
+        // A touch or key of the child's that reached the game ends the lockout, even when what it
+        // did switched input off again before this frame.
+        const bool through = childGotThrough;
+        childGotThrough = false;
+        if (through) {
+            lockSeconds = 0;
+            usableSeconds = 0;
+        }
         if (r == Reach::Open) {
             ++usableRun;
-            const bool through = childGotThrough;
-            childGotThrough = false;
             if (usableRun >= kUsableFrames || through) {
                 lockSeconds = 0;
                 usableSeconds = 0;
@@ -679,7 +746,6 @@ struct Run {
             return;
         }
         usableRun = 0;
-        childGotThrough = false;
         if (lockSeconds == 0) {
             lockSince = d->getTotalTime() - kFrame;
             lockReach = r;
@@ -774,6 +840,23 @@ struct Run {
         switch (e.kind) {
             case Event::Kind::Seed:
                 break;
+            case Event::Kind::Random:
+                bw::Random::seed(static_cast<uint32_t>(n[0]));
+                break;
+            case Event::Kind::Down:
+                down(static_cast<int>(n[2]), n[0], n[1]);
+                break;
+            case Event::Kind::Move:
+                move(static_cast<int>(n[2]), n[0], n[1]);
+                break;
+            case Event::Kind::Up:
+                up(static_cast<int>(n[2]), n[0], n[1]);
+                break;
+            case Event::Kind::Cancel: {
+                bw::Vec2 v = view(n[0], n[1]);
+                director()->handleTouchesCancel(static_cast<int>(n[2]), v.x, v.y);
+                break;
+            }
             case Event::Kind::Wait:
                 frames(toFrames(n[0]));
                 break;
@@ -792,6 +875,25 @@ struct Run {
                     move(0, lerp(n[0], n[2], f), lerp(n[1], n[3], f));
                 }
                 up(0, n[2], n[3]);
+                break;
+            }
+            case Event::Kind::Rub: {
+                // Over to the point in the first third of the frames, then about it, 20 design
+                // units each way, as a child scrubs.
+                const int steps = std::max(3, toFrames(n[4])), over = steps / 3;
+                double x = n[0], y = n[1];
+                down(0, x, y);
+                for (int i = 1; i <= steps && !failed(); ++i) {
+                    frames(1);
+                    if (i <= over) {
+                        const double f = static_cast<double>(i) / over;
+                        x = lerp(n[0], n[2], f), y = lerp(n[1], n[3], f);
+                    } else {
+                        x = n[2] + 20 * std::sin(0.9 * i), y = n[3] + 20 * std::sin(1.7 * i);
+                    }
+                    move(0, x, y);
+                }
+                up(0, x, y);
                 break;
             }
             case Event::Kind::Pinch: {
@@ -1058,7 +1160,21 @@ class Generator {
         static const std::vector<int> weights = {34, 36, 5, 6, 2, 3, 4, 10};
         std::discrete_distribution<int> pick(weights.begin(), weights.end());
         Event e;
-        switch (pick(rng_)) {
+        // A palm rests a dozen events or so before the child lifts it: a resting finger that took
+        // an item keeps the chore's other fingers away from it.
+        if (palmDown && chance(0.08)) return next(palmDown, 4, true);
+        const int kind = pick(rng_);
+        if (kind <= 1 && aims && aims->asks && chance(0.5)) {
+            std::vector<std::pair<ScreenAims::Ask, bw::Rect>> asks;
+            for (const ScreenAims::Ask& a : aims->asks(screen)) {
+                bw::Rect box;
+                if (a.item ? screenBox(a.item, box) : a.to.size.width > 0 && a.to.size.height > 0)
+                    asks.push_back({a, !a.item ? a.to : a.from.size.width > 0 ? a.from : box});
+            }
+            if (!asks.empty())
+                return asked(asks[static_cast<size_t>(integer(0, static_cast<int>(asks.size()) - 1))]);
+        }
+        switch (kind) {
             case 0: {
                 e.kind = Event::Kind::Tap;
                 Aim a = chance(0.85) ? aimAt(items_) : anywhere();
@@ -1089,6 +1205,28 @@ class Generator {
             default:
                 return next(palmDown, 8, true);
         }
+    }
+
+    /// What the screen asks for: a tap on the item, or the item taken to its place (rubbed there).
+    Event asked(const std::pair<ScreenAims::Ask, bw::Rect>& ask) {
+        const ScreenAims::Ask& a = ask.first;
+        const bw::Rect& box = ask.second;
+        const std::string where = screenName(director()->getRunningScene());
+        const std::string note =
+            (a.item ? describe(a.item) : std::string("a spot")) + " in " + where + " (asked)";
+        Event e;
+        const double x = uniform(box.getMinX(), box.getMaxX()), y = uniform(box.getMinY(), box.getMaxY());
+        if (!a.item || a.to.size.width <= 0 || a.to.size.height <= 0) {
+            e.kind = Event::Kind::Tap;
+            e.numbers = {x, y, 0};
+        } else {
+            e.kind = a.rub ? Event::Kind::Rub : Event::Kind::Drag;
+            e.numbers = {x, y, uniform(a.to.getMinX(), a.to.getMaxX()),
+                         uniform(a.to.getMinY(), a.to.getMaxY()),
+                         toSeconds(a.rub ? integer(40, 120) : integer(10, 50))};
+        }
+        e.note = note;
+        return e;
     }
 
     int integer(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
@@ -1168,9 +1306,14 @@ class Tour {
         std::vector<Destination> order = destinations();
         // Rounds until the events are spent; the round in progress is finished, so a run of any
         // length visits every destination.
+        bool first = true;
         while (!run_.failed()) {
-            for (size_t i = order.size(); i > 1; --i)
+            // The first round ends in the coloring book, whose pages the chores finished before
+            // (by their walks) have unlocked.
+            const size_t shuffled = first && options_.walks ? order.size() - 1 : order.size();
+            for (size_t i = shuffled; i > 1; --i)
                 std::swap(order[i - 1], order[static_cast<size_t>(gen_.integer(0, static_cast<int>(i) - 1))]);
+            first = false;
             for (const Destination& d : order) {
                 if (run_.failed()) return;
                 visit(d);
@@ -1181,15 +1324,20 @@ class Tour {
 
   private:
     static constexpr double kLeaveSeconds = 15.0;
+    /// Events a stretch plays on a board it has just opened, at the least.
+    static constexpr int kBoardEvents = 30;
 
     Run& run_;
     Generator& gen_;
     const Options& options_;
     std::function<void()> settle_;
+    /// A walk script follows the leaving: the level screen it comes back to is not held still
+    /// for its count, so that the walk can start on it at the script's moment.
+    bool walkNext_ = false;
 
     void step(Event e, bool counts) {
         run_.play(asWritten(e), counts);
-        settle_();
+        if (!walkNext_) settle_();
     }
     void wait(double seconds, const std::string& note) {
         Event e;
@@ -1224,6 +1372,16 @@ class Tour {
         step(e, false);
     }
 
+    /// The host takes its banner away, as it does: the screen stands at its full height again.
+    void bannerGoes(const std::string& note) {
+        Event banner;
+        banner.kind = Event::Kind::Host;
+        banner.name = bwhost::kScaleMyView;
+        banner.arg = "99";
+        banner.note = note;
+        step(banner, false);
+    }
+
     static bool inputOn() { return director()->getEventDispatcher()->isEnabled(); }
     /// The running screen's layer, or null during a transition.
     static bw::Node* layer() {
@@ -1243,10 +1401,13 @@ class Tour {
         }
         return found;
     }
-    /// What the child plays on: the popup over the screen when there is one, else the screen.
+    /// What the child plays on: the popup over the screen when there is one (the coloring screen
+    /// when the book's picker has it open), else the screen.
     static bw::Node* playedScreen() {
         bw::Node* l = layer();
         bw::Node* p = popupOf(l);
+        if (auto* picker = dynamic_cast<PaintView_selection*>(p))
+            if (bw::Node* coloring = picker->getColoringScreen()) return coloring;
         return p ? p : l;
     }
     bool atHub() const {
@@ -1333,12 +1494,7 @@ class Tour {
                 }
                 // A banner callback of a few percent squeezes every screen into a strip; the host
                 // takes its banner away, as it does, and the tour tries again.
-                Event banner;
-                banner.kind = Event::Kind::Host;
-                banner.name = bwhost::kScaleMyView;
-                banner.arg = "99";
-                banner.note = "tour: the icon cannot be touched; the banner goes";
-                step(banner, false);
+                bannerGoes("tour: the icon cannot be touched; the banner goes");
                 wait(0.6, "");
                 continue;
             }
@@ -1349,7 +1505,16 @@ class Tour {
             ++stop.visits;
             stop.screen = where();
             stretch(d, stop);
+            walkNext_ = options_.walks && d.walk && stop.walk.empty();
+            if (walkNext_) {
+                // The script's points are those of a full screen: the host takes its banner away,
+                // as it does, and the level screen comes back without the squeeze.
+                liftPalm();
+                bannerGoes("tour: the banner goes before the walk of " + std::string(d.name));
+            }
             leave(d);
+            if (walkNext_ && !run_.failed()) walk(d, stop);
+            walkNext_ = false;
             return;
         }
         if (!run_.failed())
@@ -1366,22 +1531,177 @@ class Tour {
         return popupOf(l) != nullptr;
     }
 
+    /// Whether a stretch that has played its length goes on: some of the destination's views or
+    /// its board not yet seen in this run, and a way there (the book's coloring screen opens only
+    /// from a page whose chore has been finished).
+    static bool worthGoingOn(const TourStop& stop) {
+        if (stop.missed().empty()) return false;
+        if (auto* picker = dynamic_cast<PaintView_selection*>(popupOf(layer())))
+            if (!picker->getColoringScreen()) {
+                for (int n = 1; n <= PaintView_selection::kPages; ++n)
+                    if (picker->getPage(n) &&
+                        picker->getPage(n)->getTag() == PaintView_selection::kUnlockedTag)
+                        return true;
+                return false;
+            }
+        return true;
+    }
+
     void stretch(const Destination& d, TourStop& stop) {
+        if (stop.goals.empty()) {
+            for (const char* v : d.views) stop.goals.push_back(v);
+            if (d.board) stop.goals.push_back(d.board);
+        }
         const int n = gen_.integer(options_.stretchEvents / 2, options_.stretchEvents * 3 / 2);
         const bw::Node* lastBoard = nullptr;
-        for (int i = 0; i < n && !run_.failed() && inside(); ++i) {
+        int onBoard = 0;  ///< events played on the board open now
+        bool squeezeLifted = false;
+        for (int i = 0; !run_.failed() && inside(); ++i) {
             bw::Node* screen = playedScreen();
-            // A board the chore opened: counted once for each time it opens.
-            const bw::Node* board = dynamic_cast<DecorationBoard*>(screen);
-            if (board && board != lastBoard) ++run_.report.boards[screen->getClassName()];
-            lastBoard = board;
             const std::string cls = screen ? screen->getClassName() : std::string();
+            // A board the chore opened: counted once for each time it opens, and played on for a
+            // while even when its opening was the last thing the stretch waited for.
+            const bw::Node* board = dynamic_cast<DecorationBoard*>(screen);
+            if (board && board != lastBoard) {
+                ++run_.report.boards[cls];
+                ++stop.boards[cls];
+                onBoard = 0;
+            }
+            lastBoard = board;
+            const bool boardFresh = board && onBoard < kBoardEvents;
+            if (i >= n && (i >= options_.stretchCap || (!worthGoingOn(stop) && !boardFresh))) break;
+            if (board) ++onBoard;
+            // Going on for a view or a board: a banner that squeezes the chore into a strip is
+            // taken away by the host, as it does, so the child can reach what the chore asks for.
+            if (bw::Scene* scene = director()->getRunningScene();
+                i >= n && scene && scene->getScaleY() < 0.8f && !squeezeLifted) {
+                squeezeLifted = true;
+                bannerGoes("tour: the banner goes");
+            }
+            if (screen) ++stop.views[cls];
             Event e = gen_.nextInStretch(screen, aimsFor(cls), run_.palmDown);
             if (e.note.empty()) e.note = std::string("tour: ") + d.name;
             step(e, true);
             ++stop.events;
             if (int g = gen_.gap()) wait(toSeconds(std::min(g, 120)), "");
         }
+    }
+
+    /// The chore's walk script from the level screen, in this game: it must end on the level
+    /// screen with the chore's done mark, whatever the stretches left behind.
+    void walk(const Destination& d, TourStop& stop) {
+        const std::string script = std::string(d.walk) + "_walk.script";
+        std::vector<bwhost::ScriptCommand> commands;
+        std::string error;
+        if (!bwtest::walkFromLevelScreen(script, commands, error)) {
+            stop.walk = error;
+            run_.fail("the walk of " + std::string(d.name) + ": " + error);
+            return;
+        }
+        // The banner that stands over the level screen is taken away first (the next level screen
+        // comes in at full height). The script goes on from a level screen that has stood a given number of
+        // frames (its effects draw from the random source at set moments); the walk starts on one of that
+        // age, entering the chore and backing out again for a fresh one when it is older.
+        const int age = d.walkHubFrames;
+        for (int attempt = 0;; ++attempt) {
+            if (run_.failed()) return;
+            if (!atHub()) reachHub();
+            if (run_.failed()) return;
+            bw::Scene* scene = director()->getRunningScene();
+            if (atHub() && scene && scene->getScaleY() != 1.0f) {
+                // The level screen stretches back to the full height in 0.5 s.
+                bannerGoes("tour: the banner goes before the walk of " + std::string(d.name));
+            }
+            if (atHub() && run_.hubAge() <= age && scene && scene->getScaleY() == 1.0f) {
+                if (run_.hubAge() < age) wait(toSeconds(age - run_.hubAge()), "tour: the walk's moment");
+                if (atHub() && run_.hubAge() == age) break;
+            }
+            if (attempt == 4) {
+                stop.walk =
+                    "no level screen of the script's age (" + std::to_string(age) + " frames) to start on";
+                run_.fail("the walk of " + std::string(d.name) + ": " + stop.walk);
+                return;
+            }
+            renewHub(d);
+        }
+        run_.scripted = true;
+        for (const bwhost::ScriptCommand& c : commands) {
+            if (run_.failed()) break;
+            Event e;
+            if (!walkEvent(c, e)) continue;
+            e.note = script + " line " + std::to_string(c.line);
+            run_.play(e, false);
+        }
+        run_.scripted = false;
+        if (run_.failed()) return;
+        // The script ends on the level screen; a last frame lets its final step land.
+        wait(1.0 / 60, "");
+        auto* hub = dynamic_cast<LevelScreen*>(layer());
+        if (!atHub() || !hub) {
+            stop.walk = "it ended on " + where() + ", not on " + options_.hubClass;
+        } else if (!bwtest::iconShowsDone(hub, d.icon)) {
+            stop.walk = "the level screen does not show its done mark";
+        } else {
+            stop.walk = "done";
+            return;
+        }
+        // Told in the report; the tour goes on from wherever the script left the game.
+        stop.walk += " (" + script + ", from the level screen after " + std::to_string(stop.events) +
+                     " events of the tour there)";
+    }
+
+    /// A fresh level screen: into the destination once its back key listens, and straight out
+    /// by the back key, watching frame by frame for the level screen's return.
+    void renewHub(const Destination& d) {
+        if (!hubReady()) return;
+        auto* hub = dynamic_cast<LevelScreen*>(layer());
+        if (!hub ||
+            !tap(hub->getIcon(d.icon), std::string("tour: in again for a fresh ") + options_.hubClass))
+            return;
+        wait(3.0, "");
+        const double until = now() + 15;
+        while (!run_.failed() && !atHub() && now() < until) {
+            if (layer() && inputOn()) key("tour: straight back for the walk");
+            wait(1.0 / 60, "");
+            while (!run_.failed() && !layer() && now() < until) wait(1.0 / 60, "");
+        }
+    }
+
+    /// A walk script's command as an event of the list; false for one that plays nothing here
+    /// (a shot: the picture is the script's own business).
+    static bool walkEvent(const bwhost::ScriptCommand& c, Event& e) {
+        using K = Event::Kind;
+        const auto& n = c.numbers;
+        static const std::map<std::string, K> kinds = {
+            {"seed", K::Random}, {"wait", K::Wait}, {"tap", K::Tap},       {"down", K::Down},
+            {"move", K::Move},   {"up", K::Up},     {"cancel", K::Cancel}, {"drag", K::Drag},
+            {"key", K::Key},     {"host", K::Host}};
+        auto it = kinds.find(c.name);
+        if (it == kinds.end()) return false;
+        e.kind = it->second;
+        switch (e.kind) {
+            case K::Tap:
+                e.numbers = {n[0], n[1], 0};
+                break;
+            case K::Down:
+            case K::Move:
+            case K::Up:
+            case K::Cancel:
+                e.numbers = {n[0], n[1], n.size() > 2 ? n[2] : 0};
+                break;
+            case K::Key:
+                e.key = static_cast<int>(n[0]);
+                break;
+            case K::Host:
+                e.name = c.words[0];
+                e.arg = c.words[1];
+                break;
+            default:
+                e.numbers = n;
+                break;
+        }
+        e = asWritten(e);
+        return true;
     }
 
     /// Back to the level screen by the back key, or by the home button when a chore shows it,
@@ -1521,7 +1841,8 @@ Report Monkey::replay(const std::vector<Event>& events) {
             run.afterFrame();
             started = true;
         }
-        bool counts = e.kind != Event::Kind::Seed && e.kind != Event::Kind::Wait;
+        bool counts =
+            e.kind != Event::Kind::Seed && e.kind != Event::Kind::Wait && e.kind != Event::Kind::Random;
         run.play(e, counts);
     }
     if (run.log) std::fclose(run.log);

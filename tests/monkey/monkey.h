@@ -37,6 +37,12 @@
 //     background SECONDS                  to the background, SECONDS there, back to the foreground
 //     host ScaleMyView 91                 a native callback from the host, with its argument
 //     wait SECONDS
+//     down X Y F | move X Y F | up X Y F | cancel X Y F   one finger (0..9) at a time, as a walk
+//                                         script moves it
+//     rub X0 Y0 X1 Y1 SECONDS             down, over to the second point in the first third,
+//                                         scrubbing about it for the rest, up
+//     random N                            the game's random source seeded again (a walk script's
+//                                         own seed, as it plays from the level screen)
 //
 //     tap 143.20 495.70 0.0000  # Sprite LevelScreen_View_1.png in LevelScreen
 //
@@ -73,7 +79,24 @@ void writeStandInAssets(const std::string& dir);
 
 /// One thing the child does.
 struct Event {
-    enum class Kind { Seed, Wait, Tap, Drag, Pinch, Fingers, Palm, Key, Background, Host };
+    enum class Kind {
+        Seed,
+        Wait,
+        Tap,
+        Drag,
+        Pinch,
+        Fingers,
+        Palm,
+        Key,
+        Background,
+        Host,
+        Down,
+        Move,
+        Up,
+        Cancel,
+        Random,
+        Rub
+    };
     Kind kind = Kind::Wait;
     /// Points and times in the order of the line; for Seed, the seed.
     std::vector<double> numbers;
@@ -118,6 +141,15 @@ struct Options {
     /// round finished.
     bool tour = false;
     int stretchEvents = 100;
+    /// A stretch goes on past its length until its destination's views and board (aims.h) have
+    /// all been seen in this run, to at most this many events in all; then the tour moves on and
+    /// the report says what was missed.
+    int stretchCap = 700;
+    /// Tours: after a chore's first stretch, back at the level screen, the chore's walk script is
+    /// played from its "# from the level screen" line on (tests/fixtures/scripts/<walk>_walk.script)
+    /// and should end on the level screen with the chore's done mark; TourStop::walk says whether
+    /// it did.
+    bool walks = false;
 };
 
 /// What a tour did at one destination.
@@ -125,6 +157,16 @@ struct TourStop {
     int visits = 0;
     int events = 0;      ///< played there, in all visits
     std::string screen;  ///< the screen entered, by class
+    /// Events played on each screen during the stretches, by class (the chore's views, the
+    /// coloring screen, the boards), and how many times each board opened.
+    std::map<std::string, int> views;
+    std::map<std::string, int> boards;
+    /// What the destination holds (aims.h): its views and its board.
+    std::vector<std::string> goals;
+    /// The goals that no stretch reached.
+    std::vector<std::string> missed() const;
+    /// The walk script from the level screen: empty when not played, else "done" or why not.
+    std::string walk;
 };
 
 struct Report {

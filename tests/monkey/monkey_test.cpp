@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "aims.h"
+#include "app/AppEntry.h"
 #include "app/Globals.h"
 #include "app/SceneProtocol.h"
 #include "app/TransitionRoundFade.h"
@@ -77,42 +80,30 @@ INSTANTIATE_TEST_SUITE_P(Seeds, MonkeyGame,
 
 // Tours: from the level screen into every chore and the coloring book, a stretch of play aimed at
 // what a child aims at there, and out by the back key or the home button; every seed visits every
-// destination, and each must be left for the level screen within 15 s.
-// After the tour, each chore's walk-through script (tests/fixtures/scripts/<chore>_walk.script,
-// looked up by name, so a chore's script counts as soon as it is there) is played from launch in a
-// fresh engine, in the same process, and must still reach the chore's done mark on the level
-// screen: whatever a stretch of random play left behind in the game's own state must not stop a
-// child from finishing the chore.
+// destination, each of its views and its board, and each must be left for the level screen within
+// 15 s. After a chore's first stretch, back on the level screen, the chore's walk-through script
+// (tests/fixtures/scripts/<chore>_walk.script, from its "# from the level screen" line) is played
+// in the same game and must still reach the chore's done mark: whatever a stretch of random play
+// left behind in the game's own state must not stop a child from finishing the chore. The
+// finished chores unlock their pages of the coloring book, whose coloring screen is then reached.
 class MonkeyTour : public ::testing::TestWithParam<SeedCase> {};
 
-/// The walk script's name for a destination (under tests/fixtures/scripts); empty when it has none.
-std::string walkScript(const monkey::Destination& d) {
-    if (!d.walk) return "";
-    const std::string name = std::string(d.walk) + "_walk.script";
-    return std::filesystem::exists(std::string(BW_FIXTURES_DIR) + "/scripts/" + name) ? name : "";
-}
-
-/// Every chore's walk script after a tour, each in a fresh engine; prints which were played and
-/// which chores have none.
-void walkEveryChore(const monkey::Report& r) {
-    std::string walked, skipped;
+/// Every destination visited, with each of its views and its board, and every chore's walk done.
+void expectEverythingReached(const monkey::Report& r) {
     for (const monkey::Destination& d : monkey::destinations()) {
-        const std::string script = walkScript(d);
-        if (script.empty()) {
-            skipped += std::string(skipped.empty() ? "" : ", ") + d.name;
+        auto it = r.tour.find(d.name);
+        if (it == r.tour.end()) {
+            ADD_FAILURE() << d.name << " was never entered; " << r.summary();
             continue;
         }
-        SCOPED_TRACE(script + " after the tour of seed " + std::to_string(r.seed));
-        bwtest::Harness h;
-        BoardOpener::setFactory({});  // the game's own boards
-        if (bwtest::playWalkScript(script)) {
-            EXPECT_TRUE(bwtest::iconShowsDone(bwtest::runningLevelScreen(h), d.icon))
-                << d.name << ": the level screen does not show the done mark";
+        const monkey::TourStop& stop = it->second;
+        EXPECT_GE(stop.visits, 1) << d.name;
+        EXPECT_GT(stop.events, 0) << d.name;
+        for (const std::string& m : stop.missed()) ADD_FAILURE() << d.name << ": no stretch reached " << m;
+        if (d.walk) {
+            EXPECT_EQ(stop.walk, "done") << d.name << ": its walk from the level screen";
         }
-        walked += std::string(walked.empty() ? "" : ", ") + d.name;
     }
-    std::printf("seed %u: walks after the tour: %s; no walk script: %s\n", r.seed,
-                walked.empty() ? "none" : walked.c_str(), skipped.empty() ? "none" : skipped.c_str());
 }
 
 TEST_P(MonkeyTour, VisitsEveryDestinationAndLeavesIt) {
@@ -123,18 +114,14 @@ TEST_P(MonkeyTour, VisitsEveryDestinationAndLeavesIt) {
         o.seed = GetParam().seed;
         o.events = GetParam().events;
         o.tour = true;
+        o.walks = true;
         o.logPath = logPathFor(o.seed);
         r = monkey::Monkey(o).play();
     }
     EXPECT_FALSE(r.failed) << r.describe();
-    for (const monkey::Destination& d : monkey::destinations()) {
-        const monkey::TourStop& stop = r.tour[d.name];
-        EXPECT_GE(stop.visits, 1) << d.name << ": " << r.summary();
-        EXPECT_GT(stop.events, 0) << d.name << ": " << r.summary();
-    }
     if (r.failed) return;
     std::printf("%s\n", r.summary().c_str());
-    walkEveryChore(r);
+    expectEverythingReached(r);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, MonkeyTour,
@@ -143,6 +130,54 @@ INSTANTIATE_TEST_SUITE_P(Seeds, MonkeyTour,
                          [](const ::testing::TestParamInfo<SeedCase>& info) {
                              return "Seed" + std::to_string(info.param.seed);
                          });
+
+/// Whether a level screen runs in `s`, through the scenes of transitions.
+bool levelScreenIn(bw::Scene* s) {
+    if (!s) return false;
+    if (auto* t = dynamic_cast<bw::TransitionScene*>(s))
+        return levelScreenIn(t->getInScene()) || levelScreenIn(t->getOutScene());
+    for (bw::Node* c : s->getChildren())
+        if (c->getClassName() == "LevelScreen" && c->isRunning()) return true;
+    return false;
+}
+
+// A walk script played from launch reaches its "# from the level screen" line on a level screen
+// that has stood the frames the tour waits for before it plays the rest: the level screen's
+// effects draw from the random source at set moments, and the chore's own draws must come out as
+// the script expects.
+TEST(MonkeyWalks, EachScriptLeavesTheLevelScreenAtTheAgeTheTourStartsIt) {
+    for (const monkey::Destination& d : monkey::destinations()) {
+        if (!d.walk) continue;
+        const std::string name = std::string(d.walk) + "_walk.script";
+        SCOPED_TRACE(name);
+        bwtest::Harness h;
+        std::vector<bwhost::ScriptCommand> tail;
+        std::string error;
+        ASSERT_TRUE(bwtest::walkFromLevelScreen(name, tail, error)) << error;
+        std::ifstream in(std::string(BW_FIXTURES_DIR) + "/scripts/" + name);
+        std::vector<bwhost::ScriptCommand> all;
+        ASSERT_TRUE(bwhost::parseScript(in, all, error)) << error;
+        std::unique_ptr<bw::Application> app = createGameApplication();
+        app->applicationDidFinishLaunching();
+        int age = -1;
+        for (const bwhost::ScriptCommand& c : all) {
+            if (c.line >= tail.front().line) break;
+            if (c.name == "seed") {
+                bw::Random::seed(static_cast<uint32_t>(c.numbers[0]));
+            } else if (c.name == "tap") {
+                h.tap(static_cast<float>(c.numbers[0]), static_cast<float>(c.numbers[1]));
+            } else if (c.name == "wait") {
+                for (long i = std::lround(c.numbers[0] * 60); i > 0; --i) {
+                    h.frames(1);
+                    age = levelScreenIn(h.scene()) ? age + 1 : -1;
+                }
+            } else {
+                FAIL() << "line " << c.line << ": the way to the level screen takes only seed, tap and wait";
+            }
+        }
+        EXPECT_EQ(age, d.walkHubFrames);
+    }
+}
 
 // scripts/monkey: BW_MONKEY_SEED and BW_MONKEY_EVENTS for a long run (a tour, or free play with
 // BW_MONKEY_FREE=1), or BW_MONKEY_REPLAY with an event list to play again. Skipped when neither is
@@ -166,13 +201,14 @@ TEST(MonkeyLongRun, FromTheEnvironment) {
         o.events = events && *events ? std::atoi(events) : 10000;
         const char* free = std::getenv("BW_MONKEY_FREE");
         o.tour = !(free && *free && std::string(free) != "0");
+        o.walks = o.tour;
         o.logPath = logPathFor(o.seed);
         r = monkey::Monkey(o).play();
     }
     EXPECT_FALSE(r.failed) << r.describe();
     if (r.failed) return;
     std::printf("%s\n", r.summary().c_str());
-    if (!r.tour.empty()) walkEveryChore(r);
+    if (!r.tour.empty()) expectEverythingReached(r);
 }
 
 // Event lists that once found a fault (tests/monkey/found): each now plays without one, and still
@@ -307,6 +343,12 @@ TEST(Monkey, EventLinesReadBackAsWritten) {
         "background 2.5000",
         "host ScaleMyView 91",
         "host saveShareCallback",
+        "down 212.80 250.00 0",
+        "move 610.40 255.00 3",
+        "up 610.40 255.00 0",
+        "cancel 1.00 2.00 9",
+        "random 7",
+        "rub 100.00 200.00 300.00 400.00 1.0000",
     };
     for (const auto& line : good) {
         monkey::Event e;
@@ -315,8 +357,9 @@ TEST(Monkey, EventLinesReadBackAsWritten) {
         EXPECT_EQ(e.toLine(), line);
     }
     const std::vector<std::string> bad = {
-        "fly 1 2",  "tap 1 2", "drag 1 2 3 4 -1", "fingers 0 0 1 2 3", "seed -1",
-        "wait abc", "host",    "fingers 0 0"};
+        "fly 1 2",    "tap 1 2",   "drag 1 2 3 4 -1", "fingers 0 0 1 2 3", "seed -1",
+        "wait abc",   "host",      "fingers 0 0",     "down 1 2 10",       "move 1 2",
+        "up 1 2 0.5", "random -1", "rub 1 2 3 4"};
     for (const auto& line : bad) {
         monkey::Event e;
         std::string error;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <vector>
 
 #include "app/AppEntry.h"
@@ -32,6 +33,41 @@ bool playWalkScript(const std::string& name) {
     const int rc = bwhost::runCommands(commands, *app);
     if (rc != 0) ADD_FAILURE() << name << " stopped with " << rc;
     return rc == 0;
+}
+
+bool walkFromLevelScreen(const std::string& name, std::vector<bwhost::ScriptCommand>& out,
+                         std::string& error) {
+    std::ifstream in(std::string(BW_FIXTURES_DIR) + "/scripts/" + name);
+    if (!in.good()) {
+        error = "cannot read " + name;
+        return false;
+    }
+    std::string text, line;
+    int markerLine = 0;
+    for (int n = 1; std::getline(in, line); ++n) {
+        if (!markerLine && line.find_first_not_of(' ') != std::string::npos &&
+            line.substr(line.find_first_not_of(' ')) == kFromTheLevelScreen)
+            markerLine = n;
+        text += line + "\n";
+    }
+    if (!markerLine) {
+        error = name + " has no line '" + kFromTheLevelScreen + "'";
+        return false;
+    }
+    std::vector<bwhost::ScriptCommand> all;
+    std::istringstream script(text);
+    if (!bwhost::parseScript(script, all, error)) {
+        error = name + ": " + error;
+        return false;
+    }
+    out.clear();
+    for (const auto& c : all)
+        if (c.line > markerLine) out.push_back(c);
+    if (out.empty() || out.front().name != "seed") {
+        error = name + ": the part from the level screen does not begin with its seed";
+        return false;
+    }
+    return true;
 }
 
 ::testing::AssertionResult scenesEndWith(const Harness& h, const std::vector<std::string>& tail) {

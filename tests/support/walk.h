@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "harness.h"
+#include "host/runner.h"
 
 class LevelScreen;
 
@@ -20,6 +21,14 @@ namespace bwtest {
 /// Parses and plays the script (the harness must exist); false, with a test failure naming
 /// why, when it cannot be read or parsed or does not play to its end.
 bool playWalkScript(const std::string& name);
+/// The line of a walk script after which it plays from the level screen: the front screens are
+/// behind it, and the part after it begins with the script's seed, so that the chore draws the
+/// numbers the script expects wherever the level screen was reached from.
+inline constexpr const char* kFromTheLevelScreen = "# from the level screen";
+/// The commands after that line; false with why in `error` when the script cannot be read or
+/// parsed, has no such line, or its part does not begin with a seed.
+bool walkFromLevelScreen(const std::string& name, std::vector<bwhost::ScriptCommand>& out,
+                         std::string& error);
 /// Whether the last scene events of the trace are `tail`, in order (the actual ones said when not).
 ::testing::AssertionResult scenesEndWith(const Harness& h, const std::vector<std::string>& tail);
 /// The level screen running in the harness's scene, or null.
