@@ -67,7 +67,13 @@ void demoClass::ScaleMyView_Global() {
         ratio = ScalePixels / 100.0f - 0.01f;
     }
     bw::logf("Scale : %f", ratio);
-    if (scene->getScaleY() == ratio) return;
+    if (scene->getScaleY() == ratio) {
+        // Nothing to animate. The stored ratio may still be an old one: a scene replacement in
+        // this frame has just set the outgoing scene back to full height, and the scene coming in
+        // takes the stored ratio, so it must hold what the banner asks for now.
+        if (store.getFloatForKey("Scale_Ratio", 1.0f) != ratio) store.setFloatForKey("Scale_Ratio", ratio);
+        return;
+    }
     scene->setScaleY(1.0f);
     scene->runAction(bw::ScaleTo::create(0.5f, 1.0f, ratio));
     store.setFloatForKey("Scale_Ratio", ratio);

@@ -97,6 +97,24 @@ TEST_F(BannerTest, ReplacementDuringTheSqueezeStopsItAndGivesTheIncomingSceneThe
     EXPECT_FLOAT_EQ(incoming->getScaleY(), 0.92f);
 }
 
+// The banner goes away in the frame a round fade starts: the outgoing scene has just been set back
+// to full height, so there is nothing to animate, but the scene coming in must not keep the old
+// squeeze.
+TEST_F(BannerTest, ABannerChangeInTheFrameOfAReplacementReachesTheIncomingScene) {
+    banner("9");
+    h.advance(0.5);
+    ASSERT_FLOAT_EQ(stored(), 0.10f);
+    bw::Scene* incoming = MainScreen::createScene();
+    bw::Director::getInstance()->replaceScene(TransitionRoundFade::create(1.0f, incoming));
+    banner("99");
+    EXPECT_FLOAT_EQ(stored(), 1.0f);
+    h.advance(1.1);
+    ASSERT_EQ(h.scene(), incoming);
+    EXPECT_FLOAT_EQ(incoming->getScaleY(), 1.0f);
+    replace();
+    EXPECT_FLOAT_EQ(h.scene()->getScaleY(), 1.0f);
+}
+
 TEST_F(BannerTest, TopBannerKeepsTheBottomEdgeOfTheRunningSceneOnly) {
     bw::UserDefault::getInstance().setBoolForKey("Ad_Gravity_Bottom", false);
     banner("91");
