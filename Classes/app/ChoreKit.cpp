@@ -126,12 +126,10 @@ bool ChoreKit::coolDown(bw::Node* holder, float seconds) {
 std::vector<int> ChoreKit::drawOrder(int n) {
     std::vector<int> order;
     if (n < 1) return order;
-    const uint32_t k = static_cast<uint32_t>(n);
-    const bool powerOfTwo = (k & (k - 1)) == 0;
+    const size_t k = static_cast<size_t>(n);
     std::vector<bool> taken(k + 1, false);
     while (order.size() < k) {
-        const uint32_t v = bw::Random::next();
-        const int candidate = static_cast<int>(powerOfTwo ? (v & (k - 1)) : (v % k)) + 1;
+        const int candidate = drawEntry(n);
         if (taken[static_cast<size_t>(candidate)]) continue;
         taken[static_cast<size_t>(candidate)] = true;
         order.push_back(candidate);

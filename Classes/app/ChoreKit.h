@@ -113,9 +113,9 @@ class ChoreKit {
 
     // ---- the order of a round ------------------------------------------------------------------
 
-    /// A uniformly random order of 1..n drawn by rejection: each draw takes one fresh value v, the
-    /// candidate v & (n - 1) + 1 (v mod n + 1 when n is not a power of two) is drawn again while it
-    /// is already in the order. Returns the n entries in order (n < 1: none).
+    /// A uniformly random order of 1..n drawn by rejection: each draw is one drawEntry(n) (one
+    /// fresh value v, the candidate v mod n + 1, the same as v & (n - 1) + 1 for a power of two),
+    /// drawn again while it is already in the order. Returns the n entries in order (n < 1: none).
     ///
     ///     std::vector<int> order = ChoreKit::drawOrder(4);   // e.g. {3, 1, 4, 2}
     static std::vector<int> drawOrder(int n);
