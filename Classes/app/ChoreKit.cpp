@@ -169,9 +169,15 @@ bw::Action* ChoreKit::slideToWithSound(bw::Node* node, const bw::Vec2& to, float
 bw::Action* ChoreKit::bobHint(bw::Node* hand, float delay, float dy, int moves, float moveSeconds) {
     if (!hand) return nullptr;
     hand->stopAllActions();
+    return swingHint(hand, delay, bw::Vec2(0, dy), moves, moveSeconds);
+}
+
+bw::Action* ChoreKit::swingHint(bw::Node* hand, float delay, const bw::Vec2& away, int moves,
+                                float moveSeconds) {
+    if (!hand) return nullptr;
     std::vector<bw::FiniteTimeAction*> steps = {bw::DelayTime::create(delay), bw::Show::create()};
     for (int i = 0; i < moves; ++i)
-        steps.push_back(bw::MoveBy::create(moveSeconds, bw::Vec2(0, i % 2 == 0 ? -dy : dy)));
+        steps.push_back(bw::MoveBy::create(moveSeconds, i % 2 == 0 ? bw::Vec2(-away.x, -away.y) : away));
     steps.push_back(bw::Hide::create());
     return hand->runAction(bw::RepeatForever::create(bw::Sequence::createWithVector(steps)));
 }

@@ -156,6 +156,10 @@ class ChoreKit {
     ///     ChoreKit::bobHint(tapHand, 1.5f, 15 * POSY);   // one cycle: 1.5 + 6 x 0.3 s
     static bw::Action* bobHint(bw::Node* hand, float delay, float dy, int moves = 6,
                                float moveSeconds = 0.3f);
+    /// The loop of bobHint along any way, leaving what the hand ran alone: a wait of `delay`,
+    /// show, `moves` moves of `moveSeconds` by -away and +away in turn, hide.
+    static bw::Action* swingHint(bw::Node* hand, float delay, const bw::Vec2& away, int moves,
+                                 float moveSeconds);
 
     // ---- rubbing over dirt ---------------------------------------------------------------------
     // Dirt is a sprite whose opacity is what is left of it: each effective rub takes a step off.

@@ -111,14 +111,7 @@ std::vector<int> HitArea::met(const bw::Node* area, const std::vector<bw::Node*>
 // ---- hint loops ---------------------------------------------------------------------------------
 
 bw::Action* HintLoops::nudge(bw::Node* hand, float pause, float dx, int pairs, float step) {
-    if (!hand) return nullptr;
-    std::vector<bw::FiniteTimeAction*> steps = {bw::DelayTime::create(pause), bw::Show::create()};
-    for (int i = 0; i < pairs; ++i) {
-        steps.push_back(bw::MoveBy::create(step, bw::Vec2(-dx, 0)));
-        steps.push_back(bw::MoveBy::create(step, bw::Vec2(dx, 0)));
-    }
-    steps.push_back(bw::Hide::create());
-    return hand->runAction(bw::RepeatForever::create(bw::Sequence::createWithVector(steps)));
+    return ChoreKit::swingHint(hand, pause, bw::Vec2(dx, 0), 2 * pairs, step);
 }
 
 bw::Action* HintLoops::ghostJump(bw::Node* ghost, float pause, const bw::Vec2& from, const bw::Vec2& to,
