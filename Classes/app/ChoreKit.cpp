@@ -74,19 +74,27 @@ int ChoreKit::firstMet(const bw::Node* item, const std::vector<const bw::Node*>&
 
 // ---- slides -------------------------------------------------------------------------------------
 
+namespace {
+
+// The node waits `after` seconds, then runs `step`; the sequence it runs.
+bw::Action* runAfter(bw::Node* node, float after, bw::FiniteTimeAction* step) {
+    return node->runAction(bw::Sequence::create(bw::DelayTime::create(after), step));
+}
+
+}  // namespace
+
 bw::FiniteTimeAction* ChoreKit::slideTo(const bw::Vec2& to, float seconds) {
     return slideTo(to, seconds, kSlideSound, kSlideSoundSeconds);
 }
 
 bw::FiniteTimeAction* ChoreKit::slideTo(const bw::Vec2& to, float seconds, const char* sound,
                                         float soundSeconds) {
-    return bw::Spawn::create(bw::EaseBackOut::create(bw::MoveTo::create(seconds, to)),
-                             SoundAction::create(sound, soundSeconds, 0));
+    return withSound(bw::EaseBackOut::create(bw::MoveTo::create(seconds, to)), sound, soundSeconds);
 }
 
 bw::Action* ChoreKit::slideIn(bw::Node* node, const bw::Vec2& to, float after, float seconds) {
     if (!node) return nullptr;
-    return node->runAction(bw::Sequence::create(bw::DelayTime::create(after), slideTo(to, seconds)));
+    return runAfter(node, after, slideTo(to, seconds));
 }
 
 // ---- hint loops ---------------------------------------------------------------------------------
@@ -153,15 +161,13 @@ bw::FiniteTimeAction* ChoreKit::withSound(bw::FiniteTimeAction* motion, const ch
 bw::Action* ChoreKit::slideBy(bw::Node* node, const bw::Vec2& by, float after, float seconds,
                               const char* sound, float soundSeconds) {
     if (!node) return nullptr;
-    return node->runAction(bw::Sequence::create(
-        bw::DelayTime::create(after), withSound(bw::MoveBy::create(seconds, by), sound, soundSeconds)));
+    return runAfter(node, after, withSound(bw::MoveBy::create(seconds, by), sound, soundSeconds));
 }
 
 bw::Action* ChoreKit::slideToWithSound(bw::Node* node, const bw::Vec2& to, float after, float seconds,
                                        const char* sound, float soundSeconds) {
     if (!node) return nullptr;
-    return node->runAction(bw::Sequence::create(
-        bw::DelayTime::create(after), withSound(bw::MoveTo::create(seconds, to), sound, soundSeconds)));
+    return runAfter(node, after, withSound(bw::MoveTo::create(seconds, to), sound, soundSeconds));
 }
 
 // ---- bobbing hint hands -------------------------------------------------------------------------
