@@ -4,18 +4,23 @@
 #include "app/Toolkit.h"
 #include "engine/actions.h"
 
+namespace {
+
+// The node waits `wait` seconds, then runs `step`; the sequence is tagged as part of an opening.
+void openingStep(bw::Node* node, float wait, bw::FiniteTimeAction* step) {
+    node->runAction(bw::Sequence::create(bw::DelayTime::create(wait), step))->setTag(SubPopup::kOpeningTag);
+}
+
+}  // namespace
+
 void SubPopup::open(bw::Node* popup, float wait, float scale, float seconds) {
     if (!popup) return;
-    bw::Action* a = popup->runAction(
-        bw::Sequence::create(bw::DelayTime::create(wait), bw::ScaleTo::create(seconds, scale)));
-    a->setTag(kOpeningTag);
+    openingStep(popup, wait, bw::ScaleTo::create(seconds, scale));
 }
 
 void SubPopup::later(bw::Node* node, float wait, const std::string& file, float seconds) {
     if (!node) return;
-    bw::Action* a = node->runAction(
-        bw::Sequence::create(bw::DelayTime::create(wait), SoundAction::create(file, seconds, 0)));
-    a->setTag(kOpeningTag);
+    openingStep(node, wait, SoundAction::create(file, seconds, 0));
 }
 
 void SubPopup::cancelOpening(std::initializer_list<bw::Node*> nodes) {
