@@ -12,23 +12,16 @@
 #include "engine/random.h"
 #include "fixtures.h"
 #include "harness.h"
+#include "layer_test.h"
 
 namespace {
 
-class ChoreKitExtrasTest : public ::testing::Test {
+class ChoreKitExtrasTest : public chorekit_test::LayerTest {
   protected:
     void SetUp() override {
         resetGlobals();
-        scene = bw::Scene::create();
-        layer = bw::Layer::create();
-        scene->addChild(layer);
-        h.runScene(scene);
+        LayerTest::SetUp();
     }
-    size_t sounds(const std::string& file) const { return h.trace().count("sound", {{"file", file}}); }
-
-    bwtest::Harness h;
-    bw::Scene* scene = nullptr;
-    bw::Layer* layer = nullptr;
 };
 
 TEST_F(ChoreKitExtrasTest, AnOrderIsAPermutationDrawnByRejection) {

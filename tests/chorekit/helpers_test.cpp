@@ -11,23 +11,14 @@
 #include "engine/audio_engine.h"
 #include "fixtures.h"
 #include "harness.h"
+#include "layer_test.h"
 
 namespace chorekit_test {
 namespace {
 
-class HelpersTest : public ::testing::Test {
+class HelpersTest : public LayerTest {
   protected:
-    void SetUp() override {
-        bw::Scene* scene = bw::Scene::create();
-        layer = bw::Layer::create();
-        scene->addChild(layer);
-        h.runScene(scene);
-    }
-    size_t played(const std::string& file) const { return h.trace().count("sound", {{"file", file}}); }
     size_t stopped(const std::string& file) const { return h.trace().count("sound_stop", {{"file", file}}); }
-
-    bwtest::Harness h;
-    bw::Layer* layer = nullptr;
 };
 
 TEST_F(HelpersTest, SoundPlayersCutTheirOwnEffectAndSpaceTheirPlays) {
@@ -45,14 +36,14 @@ TEST_F(HelpersTest, SoundPlayersCutTheirOwnEffectAndSpaceTheirPlays) {
     cases.push_back({"spaced", EffectPlayer(layer, 0.5f, "spacedA"), 2, 1});
     cases.push_back({"spaced, not cutting", EffectPlayer(layer, 0.5f, "spacedB", false), 2, 0});
     for (Case& c : cases) {
-        const size_t p0 = played("a.mp3"), s0 = stopped("a.mp3");
+        const size_t p0 = sounds("a.mp3"), s0 = stopped("a.mp3");
         const unsigned other = bw::AudioEngine::getInstance().playEffect("other.mp3");
         EXPECT_TRUE(c.player.play("a.mp3")) << c.name;
         h.advance(0.3);
         c.player.play("a.mp3");
         h.advance(0.3);
         c.player.play("a.mp3");
-        EXPECT_EQ(played("a.mp3") - p0, c.plays) << c.name;
+        EXPECT_EQ(sounds("a.mp3") - p0, c.plays) << c.name;
         EXPECT_EQ(stopped("a.mp3") - s0, c.cuts) << c.name;
         EXPECT_TRUE(bw::AudioEngine::getInstance().isEffectPlaying(other)) << c.name << ": only its own";
         c.player.stop();
@@ -73,12 +64,12 @@ TEST_F(HelpersTest, ALatchedSoundOfItsOwnStartsOncePerLatchTimeAndTheReleaseCuts
         h.advance(0.08);
     }
     EXPECT_TRUE(layer->isScheduled("Soap_active"));
-    EXPECT_EQ(played("Rub.mp3"), 1u);
+    EXPECT_EQ(sounds("Rub.mp3"), 1u);
     h.advance(0.1);
     EXPECT_FALSE(rub.isSpaced());
     EXPECT_TRUE(rub.play());
     EXPECT_NE(rub.id(), first);
-    EXPECT_EQ(played("Rub.mp3"), 2u);
+    EXPECT_EQ(sounds("Rub.mp3"), 2u);
     EXPECT_TRUE(bw::AudioEngine::getInstance().isEffectPlaying(first)) << "a latched sound does not cut";
     rub.stop();
     EXPECT_EQ(h.trace().count("sound_stop", {{"id", rub.id()}}), 1u);
@@ -173,11 +164,11 @@ TEST_F(HelpersTest, AnIdleLoopOnASkeletonWithoutArtWaitsAFloorAndSaysSoOnce) {
         ASSERT_NE(pup, nullptr);
         SkeletonIdleLoop loop(layer, pup,
                               {{{"Wag", "wag.mp3"}}, "Idle", true, 2, c.pauseSeconds, "p", "d", 1});
-        const size_t before = played("wag.mp3");
+        const size_t before = sounds("wag.mp3");
         const size_t logsBefore = h.trace().find("log").size();
         loop.start(0);
         h.advance(5.0);
-        const size_t plays = played("wag.mp3") - before;
+        const size_t plays = sounds("wag.mp3") - before;
         EXPECT_GE(plays, 2u) << "the loop goes on";
         EXPECT_LE(plays, c.mostPlays);
         size_t said = 0;

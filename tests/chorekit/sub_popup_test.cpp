@@ -9,28 +9,23 @@
 #include "engine/engine.h"
 #include "fixtures.h"
 #include "harness.h"
+#include "layer_test.h"
 
 namespace {
 
-class SubPopupTest : public ::testing::Test {
+class SubPopupTest : public chorekit_test::LayerTest {
   protected:
     void SetUp() override {
-        bw::Scene* scene = bw::Scene::create();
-        layer = bw::Layer::create();
-        scene->addChild(layer);
-        h.runScene(scene);
+        LayerTest::SetUp();
         popup = bw::Layer::create();
         layer->addChild(popup, 5);
         popup->setScale(0);
     }
-    size_t sounds(const std::string& file) const { return h.trace().count("sound", {{"file", file}}); }
     void openWithSounds() {
         SubPopup::open(popup, 1.0f);
         SubPopup::later(layer, 1.0f, "open.mp3", 0.39f);
         SubPopup::later(popup, 1.3f, "voice.mp3", 1.76f);
     }
-    bwtest::Harness h;
-    bw::Layer* layer = nullptr;
     bw::Layer* popup = nullptr;
 };
 

@@ -7,21 +7,11 @@
 #include "engine/engine.h"
 #include "fixtures.h"
 #include "harness.h"
+#include "layer_test.h"
 
 namespace {
 
-class ToolRackTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        bw::Scene* scene = bw::Scene::create();
-        layer = bw::Layer::create();
-        scene->addChild(layer);
-        h.runScene(scene);
-    }
-    size_t sounds(const std::string& file) const { return h.trace().count("sound", {{"file", file}}); }
-    bwtest::Harness h;
-    bw::Layer* layer = nullptr;
-};
+class ToolRackTest : public chorekit_test::LayerTest {};
 
 TEST_F(ToolRackTest, ASlidingToolArrivesWithItsSoundAndWigglesOnItsSpot) {
     bw::Sprite* tool = createSprite(layer, "tool.png", bw::Vec2(-300, 265), 1);
