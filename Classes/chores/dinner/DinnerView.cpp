@@ -114,10 +114,6 @@ void DinnerView::buildLayout() {
                                {kDogIdles, "Idle", false, 1, 1.5f, "IdleAnimationCall", "IdleAnimation"});
     dogLoop.start(0);
 
-    characterNames[1] = "Boy_1";
-    characterNames[2] = "Boy_2";
-    characterNames[3] = "Girl_1";
-    characterNames[4] = "Girl_2";
     character = SceneProtocol::createCharacter(this, 5);
     character_entry();
 

@@ -245,10 +245,6 @@ bool DogCareView::init() {
         hintArrows[k] = createSprite(this, "Common_ArrowIndication.png", ChoreKit::parkingSpot(), 20);
         hintArrows[k]->setAnchorPoint(bw::Vec2(0.5f, 0));
     }
-    characterNames[1] = "Boy_1";
-    characterNames[2] = "Boy_2";
-    characterNames[3] = "Girl_1";
-    characterNames[4] = "Girl_2";
     character = SceneProtocol::createCharacter(this, 5);
 
     scheduleOnce([this](float) { Start_Vocal(); }, 1.0f, "Start_Vocal");

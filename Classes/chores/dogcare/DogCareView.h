@@ -324,7 +324,6 @@ class DogCareView : public ChoreView {
     std::array<bw::Sprite*, 10> hintHands{};
     std::array<bw::Sprite*, 10> hintArrows{};
     bool isHintHidden = false;
-    std::array<std::string, 10> characterNames;
     bw::SkeletonAnimation* character = nullptr;
     GreatJobPopup::Nodes popup;
 
