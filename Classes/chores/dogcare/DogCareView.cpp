@@ -4,13 +4,11 @@
 #include <vector>
 
 #include "app/Globals.h"
-#include "app/GoogleAnalytics.h"
 #include "app/ParticleSetup.h"
 #include "app/SceneActions.h"
 #include "app/SceneProtocol.h"
 #include "app/SkeletonSprite.h"
 #include "app/Toolkit.h"
-#include "app/demoClass.h"
 #include "engine/actions.h"
 #include "engine/director.h"
 #include "engine/scheduler.h"
@@ -225,11 +223,8 @@ DogCareView* DogCareView::create() {
 
 bool DogCareView::init() {
     if (!bw::Layer::init()) return false;
-    Runningview = 3;
+    openView(3);
     addSettingPanel();
-    GoogleAnalytics::sendScreen("brindlewick : DogCareView");
-    demoClass::Promotion_ShowHomeScreenPopup(false);
-    demoClass::Promotion_HideMoreButton();
     rubSfx = EffectPlayer(this, 0.5f, "setIsRub");
     entryExitSfx = EffectPlayer(this, 0.5f, "setIsEntryExit", false);
 

@@ -8,7 +8,6 @@
 
 #include "app/ChoreKit.h"
 #include "app/Globals.h"
-#include "app/GoogleAnalytics.h"
 #include "app/HintAnimation.h"
 #include "app/ParticleSetup.h"
 #include "app/SceneActions.h"
@@ -155,14 +154,11 @@ Phase4_FridgeView* Phase4_FridgeView::create() {
 
 bool Phase4_FridgeView::init() {
     if (!bw::Layer::init()) return false;
-    GoogleAnalytics::sendScreen("brindlewick : Phase4_FridgeView");
-    demoClass::Promotion_ShowHomeScreenPopup(false);
-    demoClass::Promotion_HideMoreButton();
+    openView(4);
     StickerTag = 100;
     const double scaleXY = (POSX + POSY) / 2.0;
     sticker_max_scale = static_cast<float>(scaleXY * 1.2);
     sticker_min_scale = static_cast<float>(scaleXY * 0.5);
-    Runningview = 4;
     hint_layer = HintAnimation::create();
     addChild(hint_layer, 50);
     addSettingPanel();
