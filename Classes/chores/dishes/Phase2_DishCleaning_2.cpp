@@ -148,7 +148,7 @@ void Phase2_DishCleaning_2::onTouchesBegan(const bw::Vec2& point) {
         it->setPosition(point);
         return;
     }
-    if (ChoreKit::holds(drawingPaper, point) && drawingPaper->getOpacity() == kItemAvailable) {
+    if (SceneProtocol::isGrabbable(drawingPaper, point)) {
         Tap_Sound();
         hintLayer->HideHint();
         paperHeld = 1;
@@ -191,7 +191,7 @@ void Phase2_DishCleaning_2::onTouchesMoved(const bw::Vec2& point) {
 }
 
 void Phase2_DishCleaning_2::hangPaper() {
-    drawingPaper->setOpacity(kItemUsed);
+    SceneProtocol::markUsed(drawingPaper);
     setting_panel->setVisible(true);
     drawingPaper->runAction(bw::JumpTo::create(0.5f, P(412, 672), 30, 1));
     drawingPaper->setLocalZOrder(2);
