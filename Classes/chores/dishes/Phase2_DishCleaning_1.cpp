@@ -127,7 +127,7 @@ void Phase2_DishCleaning_1::Create_PlayArea() {
     hintHand[4]->setFlippedY(true);
     sinkWater = createSprite(this, "ph2_water.png", P(606, 275), 2);
     sinkWater->setScale(0);
-    mainTap = createSprite(this, "ph2_Maintap.png", P(632, 562), 2);
+    createSprite(this, "ph2_Maintap.png", P(632, 562), 2);
     soapStream = createSprite(soapBottle, "ph2_shampoo-part.png", bw::Vec2(22, 212), 2);
     soapStream->setAnchorPoint(bw::Vec2(1, 0));
     soapStream->setScale(0);

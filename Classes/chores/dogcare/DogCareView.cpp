@@ -388,7 +388,7 @@ void DogCareView::createTool() {
         createSprite(jug, "DC_WATER_JUG_SHEDOW.png", bw::Vec2(jug->getContentSize().width / 2, 0), -1);
     waterBowl = createSprite(this, "DC_WATER_bowl_1.png", bw::Vec2(POSX * 559.92f + 1500, POSY * 202.3f), 0);
     waterBowl->setScale(0.71f);
-    waterBowlFront = createSprite(waterBowl, "DC_WATER_bowl_2.png", centreOf(waterBowl), 5);
+    createSprite(waterBowl, "DC_WATER_bowl_2.png", centreOf(waterBowl), 5);
     const bw::Size wb = waterBowl->getContentSize();
     water = createSprite(waterBowl, "DC_WATER.png", bw::Vec2(wb.width / 2 + 9, wb.height / 2 - 3), 0);
     water->setAnchorPoint(bw::Vec2(0.5f, 0.5f));
@@ -399,7 +399,7 @@ void DogCareView::createTool() {
         createSprite(box, "DC_WATER_JUG_SHEDOW.png", bw::Vec2(box->getContentSize().width / 2 - 10, 10), -1);
     foodBowl = createSprite(this, "DC_FOOD_bowl_1.png", bw::Vec2(POSX * 559.92f + 1500, POSY * 202.3f), 0);
     foodBowl->setScale(0.71f);
-    foodBowlFront = createSprite(foodBowl, "DC_FOOD_bowl_2.png", centreOf(foodBowl), 5);
+    createSprite(foodBowl, "DC_FOOD_bowl_2.png", centreOf(foodBowl), 5);
     const bw::Size fb = foodBowl->getContentSize();
     food = createSprite(foodBowl, "DC_FOOD.png", bw::Vec2(fb.width / 2 + 9, fb.height / 2 - 30), 0);
     food->setAnchorPoint(bw::Vec2(0.5f, 0));
@@ -1125,7 +1125,7 @@ void DogCareView::createGermView() {
     germViewShade = createSprite(germView, "Complete_PopupBg.png", c);
     germViewShade->setScaleX(1.5f);
     germViewBg = createSprite(germView, "DC_hair_zoom_BG.png", c);
-    germViewHair = createSprite(germView, "DC_hair_zoom_UP1.png", c, 10);
+    createSprite(germView, "DC_hair_zoom_UP1.png", c, 10);
     germViewClose = createSprite(germView, "MainPaint_Close.png", P(844.45f, 663.54f));
     for (size_t k = 0; k < 5; ++k) {
         const std::string n = std::to_string(k + 1);
@@ -1192,8 +1192,8 @@ void DogCareView::createNailView() {
     nailViewShade = createSprite(nailView, "Complete_PopupBg.png", c);
     nailViewShade->setScaleX(1.5f);
     nailViewShade->setOpacity(0);
-    magnifyLeg = createSprite(nailView, "DC_magnify_leg.png", P(443.11f, 488.83f));
-    magnifyGlass = createSprite(nailView, "DC_magnify_glass.png", c, 2);
+    createSprite(nailView, "DC_magnify_leg.png", P(443.11f, 488.83f));
+    createSprite(nailView, "DC_magnify_glass.png", c, 2);
     for (size_t i = 0; i < 3; ++i) {
         for (auto& paw : nailCut) paw[i] = false;
         magnifyNails[i] =
