@@ -114,10 +114,6 @@ void DinnerView::buildLayout() {
                                {kDogIdles, "Idle", false, 1, 1.5f, "IdleAnimationCall", "IdleAnimation"});
     dogLoop.start(0);
 
-    characterNames[1] = "Boy_1";
-    characterNames[2] = "Boy_2";
-    characterNames[3] = "Girl_1";
-    characterNames[4] = "Girl_2";
     character = SceneProtocol::createCharacter(this, 5);
     character_entry();
 
@@ -265,8 +261,7 @@ void DinnerView::onTouchesBegan(const bw::Vec2& point) {
     // 1. Chairs: a chair that is hit ends the handler.
     for (int k = 1; k <= 4; ++k) {
         bw::Sprite* chair = chairs[k];
-        if (ChoreKit::holds(chair, point) && ChoreKit::isIdle(chair) &&
-            chair->getOpacity() == kItemAvailable && chairsDone == 0) {
+        if (SceneProtocol::isGrabbable(chair, point) && ChoreKit::isIdle(chair) && chairsDone == 0) {
             tapChair(k);
             return;
         }
@@ -277,8 +272,8 @@ void DinnerView::onTouchesBegan(const bw::Vec2& point) {
     // 3. The folded cloth.
     if (ChoreKit::holds(clothThumb, point) && ChoreKit::isIdle(clothThumb)) pickCloth();
     // 4. The page arrows; the arrow of the page already shown is dimmed and takes no tap.
-    if (ChoreKit::holds(panelDown, inCloth) && panelDown->getOpacity() == kItemAvailable) turnClothPage(true);
-    if (ChoreKit::holds(panelUp, inCloth) && panelUp->getOpacity() == kItemAvailable) turnClothPage(false);
+    if (SceneProtocol::isGrabbable(panelDown, inCloth)) turnClothPage(true);
+    if (SceneProtocol::isGrabbable(panelUp, inCloth)) turnClothPage(false);
     // 5. The designs (those of the hidden page are at scale 0: their boxes are empty).
     for (int k = 1; k <= 10; ++k)
         if (ChoreKit::holds(clothDesigns[k], inCloth)) tapClothDesign(k);
@@ -290,7 +285,7 @@ void DinnerView::onTouchesBegan(const bw::Vec2& point) {
     bw::Sprite* const shelf[] = {candles[1], candles[2], bowls[1], bowls[2]};
     for (int i = 0; i < 4; ++i) {
         bw::Sprite* item = shelf[i];
-        if (ChoreKit::holds(item, point) && ChoreKit::isIdle(item) && item->getOpacity() == kItemAvailable)
+        if (SceneProtocol::isGrabbable(item, point) && ChoreKit::isIdle(item))
             pickShelfItem(item, kCandle1 + i);
     }
     // 8. The thumbs of the four small panels.
@@ -309,7 +304,7 @@ void DinnerView::tapChair(int k) {
     bw::Sprite* chair = chairs[k];
     TapButtonSound();
     ChoreKit::park(ghostChair);
-    chair->setOpacity(kItemUsed);
+    SceneProtocol::markUsed(chair);
     // Cuts the click just played, the greeting and any voice still playing.
     bw::AudioEngine::getInstance().stopAllEffects();
     character->stopAllActions();
@@ -544,7 +539,7 @@ void DinnerView::dropCloth() {
 void DinnerView::landOn(bw::Node* item, bw::Node* place, const char* voice) {
     heldItem = kNothing;
     place->setScale(0);
-    place->setOpacity(kItemUsed);
+    SceneProtocol::markUsed(place);
     SceneProtocol::playEffect(voice);
     item->setPosition(place->getPosition());
     item->runAction(hop());
@@ -576,7 +571,7 @@ void DinnerView::placeCandle(int k, int place) {
     heldItem = kNothing;
     (k == 1 ? candle1Placed : candle2Placed) = 1;
     candlePlaces[place]->setScale(0);
-    candle->setOpacity(kItemUsed);
+    SceneProtocol::markUsed(candle);
     SceneProtocol::playEffect("Candle Put.mp3");
     setOnPlace(candle, candlePlaces[place]);
     if (k == 1) {
@@ -598,7 +593,7 @@ void DinnerView::placeBowl(int k, int metPlace) {
     heldItem = kNothing;
     (k == 1 ? bowl1Placed : bowl2Placed) = 1;
     place->setScale(0);
-    bowl->setOpacity(kItemUsed);
+    SceneProtocol::markUsed(bowl);
     SceneProtocol::playEffect("Food Bowl Put.mp3");
     setOnPlace(bowl, place);
     createSprite(bowl, "dinner_view_Bowl_shadow.png", bw::Vec2(bowl->getContentSize().width / 2, 20), -1);
@@ -671,7 +666,7 @@ void DinnerView::pourJuice(int j) {
     bw::Sprite* glass = glasses[j];
     SetTouchWithDuration(3.0f);
     heldItem = kNothing;
-    glass->setOpacity(kItemUsed);
+    SceneProtocol::markUsed(glass);
     scheduleOnce([this](float) { Startparticle(); }, 0.5f, "Startparticle");
     runAction(bw::Sequence::create(bw::DelayTime::create(0.5f),
                                    SoundAction::create("Liquid pour in glass.mp3", 1.82f, 0)));

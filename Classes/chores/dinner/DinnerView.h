@@ -221,7 +221,6 @@ class DinnerView : public ChoreView, public PaintViewParent {
     std::array<bw::Color3B, 15> spoonColors{};
     GreatJobPopup::Nodes popup;
     bw::SkeletonAnimation* character = nullptr;
-    std::array<std::string, 10> characterNames;
 
     SkeletonIdleLoop dogLoop;
     BoardOpener::HandBacks handBacks;

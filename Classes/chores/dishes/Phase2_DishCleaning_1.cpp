@@ -127,7 +127,7 @@ void Phase2_DishCleaning_1::Create_PlayArea() {
     hintHand[4]->setFlippedY(true);
     sinkWater = createSprite(this, "ph2_water.png", P(606, 275), 2);
     sinkWater->setScale(0);
-    mainTap = createSprite(this, "ph2_Maintap.png", P(632, 562), 2);
+    createSprite(this, "ph2_Maintap.png", P(632, 562), 2);
     soapStream = createSprite(soapBottle, "ph2_shampoo-part.png", bw::Vec2(22, 212), 2);
     soapStream->setAnchorPoint(bw::Vec2(1, 0));
     soapStream->setScale(0);
@@ -262,9 +262,9 @@ void Phase2_DishCleaning_1::onTouchesBegan(const bw::Vec2& point) {
     // 1. A bubble under the finger bursts and takes the whole touch.
     if (burstBubble(point)) return;
     // 2. One of the tools, or the dish in play.
-    if (ChoreKit::holds(plug, point) && plug->getOpacity() == kItemAvailable)
+    if (SceneProtocol::isGrabbable(plug, point))
         pickPlug(point);
-    else if (ChoreKit::holds(soapBottle, point) && soapBottle->getOpacity() == kItemAvailable)
+    else if (SceneProtocol::isGrabbable(soapBottle, point))
         pickSoap(point);
     else if (ChoreKit::holds(sponge, point))
         pickSponge(point);
@@ -273,9 +273,7 @@ void Phase2_DishCleaning_1::onTouchesBegan(const bw::Vec2& point) {
         pickCurrentDish(point);
     // 3. Both taps, whatever happened above.
     for (int i = 1; i <= 2; ++i)
-        if (ChoreKit::holds(subTap[i], point) && subTap[i]->getOpacity() == kItemAvailable &&
-            soapBottle->getTag() == kSoapPoured)
-            pressTap(i);
+        if (SceneProtocol::isGrabbable(subTap[i], point) && soapBottle->getTag() == kSoapPoured) pressTap(i);
     // 4. The dishes for the sink, the one on top first.
     for (int k = 4; k >= 1; --k) {
         if (SceneProtocol::isGrabbable(dish[k], point)) {
@@ -345,7 +343,7 @@ void Phase2_DishCleaning_1::pressTap(int i) {
             hintHand[h]->setVisible(false);
             hintHand[h]->stopAllActions();
         }
-        subTap[i]->setOpacity(kItemUsed);
+        SceneProtocol::markUsed(subTap[i]);
         // The tag at once, so that a press of the other tap in this frame is a later press.
         sinkWater->setTag(kWaterRuns);
         sinkWater->runAction(
@@ -392,7 +390,7 @@ void Phase2_DishCleaning_1::dragPlug(const bw::Vec2& point) {
 }
 
 void Phase2_DishCleaning_1::dropPlug() {
-    plug->setOpacity(kItemUsed);
+    SceneProtocol::markUsed(plug);
     setting_panel->setVisible(true);
     plug->setLocalZOrder(1);
     plugDragImage->setVisible(false);
@@ -443,7 +441,7 @@ void Phase2_DishCleaning_1::pourSoap() {
          SoundAction::create("cream put.mp3", 0.52f, 0), bw::DelayTime::create(0.5f),
          SoundAction::create("cream put.mp3", 0.52f, 0), bw::DelayTime::create(0.5f)}));
     reward_layer->ResetParticle(false, plug->getPosition(), 4.0f);
-    soapBottle->setOpacity(kItemUsed);
+    SceneProtocol::markUsed(soapBottle);
     soapBottle->setLocalZOrder(1);
     soapHeld = 0;
     scheduleOnce([this](float) { Hand_indication(); }, 4.0f, "Hand_indication");
@@ -459,7 +457,7 @@ void Phase2_DishCleaning_1::dragSinkDish(const bw::Vec2& point) {
 
 void Phase2_DishCleaning_1::dropInSink() {
     bw::Sprite* d = dish[sinkDishIndex];
-    d->setOpacity(kItemUsed);
+    SceneProtocol::markUsed(d);
     dishesInSink += 1;
     setting_panel->setVisible(true);
     const bw::Vec2 place = P(kSinkPlaces[dishesInSink].x, kSinkPlaces[dishesInSink].y);

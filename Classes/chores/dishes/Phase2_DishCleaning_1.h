@@ -171,7 +171,6 @@ class Phase2_DishCleaning_1 : public ChoreView {
     int dishesInSink = 0;
     int bubbleTag = 0;
     int spongeHeld = 0;
-    bw::Sprite* mainTap = nullptr;
     std::array<bw::Sprite*, 5> subTap{};
     std::array<bw::Sprite*, 10> dish{};
     bw::Sprite* plug = nullptr;

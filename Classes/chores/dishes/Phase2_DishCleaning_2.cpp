@@ -97,9 +97,7 @@ void Phase2_DishCleaning_2::Create_PlayArea() {
         itemShine[static_cast<size_t>(i)]->setScale(1.0f);
         slotPosition[static_cast<size_t>(i)] = P(kSlots[i].x, kSlots[i].y);
     }
-    for (int j = 1; j <= 5; ++j)
-        rackBar[static_cast<size_t>(j)] =
-            createSprite(this, "ph2_v2_dishStand3.png", P(kBars[j].x, kBars[j].y), j);
+    for (int j = 1; j <= 5; ++j) createSprite(this, "ph2_v2_dishStand3.png", P(kBars[j].x, kBars[j].y), j);
     AddParticle(this, "backDustyParticles.plist", P(512, 384), false, false, 100)->setScale(SCALE_XY);
     character = SceneProtocol::createCharacter(this, 5);
 
@@ -148,7 +146,7 @@ void Phase2_DishCleaning_2::onTouchesBegan(const bw::Vec2& point) {
         it->setPosition(point);
         return;
     }
-    if (ChoreKit::holds(drawingPaper, point) && drawingPaper->getOpacity() == kItemAvailable) {
+    if (SceneProtocol::isGrabbable(drawingPaper, point)) {
         Tap_Sound();
         hintLayer->HideHint();
         paperHeld = 1;
@@ -191,7 +189,7 @@ void Phase2_DishCleaning_2::onTouchesMoved(const bw::Vec2& point) {
 }
 
 void Phase2_DishCleaning_2::hangPaper() {
-    drawingPaper->setOpacity(kItemUsed);
+    SceneProtocol::markUsed(drawingPaper);
     setting_panel->setVisible(true);
     drawingPaper->runAction(bw::JumpTo::create(0.5f, P(412, 672), 30, 1));
     drawingPaper->setLocalZOrder(2);

@@ -103,7 +103,6 @@ class Phase2_DishCleaning_2 : public ChoreView, public PaintViewParent {
     bw::Sprite* rack = nullptr;
     std::array<bw::Sprite*, 20> item{};
     std::array<bw::Sprite*, 20> itemShadow{};
-    std::array<bw::Sprite*, 10> rackBar{};
     bw::Sprite* drawingPaper = nullptr;
     bw::Sprite* paperTape = nullptr;
     GreatJobPopup::Nodes popup;

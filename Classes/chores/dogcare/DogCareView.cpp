@@ -4,13 +4,11 @@
 #include <vector>
 
 #include "app/Globals.h"
-#include "app/GoogleAnalytics.h"
 #include "app/ParticleSetup.h"
 #include "app/SceneActions.h"
 #include "app/SceneProtocol.h"
 #include "app/SkeletonSprite.h"
 #include "app/Toolkit.h"
-#include "app/demoClass.h"
 #include "engine/actions.h"
 #include "engine/director.h"
 #include "engine/scheduler.h"
@@ -225,11 +223,8 @@ DogCareView* DogCareView::create() {
 
 bool DogCareView::init() {
     if (!bw::Layer::init()) return false;
-    Runningview = 3;
+    openView(3);
     addSettingPanel();
-    GoogleAnalytics::sendScreen("brindlewick : DogCareView");
-    demoClass::Promotion_ShowHomeScreenPopup(false);
-    demoClass::Promotion_HideMoreButton();
     rubSfx = EffectPlayer(this, 0.5f, "setIsRub");
     entryExitSfx = EffectPlayer(this, 0.5f, "setIsEntryExit", false);
 
@@ -245,10 +240,6 @@ bool DogCareView::init() {
         hintArrows[k] = createSprite(this, "Common_ArrowIndication.png", ChoreKit::parkingSpot(), 20);
         hintArrows[k]->setAnchorPoint(bw::Vec2(0.5f, 0));
     }
-    characterNames[1] = "Boy_1";
-    characterNames[2] = "Boy_2";
-    characterNames[3] = "Girl_1";
-    characterNames[4] = "Girl_2";
     character = SceneProtocol::createCharacter(this, 5);
 
     scheduleOnce([this](float) { Start_Vocal(); }, 1.0f, "Start_Vocal");
@@ -397,7 +388,7 @@ void DogCareView::createTool() {
         createSprite(jug, "DC_WATER_JUG_SHEDOW.png", bw::Vec2(jug->getContentSize().width / 2, 0), -1);
     waterBowl = createSprite(this, "DC_WATER_bowl_1.png", bw::Vec2(POSX * 559.92f + 1500, POSY * 202.3f), 0);
     waterBowl->setScale(0.71f);
-    waterBowlFront = createSprite(waterBowl, "DC_WATER_bowl_2.png", centreOf(waterBowl), 5);
+    createSprite(waterBowl, "DC_WATER_bowl_2.png", centreOf(waterBowl), 5);
     const bw::Size wb = waterBowl->getContentSize();
     water = createSprite(waterBowl, "DC_WATER.png", bw::Vec2(wb.width / 2 + 9, wb.height / 2 - 3), 0);
     water->setAnchorPoint(bw::Vec2(0.5f, 0.5f));
@@ -408,7 +399,7 @@ void DogCareView::createTool() {
         createSprite(box, "DC_WATER_JUG_SHEDOW.png", bw::Vec2(box->getContentSize().width / 2 - 10, 10), -1);
     foodBowl = createSprite(this, "DC_FOOD_bowl_1.png", bw::Vec2(POSX * 559.92f + 1500, POSY * 202.3f), 0);
     foodBowl->setScale(0.71f);
-    foodBowlFront = createSprite(foodBowl, "DC_FOOD_bowl_2.png", centreOf(foodBowl), 5);
+    createSprite(foodBowl, "DC_FOOD_bowl_2.png", centreOf(foodBowl), 5);
     const bw::Size fb = foodBowl->getContentSize();
     food = createSprite(foodBowl, "DC_FOOD.png", bw::Vec2(fb.width / 2 + 9, fb.height / 2 - 30), 0);
     food->setAnchorPoint(bw::Vec2(0.5f, 0));
@@ -1134,7 +1125,7 @@ void DogCareView::createGermView() {
     germViewShade = createSprite(germView, "Complete_PopupBg.png", c);
     germViewShade->setScaleX(1.5f);
     germViewBg = createSprite(germView, "DC_hair_zoom_BG.png", c);
-    germViewHair = createSprite(germView, "DC_hair_zoom_UP1.png", c, 10);
+    createSprite(germView, "DC_hair_zoom_UP1.png", c, 10);
     germViewClose = createSprite(germView, "MainPaint_Close.png", P(844.45f, 663.54f));
     for (size_t k = 0; k < 5; ++k) {
         const std::string n = std::to_string(k + 1);
@@ -1201,8 +1192,8 @@ void DogCareView::createNailView() {
     nailViewShade = createSprite(nailView, "Complete_PopupBg.png", c);
     nailViewShade->setScaleX(1.5f);
     nailViewShade->setOpacity(0);
-    magnifyLeg = createSprite(nailView, "DC_magnify_leg.png", P(443.11f, 488.83f));
-    magnifyGlass = createSprite(nailView, "DC_magnify_glass.png", c, 2);
+    createSprite(nailView, "DC_magnify_leg.png", P(443.11f, 488.83f));
+    createSprite(nailView, "DC_magnify_glass.png", c, 2);
     for (size_t i = 0; i < 3; ++i) {
         for (auto& paw : nailCut) paw[i] = false;
         magnifyNails[i] =

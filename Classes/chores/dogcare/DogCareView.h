@@ -271,7 +271,6 @@ class DogCareView : public ChoreView {
     bw::Sprite* germViewHand = nullptr;
     bw::Sprite* germViewShade = nullptr;
     bw::Sprite* germViewBg = nullptr;
-    bw::Sprite* germViewHair = nullptr;
     bw::Sprite* germViewClose = nullptr;
     std::array<bw::SkeletonAnimation*, 5> zoomGerms{};
 
@@ -284,8 +283,6 @@ class DogCareView : public ChoreView {
     std::array<std::array<bool, 5>, 5> nailCut{};
     std::array<bool, 5> pawDone{};
     bw::Sprite* nailViewShade = nullptr;
-    bw::Sprite* magnifyGlass = nullptr;
-    bw::Sprite* magnifyLeg = nullptr;
     std::array<bw::Sprite*, 3> magnifyNails{};
 
     bw::Sprite* dustbin = nullptr;
@@ -294,11 +291,9 @@ class DogCareView : public ChoreView {
     float dustbinScale = 1.2f;
     bw::Sprite* waterJugShadow = nullptr;
     bw::Sprite* waterBowl = nullptr;
-    bw::Sprite* waterBowlFront = nullptr;
     bw::Sprite* water = nullptr;
     bw::Sprite* foodBoxShadow = nullptr;
     bw::Sprite* foodBowl = nullptr;
-    bw::Sprite* foodBowlFront = nullptr;
     bw::Sprite* food = nullptr;
 
     bool isDressUp = false;
@@ -324,7 +319,6 @@ class DogCareView : public ChoreView {
     std::array<bw::Sprite*, 10> hintHands{};
     std::array<bw::Sprite*, 10> hintArrows{};
     bool isHintHidden = false;
-    std::array<std::string, 10> characterNames;
     bw::SkeletonAnimation* character = nullptr;
     GreatJobPopup::Nodes popup;
 

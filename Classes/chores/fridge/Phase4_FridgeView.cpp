@@ -8,7 +8,6 @@
 
 #include "app/ChoreKit.h"
 #include "app/Globals.h"
-#include "app/GoogleAnalytics.h"
 #include "app/HintAnimation.h"
 #include "app/ParticleSetup.h"
 #include "app/SceneActions.h"
@@ -155,14 +154,11 @@ Phase4_FridgeView* Phase4_FridgeView::create() {
 
 bool Phase4_FridgeView::init() {
     if (!bw::Layer::init()) return false;
-    GoogleAnalytics::sendScreen("brindlewick : Phase4_FridgeView");
-    demoClass::Promotion_ShowHomeScreenPopup(false);
-    demoClass::Promotion_HideMoreButton();
+    openView(4);
     StickerTag = 100;
     const double scaleXY = (POSX + POSY) / 2.0;
     sticker_max_scale = static_cast<float>(scaleXY * 1.2);
     sticker_min_scale = static_cast<float>(scaleXY * 0.5);
-    Runningview = 4;
     hint_layer = HintAnimation::create();
     addChild(hint_layer, 50);
     addSettingPanel();
@@ -623,7 +619,7 @@ void Phase4_FridgeView::tapLetterLayer() {
         return true;
     };
     if (turn(l.abc_prev, -1) || turn(l.abc_next, +1)) return;
-    if (ChoreKit::holds(l.abc_tick, touch_point) && l.abc_tick->getOpacity() == 255) {
+    if (SceneProtocol::isGrabbable(l.abc_tick, touch_point)) {
         SceneProtocol::playEffect("Other button.mp3");
         abc_layer_close();
     }
@@ -706,7 +702,7 @@ void Phase4_FridgeView::dropInBin(bool right) {
     Food_doneCheck();
     setting_panel->setVisible(true);
     SceneProtocol::playEffect("Put in Bin.mp3");
-    food->setOpacity(kItemUsed);
+    SceneProtocol::markUsed(food);
     food->setPosition(entry);
     // Into the bin's back part without moving on screen; the clean-up ends its frame animation.
     food->retain();
@@ -837,7 +833,7 @@ void Phase4_FridgeView::placeFreshFood(int j) {
     background->runAction(after(0.5f, SoundAction::create("Objects Put in Fridge.mp3", 0.76f, 0)));
     scheduleOnce([this](float) { appreciation(); }, 0.5f, "appreciation");
     food->setLocalZOrder(2);
-    food->setOpacity(kItemUsed);
+    SceneProtocol::markUsed(food);
     r.fresh_silhouettes[static_cast<size_t>(j)]->runAction(
         bw::Sequence::create(bw::Hide::create(), bw::MoveBy::create(0, bw::Vec2(3 * POSX, -4 * POSY)),
                              bw::DelayTime::create(0.55f), bw::Show::create()));
@@ -871,7 +867,7 @@ void Phase4_FridgeView::dragPaper() {
     setting_panel->setVisible(false);
     if (!ToolRack::fingerIn(touch_point, 656, 329, 200, 150, i5()) || paper->getOpacity() != 255) return;
     // Hung as soon as the finger reaches the door.
-    paper->setOpacity(kItemUsed);
+    SceneProtocol::markUsed(paper);
     setting_panel->setVisible(true);
     paper->runAction(bw::JumpTo::create(0.5f, PI(746, 402), 30, 1));
     paper_.paper_grabbed = 0;
@@ -888,7 +884,7 @@ void Phase4_FridgeView::dragLetterButton() {
     setting_panel->setVisible(false);
     // This target is not shifted by I5_Width, unlike the paper's.
     if (!ToolRack::fingerIn(touch_point, 656, 329, 200, 150) || button->getOpacity() != 255) return;
-    button->setOpacity(kItemUsed);
+    SceneProtocol::markUsed(button);
     button->runAction(
         bw::Spawn::create(bw::JumpTo::create(0.5f, PI(746, 402), 30, 1), bw::ScaleTo::create(0.1f, 0)));
     l.abc_button_grabbed = 0;
@@ -1182,7 +1178,7 @@ void Phase4_FridgeView::abc_layer_close() {
     Touch_Method(50000);
     l.abc_layer_open = 0;
     ScaleInOutEffectOnce(l.abc_tick);
-    l.abc_tick->setOpacity(kItemUsed);
+    SceneProtocol::markUsed(l.abc_tick);
     l.abc_layer->runAction(bw::ScaleTo::create(0.2f, 0));
     SceneProtocol::playEffect("pop up Window close.mp3");
     runAction(bw::ScaleTo::create(0.3f, isIphone5 ? 0.8f : 1.0f, 1.0f));
