@@ -406,13 +406,7 @@ void Phase6_ToiletView::pulse(bw::Node* water) {
 }
 
 void Phase6_ToiletView::popupBob(bw::Node* hand) {
-    std::vector<bw::FiniteTimeAction*> steps = {bw::DelayTime::create(1.5f), bw::Show::create()};
-    for (int i = 0; i < 3; ++i) {
-        steps.push_back(bw::MoveBy::create(0.3f, bw::Vec2(0, -15)));
-        steps.push_back(bw::MoveBy::create(0.3f, bw::Vec2(0, 15)));
-    }
-    steps.push_back(bw::Hide::create());
-    hand->runAction(bw::RepeatForever::create(bw::Sequence::createWithVector(steps)));
+    ChoreKit::bobHint(hand, 1.5f, 15);
 }
 
 void Phase6_ToiletView::brushHint() {
