@@ -133,7 +133,7 @@ void Phase5_Ironview_1::basketHint(float delay) {
 // ---- protocol -----------------------------------------------------------------------------------
 
 void Phase5_Ironview_1::Tap_Sound() {
-    SceneProtocol::playEffect("Tap Button.mp3");
+    TapButtonSound();
 }
 
 void Phase5_Ironview_1::Start_Vocal() {

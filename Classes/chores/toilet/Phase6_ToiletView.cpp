@@ -335,7 +335,7 @@ void Phase6_ToiletView::buildGermsLayer() {
 // ---- protocol -----------------------------------------------------------------------------------
 
 void Phase6_ToiletView::Tap_Sound() {
-    SceneProtocol::playEffect("Tap Button.mp3");
+    TapButtonSound();
 }
 
 void Phase6_ToiletView::Start_Vocal() {
@@ -436,10 +436,10 @@ void Phase6_ToiletView::onTouchBegan(const bw::Vec2& point) {
         for (int i = 1; i <= 5; ++i)
             if (ChoreKit::holds(colour_panels[i], point) && tissue_layer->getScale() != 0) tapColour(i);
         if (ChoreKit::holds(tissue_close, point) && tissue_layer->getScale() != 0) {
-            SceneProtocol::playEffect("Other button.mp3");
+            TapSound();
             tissue_layer_close();
         } else if (ChoreKit::holds(tissue_done, point) && tissue_layer->getScale() != 0) {
-            SceneProtocol::playEffect("Other button.mp3");
+            TapSound();
             tissue_layer_done();
         }
         return;
@@ -732,7 +732,7 @@ void Phase6_ToiletView::germs_layer_close() {
     Touch_Method(1.0f);
     germs_killed = 0;
     ScaleInOutEffectOnce(germs_close);
-    SceneProtocol::playEffect("Other button.mp3");
+    TapSound();
     SubPopup::cancelOpening({germs_layer, this, background});
     SubPopup::close(germs_layer, 0.5f);
     runAction(soundAfter(0.5f, "pop up Window close.mp3", 0.57f));
@@ -964,7 +964,7 @@ void Phase6_ToiletView::tapScent(int k) {
 }
 
 void Phase6_ToiletView::tapFreshenerDone() {
-    SceneProtocol::playEffect("Other button.mp3");
+    TapSound();
     Touch_Method(0.7f);
     ScaleInOutEffectOnce(freshener_done);
     freshener_panel->runAction(after(
