@@ -243,8 +243,7 @@ void Phase5_Ironview_1::clothDone() {
         ImageChange::create(getFormatedString("ph5_view1_cloth%d_3.png", board_cloth)),
         bw::DelayTime::create(0.8f), bw::MoveBy::create(0.2f, bw::Vec2(500 * POSX + i5(), 0))));
     // Input off for 1.0 s while the iron goes home.
-    SceneProtocol::Touch_End_MovingSprite(this, iron, ironRest(), 1.0f);
-    SceneProtocol::playEffect(ToolRack::kToolSound);
+    ToolRack::sendHome(this, iron, ironRest(), ToolRack::kToolSound, 1.0f);
     play_layer->runAction(bw::ScaleTo::create(0.3f, 1.0f));
     HitArea::place(hot_plate, ChoreKit::parkingSpot());
     reward_layer->ResetParticle(false, P(770, 365), 0.1f);
