@@ -553,11 +553,10 @@ void Phase6_ToiletView::dragRoll() {
 
 void Phase6_ToiletView::releaseRoll() {
     setting_panel->setVisible(true);
-    Touch_Method(0.5f);
     oneWay(1, {139, 490}, {928, 434}, 2);
-    old_roll->runAction(homeAndZ(bw::Vec2(131 * POSX - i5(), 486 * POSY), 2));
+    ToolRack::sendHome(this, old_roll, bw::Vec2(131 * POSX - i5(), 486 * POSY), ToolRack::kToolSound, 0.5f,
+                       2);
     roll_held = 0;
-    SceneProtocol::playEffect(ToolRack::kToolSound);
 }
 
 void Phase6_ToiletView::tapColour(int i) {
@@ -685,11 +684,9 @@ void Phase6_ToiletView::finishBrush() {
 
 void Phase6_ToiletView::releaseBrush() {
     setting_panel->setVisible(true);
-    Touch_Method(0.5f);
     stopEffect(brush_sound_id);
-    brush->runAction(homeAndZ(P(kBrushRack.x, kBrushRack.y), 2));
+    ToolRack::sendHome(this, brush, P(kBrushRack.x, kBrushRack.y), ToolRack::kToolSound, 0.5f, 2);
     brush_held = 0;
-    SceneProtocol::playEffect(ToolRack::kToolSound);
     brushHint();
     brush->setRotation(0);
     ToolRack::shakeLoop(brush, 2.0f);
@@ -830,12 +827,10 @@ void Phase6_ToiletView::finishSponge() {
 
 void Phase6_ToiletView::releaseSponge() {
     setting_panel->setVisible(true);
-    Touch_Method(0.5f);
     ToolRack::shakeLoop(sponge, 2.0f);
     stopEffect(sponge_sound_id);
-    sponge->runAction(homeAndZ(P(kSpongeRack.x, kSpongeRack.y), 2));
+    ToolRack::sendHome(this, sponge, P(kSpongeRack.x, kSpongeRack.y), ToolRack::kToolSound, 0.5f, 2);
     sponge_held = 0;
-    SceneProtocol::playEffect(ToolRack::kToolSound);
     spongeHint(1.5f);
 }
 
@@ -872,12 +867,10 @@ void Phase6_ToiletView::dragPlunger() {
 
 void Phase6_ToiletView::releasePlunger() {
     setting_panel->setVisible(true);
-    Touch_Method(0.5f);
     oneWay(1, {929, 94}, {550, 417}, 2);
-    plunger->runAction(homeAndZ(P(kPlungerRack.x, kPlungerRack.y), 2));
+    ToolRack::sendHome(this, plunger, P(kPlungerRack.x, kPlungerRack.y), ToolRack::kToolSound, 0.5f, 2);
     plunger_held = 0;
     ToolRack::shakeLoop(plunger, 2.0f);
-    SceneProtocol::playEffect(ToolRack::kToolSound);
 }
 
 void Phase6_ToiletView::pressPlunger() {
@@ -942,12 +935,10 @@ void Phase6_ToiletView::dragCan() {
 
 void Phase6_ToiletView::releaseCan() {
     setting_panel->setVisible(true);
-    Touch_Method(0.5f);
-    freshener_can->runAction(homeAndZ(P(kCanRack.x, kCanRack.y), 2));
+    ToolRack::sendHome(this, freshener_can, P(kCanRack.x, kCanRack.y), ToolRack::kToolSound, 0.5f, 2);
     ToolRack::shakeLoop(freshener_can, 2.5f);
     oneWay(1, {833, 193}, {372, 385}, 2);
     can_held = 0;
-    SceneProtocol::playEffect(ToolRack::kToolSound);
 }
 
 void Phase6_ToiletView::tapScent(int k) {
@@ -1051,15 +1042,13 @@ void Phase6_ToiletView::finishMop() {
 
 void Phase6_ToiletView::releaseMop() {
     setting_panel->setVisible(true);
-    Touch_Method(0.5f);
     stopEffect(mop_sound_id);
     tool_spot->setPosition(ChoreKit::parkingSpot());
     broom_dust->setPosition(ChoreKit::parkingSpot());
-    mop->runAction(homeAndZ(P(kMopRack.x, kMopRack.y), 2));
+    ToolRack::sendHome(this, mop, P(kMopRack.x, kMopRack.y), ToolRack::kToolSound, 0.5f, 2);
     ToolRack::shakeLoop(mop, 2.5f);
     for (int j = 1; j <= 3; ++j) stopFreeze(dust_arrows[j]);
     mop_held = 0;
-    SceneProtocol::playEffect(ToolRack::kToolSound);
 }
 
 // ---- steps 9 and 10: the bins and bags ----------------------------------------------------------
@@ -1131,11 +1120,9 @@ void Phase6_ToiletView::releaseFullBag() {
     setting_panel->setVisible(true);
     SceneProtocol::playEffect("dust bin close.mp3");
     SceneProtocol::playEffect(ToolRack::kToolSound);
-    Touch_Method(0.5f);
     oneWay(1, {917, 457}, {271, 167}, 2);
     ToolRack::wiggle(full_bag, P(kFullBagPlace.x, kFullBagPlace.y), 1.0f);
-    full_bag->runAction(homeAndZ(P(kFullBagPlace.x, kFullBagPlace.y), 2));
-    SceneProtocol::playEffect(ToolRack::kToolSound);
+    ToolRack::sendHome(this, full_bag, P(kFullBagPlace.x, kFullBagPlace.y), ToolRack::kToolSound, 0.5f, 2);
     big_bin_lid->stopAllActions();
     big_bin_lid->runAction(bw::Spawn::create(bw::MoveTo::create(0.2f, P(kLidSpot.x, kLidSpot.y)),
                                              bw::RotateTo::create(0.2f, 0)));
@@ -1171,12 +1158,10 @@ void Phase6_ToiletView::dragNewBag() {
 
 void Phase6_ToiletView::releaseNewBag() {
     setting_panel->setVisible(true);
-    Touch_Method(0.5f);
-    new_bag->runAction(homeAndZ(P(kNewBagRack.x, kNewBagRack.y), 2));
+    ToolRack::sendHome(this, new_bag, P(kNewBagRack.x, kNewBagRack.y), ToolRack::kToolSound, 0.5f, 2);
     ToolRack::wiggle(new_bag, P(kNewBagRack.x, kNewBagRack.y), 1.0f);
     oneWay(1, {917, 194}, {917, 456}, 1);
     new_bag_held = 0;
-    SceneProtocol::playEffect(ToolRack::kToolSound);
 }
 
 // ---- the end ------------------------------------------------------------------------------------
