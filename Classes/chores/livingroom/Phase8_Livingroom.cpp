@@ -179,7 +179,7 @@ void Phase8_Livingroom::Touch_End_MovingSprite(bw::Node* sprite, const bw::Vec2&
 }
 
 void Phase8_Livingroom::Tap_Sound() {
-    play("Tap Button.mp3");
+    TapButtonSound();
 }
 
 void Phase8_Livingroom::Start_Vocal() {
@@ -615,7 +615,7 @@ void Phase8_Livingroom::releaseTrash() {
 void Phase8_Livingroom::tapHintButton() {
     hintButton->setOpacity(254);
     hintButton->runAction(bw::Sequence::create(delay(0.3f), bw::FadeTo::create(0, 255)));
-    play("Other button.mp3");
+    TapSound();
     hintButton->runAction(squash());
     if (!ChoreKit::isIdle(backBackground)) return;
     backBackground->runAction(delay(5.0f));
@@ -809,7 +809,7 @@ void Phase8_Livingroom::vacuumLayerTouch(const bw::Vec2& p) {
     }
     if (ItemPager::arrowTakes(pageDownButton, inPanel)) {
         ScaleInOutEffectOnce(pageDownButton);
-        play("Other button.mp3");
+        TapSound();
         resetpanel();
         Touch_Method(0.5f);
         panelPage += 1;
@@ -817,13 +817,13 @@ void Phase8_Livingroom::vacuumLayerTouch(const bw::Vec2& p) {
     } else if (ItemPager::arrowTakes(pageUpButton, inPanel)) {
         ScaleInOutEffectOnce(pageUpButton);
         Touch_Method(0.5f);
-        play("Other button.mp3");
+        TapSound();
         resetpanel();
         panelPage -= 1;
         ChangePanel();
     } else if (ChoreKit::holds(doneButton, p) && ChoreKit::isIdle(doneButton)) {
         ScaleInOutEffectOnce(doneButton);
-        play("Other button.mp3");
+        TapSound();
         Vacum_layer_done();
     } else if (ChoreKit::holds(saveButton, p) && ChoreKit::isIdle(saveButton)) {
         takePhoto();
@@ -884,7 +884,7 @@ void Phase8_Livingroom::takePhoto() {
     PhotoButton::flash(cameraFlash);
     Touch_Method(1);
     ScaleInOutEffectOnce(saveButton);
-    play("Other button.mp3");
+    TapSound();
     std::vector<bw::Node*> drawn{vacuumBoard, dressupVacuum};
     for (int k = 1; k <= 8; ++k)
         for (int c : kDrawOrder) drawn.push_back(dressupParts[c][k]);
