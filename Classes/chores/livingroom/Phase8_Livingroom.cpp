@@ -35,8 +35,9 @@ bw::FiniteTimeAction* delay(float seconds) {
     return bw::DelayTime::create(seconds);
 }
 
-// One squash of a button or a cushion: (0.9, 1.1), (1.1, 0.9), (1, 1), 0.1 s each.
-bw::FiniteTimeAction* squash(float by = 0.1f) {
+// One squash by `by` (the toolkit's squashAndStretch is the one by 0.1): (1 - by, 1 + by),
+// (1 + by, 1 - by), (1, 1), 0.1 s each.
+bw::FiniteTimeAction* squash(float by) {
     return bw::Sequence::create(bw::ScaleTo::create(0.1f, 1 - by, 1 + by),
                                 bw::ScaleTo::create(0.1f, 1 + by, 1 - by), bw::ScaleTo::create(0.1f, 1, 1));
 }
@@ -323,7 +324,7 @@ void Phase8_Livingroom::Create_PlayArea() {
     ghostTrash = createSprite(this, "ph8_Trash2.png", trashHome[2], 4);
     ghostTrash->setOpacity(150);
     hintButton = createSprite(this, "HintBtn.png", P(-300, 711), 4);
-    hintButton->runAction(bw::RepeatForever::create(bw::Sequence::create(delay(2.0f), squash())));
+    hintButton->runAction(bw::RepeatForever::create(bw::Sequence::create(delay(2.0f), squashAndStretch())));
     for (int i = 1; i <= 9; ++i) {
         const bw::Vec2& home = trashHome[static_cast<size_t>(i)];
         trashArrows[i] =
@@ -616,7 +617,7 @@ void Phase8_Livingroom::tapHintButton() {
     hintButton->setOpacity(254);
     hintButton->runAction(bw::Sequence::create(delay(0.3f), bw::FadeTo::create(0, 255)));
     TapSound();
-    hintButton->runAction(squash());
+    hintButton->runAction(squashAndStretch());
     if (!ChoreKit::isIdle(backBackground)) return;
     backBackground->runAction(delay(5.0f));
     for (int k = 1; k <= 9; ++k) bobArrow(trashArrows[k]);
@@ -636,8 +637,8 @@ void Phase8_Livingroom::pickBag(const bw::Vec2& p) {
     dustbinLid->setPosition(P(951, 296));
     dustbinLid->runAction(
         bw::Spawn::create(bw::MoveTo::create(0.2f, P(951, 336)), bw::RotateTo::create(0.2f, 90)));
-    dustbinBack->runAction(squash());
-    dustbinFront->runAction(squash());
+    dustbinBack->runAction(squashAndStretch());
+    dustbinFront->runAction(squashAndStretch());
     play("dust bin open.mp3");
 }
 
@@ -1192,7 +1193,7 @@ bool Phase8_Livingroom::sideTap(const bw::Vec2& p) {
         if (idleHit(cushions[k])) {
             play("common tap.mp3");
             (k == 1 ? greenFeathers : blueFeathers)->resetSystem();
-            cushions[k]->runAction(squash());
+            cushions[k]->runAction(squashAndStretch());
             return true;
         }
     }
