@@ -81,6 +81,17 @@ bw::FiniteTimeAction* soundAfter(float seconds, const std::string& file, float l
     return after(seconds, SoundAction::create(file, length, 0));
 }
 
+/// A hint hand tracing a tool's path, forever: wait `wait`, show at `start`, a move of `step`
+/// seconds to each point of `path` (design units), hide.
+template <size_t N>
+void traceHint(bw::Node* hand, float wait, const bw::Vec2& start, const bw::Vec2 (&path)[N], float step) {
+    std::vector<bw::FiniteTimeAction*> steps = {bw::DelayTime::create(wait), bw::Show::create(),
+                                                bw::Place::create(start)};
+    for (const bw::Vec2& p : path) steps.push_back(bw::MoveTo::create(step, P(p.x, p.y)));
+    steps.push_back(bw::Hide::create());
+    hand->runAction(bw::RepeatForever::create(bw::Sequence::createWithVector(steps)));
+}
+
 void stopEffect(unsigned id) {
     if (id != 0) bw::AudioEngine::getInstance().stopEffect(id);
 }
@@ -410,21 +421,11 @@ void Phase6_ToiletView::popupBob(bw::Node* hand) {
 }
 
 void Phase6_ToiletView::brushHint() {
-    bw::Sprite* hand = hint_hands[2];
-    std::vector<bw::FiniteTimeAction*> steps = {bw::DelayTime::create(1.5f), bw::Show::create(),
-                                                bw::Place::create(P(740, 203))};
-    for (const bw::Vec2& p : kBrushPath) steps.push_back(bw::MoveTo::create(0.5f, P(p.x, p.y)));
-    steps.push_back(bw::Hide::create());
-    hand->runAction(bw::RepeatForever::create(bw::Sequence::createWithVector(steps)));
+    traceHint(hint_hands[2], 1.5f, P(740, 203), kBrushPath, 0.5f);
 }
 
 void Phase6_ToiletView::spongeHint(float firstWait) {
-    bw::Sprite* hand = hint_hands[3];
-    std::vector<bw::FiniteTimeAction*> steps = {bw::DelayTime::create(firstWait), bw::Show::create(),
-                                                bw::Place::create(P(830, 290))};
-    for (const bw::Vec2& p : kSpongePath) steps.push_back(bw::MoveTo::create(1.0f, P(p.x, p.y)));
-    steps.push_back(bw::Hide::create());
-    hand->runAction(bw::RepeatForever::create(bw::Sequence::createWithVector(steps)));
+    traceHint(hint_hands[3], firstWait, P(830, 290), kSpongePath, 1.0f);
 }
 
 // ---- touch began: the tests in their order ------------------------------------------------------
