@@ -132,8 +132,8 @@ const float kDirtFadeAt[7] = {2.0f, 3.0f, 4.3f, 5.3f, 6.3f, 7.8f, 8.8f};
 
 const float kPuddlePlaces[4][2] = {{0, 0}, {724, 125}, {439, 197}, {902, 242}};
 
-const char* const kTableHomeSound = "Tool Entry & Exit 3.mp3";
-const char* const kBackSound = "Tool Entry & Exit 3.mp3";
+// Every tool and item of the room slides home with the shared tool sound.
+const char* const kBackSound = ChoreKit::kToolSound;
 
 }  // namespace
 
@@ -739,7 +739,7 @@ void Phase8_Livingroom::dragTable(const bw::Vec2& p) {
 
 void Phase8_Livingroom::releaseTable() {
     setting_panel->setVisible(true);
-    play(kTableHomeSound);
+    play(kBackSound);
     if (stepNumber == 2) {
         Touch_End_MovingSprite(table, P(527, 238));
         showAfter(tableShadow, 0.3f);
