@@ -111,8 +111,9 @@ void Phase5_Ironview_1::Create_PlayArea() {
         basket_clothes[i]->runAction(
             bw::Sequence::create(bw::DelayTime::create(1.2f), bw::MoveTo::create(0.5f, home)));
     }
-    runAction(bw::Sequence::create(bw::DelayTime::create(1.0f),
-                                   SoundAction::create("Tool Entry & Exit 1.mp3", 0.16f, 0)));
+    runAction(
+        bw::Sequence::create(bw::DelayTime::create(1.0f),
+                             SoundAction::create(ChoreKit::kSlideSound, ChoreKit::kSlideSoundSeconds, 0)));
     basketHint(8);
 
     steam = AddParticle(play_layer, "steam_1.plist", P(744, 315), true, false, 3);

@@ -411,8 +411,8 @@ bw::Size Phase8_Livingroom::win() {
 
 void Phase8_Livingroom::start_playarea() {
     bagFront->runAction(bw::Sequence::create(
-        delay(0),
-        bw::Spawn::create(sound("Tool Entry & Exit 1.mp3", 0.16f), bw::MoveTo::create(0.5f, P(144, 270)))));
+        delay(0), bw::Spawn::create(sound(ChoreKit::kSlideSound, ChoreKit::kSlideSoundSeconds),
+                                    bw::MoveTo::create(0.5f, P(144, 270)))));
     bagBack->runAction(bw::Sequence::create(delay(0), bw::MoveTo::create(0.5f, P(144, 270))));
     startGhostTrash();
     hintButton->runAction(bw::Sequence::create(
