@@ -485,9 +485,8 @@ void CookingView::pick(int code, bw::Sprite* item, bw::Node* shadow, bool saveZ)
 
 void CookingView::stopHint(bool ingredientHands) {
     auto park = [](bw::Sprite* hand) {
-        hand->stopAllActions();
+        ChoreKit::park(hand);
         hand->setScale(0);
-        hand->setPosition(ChoreKit::parkingSpot());
     };
     if (ingredientHands)
         for (int i = 1; i <= 4; ++i) park(hintHands[i]);

@@ -111,8 +111,9 @@ void Phase5_Ironview_1::Create_PlayArea() {
         basket_clothes[i]->runAction(
             bw::Sequence::create(bw::DelayTime::create(1.2f), bw::MoveTo::create(0.5f, home)));
     }
-    runAction(bw::Sequence::create(bw::DelayTime::create(1.0f),
-                                   SoundAction::create("Tool Entry & Exit 1.mp3", 0.16f, 0)));
+    runAction(
+        bw::Sequence::create(bw::DelayTime::create(1.0f),
+                             SoundAction::create(ChoreKit::kSlideSound, ChoreKit::kSlideSoundSeconds, 0)));
     basketHint(8);
 
     steam = AddParticle(play_layer, "steam_1.plist", P(744, 315), true, false, 3);
@@ -133,7 +134,7 @@ void Phase5_Ironview_1::basketHint(float delay) {
 // ---- protocol -----------------------------------------------------------------------------------
 
 void Phase5_Ironview_1::Tap_Sound() {
-    SceneProtocol::playEffect("Tap Button.mp3");
+    TapButtonSound();
 }
 
 void Phase5_Ironview_1::Start_Vocal() {
@@ -243,8 +244,7 @@ void Phase5_Ironview_1::clothDone() {
         ImageChange::create(getFormatedString("ph5_view1_cloth%d_3.png", board_cloth)),
         bw::DelayTime::create(0.8f), bw::MoveBy::create(0.2f, bw::Vec2(500 * POSX + i5(), 0))));
     // Input off for 1.0 s while the iron goes home.
-    SceneProtocol::Touch_End_MovingSprite(this, iron, ironRest(), 1.0f);
-    SceneProtocol::playEffect(ToolRack::kToolSound);
+    ToolRack::sendHome(this, iron, ironRest(), ToolRack::kToolSound, 1.0f);
     play_layer->runAction(bw::ScaleTo::create(0.3f, 1.0f));
     HitArea::place(hot_plate, ChoreKit::parkingSpot());
     reward_layer->ResetParticle(false, P(770, 365), 0.1f);

@@ -152,7 +152,7 @@ void Phase5_Ironview_3::shelfHint(float delay) {
 // ---- protocol -----------------------------------------------------------------------------------
 
 void Phase5_Ironview_3::Tap_Sound() {
-    SceneProtocol::playEffect("Tap Button.mp3");
+    TapButtonSound();
 }
 
 void Phase5_Ironview_3::Start_Vocal() {

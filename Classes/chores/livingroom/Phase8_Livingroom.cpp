@@ -35,8 +35,9 @@ bw::FiniteTimeAction* delay(float seconds) {
     return bw::DelayTime::create(seconds);
 }
 
-// One squash of a button or a cushion: (0.9, 1.1), (1.1, 0.9), (1, 1), 0.1 s each.
-bw::FiniteTimeAction* squash(float by = 0.1f) {
+// One squash by `by` (the toolkit's squashAndStretch is the one by 0.1): (1 - by, 1 + by),
+// (1 + by, 1 - by), (1, 1), 0.1 s each.
+bw::FiniteTimeAction* squash(float by) {
     return bw::Sequence::create(bw::ScaleTo::create(0.1f, 1 - by, 1 + by),
                                 bw::ScaleTo::create(0.1f, 1 + by, 1 - by), bw::ScaleTo::create(0.1f, 1, 1));
 }
@@ -131,8 +132,8 @@ const float kDirtFadeAt[7] = {2.0f, 3.0f, 4.3f, 5.3f, 6.3f, 7.8f, 8.8f};
 
 const float kPuddlePlaces[4][2] = {{0, 0}, {724, 125}, {439, 197}, {902, 242}};
 
-const char* const kTableHomeSound = "Tool Entry & Exit 3.mp3";
-const char* const kBackSound = "Tool Entry & Exit 3.mp3";
+// Every tool and item of the room slides home with the shared tool sound.
+const char* const kBackSound = ChoreKit::kToolSound;
 
 }  // namespace
 
@@ -179,7 +180,7 @@ void Phase8_Livingroom::Touch_End_MovingSprite(bw::Node* sprite, const bw::Vec2&
 }
 
 void Phase8_Livingroom::Tap_Sound() {
-    play("Tap Button.mp3");
+    TapButtonSound();
 }
 
 void Phase8_Livingroom::Start_Vocal() {
@@ -323,7 +324,7 @@ void Phase8_Livingroom::Create_PlayArea() {
     ghostTrash = createSprite(this, "ph8_Trash2.png", trashHome[2], 4);
     ghostTrash->setOpacity(150);
     hintButton = createSprite(this, "HintBtn.png", P(-300, 711), 4);
-    hintButton->runAction(bw::RepeatForever::create(bw::Sequence::create(delay(2.0f), squash())));
+    hintButton->runAction(bw::RepeatForever::create(bw::Sequence::create(delay(2.0f), squashAndStretch())));
     for (int i = 1; i <= 9; ++i) {
         const bw::Vec2& home = trashHome[static_cast<size_t>(i)];
         trashArrows[i] =
@@ -410,8 +411,8 @@ bw::Size Phase8_Livingroom::win() {
 
 void Phase8_Livingroom::start_playarea() {
     bagFront->runAction(bw::Sequence::create(
-        delay(0),
-        bw::Spawn::create(sound("Tool Entry & Exit 1.mp3", 0.16f), bw::MoveTo::create(0.5f, P(144, 270)))));
+        delay(0), bw::Spawn::create(sound(ChoreKit::kSlideSound, ChoreKit::kSlideSoundSeconds),
+                                    bw::MoveTo::create(0.5f, P(144, 270)))));
     bagBack->runAction(bw::Sequence::create(delay(0), bw::MoveTo::create(0.5f, P(144, 270))));
     startGhostTrash();
     hintButton->runAction(bw::Sequence::create(
@@ -615,8 +616,8 @@ void Phase8_Livingroom::releaseTrash() {
 void Phase8_Livingroom::tapHintButton() {
     hintButton->setOpacity(254);
     hintButton->runAction(bw::Sequence::create(delay(0.3f), bw::FadeTo::create(0, 255)));
-    play("Other button.mp3");
-    hintButton->runAction(squash());
+    TapSound();
+    hintButton->runAction(squashAndStretch());
     if (!ChoreKit::isIdle(backBackground)) return;
     backBackground->runAction(delay(5.0f));
     for (int k = 1; k <= 9; ++k) bobArrow(trashArrows[k]);
@@ -636,8 +637,8 @@ void Phase8_Livingroom::pickBag(const bw::Vec2& p) {
     dustbinLid->setPosition(P(951, 296));
     dustbinLid->runAction(
         bw::Spawn::create(bw::MoveTo::create(0.2f, P(951, 336)), bw::RotateTo::create(0.2f, 90)));
-    dustbinBack->runAction(squash());
-    dustbinFront->runAction(squash());
+    dustbinBack->runAction(squashAndStretch());
+    dustbinFront->runAction(squashAndStretch());
     play("dust bin open.mp3");
 }
 
@@ -738,7 +739,7 @@ void Phase8_Livingroom::dragTable(const bw::Vec2& p) {
 
 void Phase8_Livingroom::releaseTable() {
     setting_panel->setVisible(true);
-    play(kTableHomeSound);
+    play(kBackSound);
     if (stepNumber == 2) {
         Touch_End_MovingSprite(table, P(527, 238));
         showAfter(tableShadow, 0.3f);
@@ -809,7 +810,7 @@ void Phase8_Livingroom::vacuumLayerTouch(const bw::Vec2& p) {
     }
     if (ItemPager::arrowTakes(pageDownButton, inPanel)) {
         ScaleInOutEffectOnce(pageDownButton);
-        play("Other button.mp3");
+        TapSound();
         resetpanel();
         Touch_Method(0.5f);
         panelPage += 1;
@@ -817,13 +818,13 @@ void Phase8_Livingroom::vacuumLayerTouch(const bw::Vec2& p) {
     } else if (ItemPager::arrowTakes(pageUpButton, inPanel)) {
         ScaleInOutEffectOnce(pageUpButton);
         Touch_Method(0.5f);
-        play("Other button.mp3");
+        TapSound();
         resetpanel();
         panelPage -= 1;
         ChangePanel();
     } else if (ChoreKit::holds(doneButton, p) && ChoreKit::isIdle(doneButton)) {
         ScaleInOutEffectOnce(doneButton);
-        play("Other button.mp3");
+        TapSound();
         Vacum_layer_done();
     } else if (ChoreKit::holds(saveButton, p) && ChoreKit::isIdle(saveButton)) {
         takePhoto();
@@ -884,7 +885,7 @@ void Phase8_Livingroom::takePhoto() {
     PhotoButton::flash(cameraFlash);
     Touch_Method(1);
     ScaleInOutEffectOnce(saveButton);
-    play("Other button.mp3");
+    TapSound();
     std::vector<bw::Node*> drawn{vacuumBoard, dressupVacuum};
     for (int k = 1; k <= 8; ++k)
         for (int c : kDrawOrder) drawn.push_back(dressupParts[c][k]);
@@ -1192,7 +1193,7 @@ bool Phase8_Livingroom::sideTap(const bw::Vec2& p) {
         if (idleHit(cushions[k])) {
             play("common tap.mp3");
             (k == 1 ? greenFeathers : blueFeathers)->resetSystem();
-            cushions[k]->runAction(squash());
+            cushions[k]->runAction(squashAndStretch());
             return true;
         }
     }

@@ -81,6 +81,17 @@ bw::FiniteTimeAction* soundAfter(float seconds, const std::string& file, float l
     return after(seconds, SoundAction::create(file, length, 0));
 }
 
+/// A hint hand tracing a tool's path, forever: wait `wait`, show at `start`, a move of `step`
+/// seconds to each point of `path` (design units), hide.
+template <size_t N>
+void traceHint(bw::Node* hand, float wait, const bw::Vec2& start, const bw::Vec2 (&path)[N], float step) {
+    std::vector<bw::FiniteTimeAction*> steps = {bw::DelayTime::create(wait), bw::Show::create(),
+                                                bw::Place::create(start)};
+    for (const bw::Vec2& p : path) steps.push_back(bw::MoveTo::create(step, P(p.x, p.y)));
+    steps.push_back(bw::Hide::create());
+    hand->runAction(bw::RepeatForever::create(bw::Sequence::createWithVector(steps)));
+}
+
 void stopEffect(unsigned id) {
     if (id != 0) bw::AudioEngine::getInstance().stopEffect(id);
 }
@@ -335,7 +346,7 @@ void Phase6_ToiletView::buildGermsLayer() {
 // ---- protocol -----------------------------------------------------------------------------------
 
 void Phase6_ToiletView::Tap_Sound() {
-    SceneProtocol::playEffect("Tap Button.mp3");
+    TapButtonSound();
 }
 
 void Phase6_ToiletView::Start_Vocal() {
@@ -406,31 +417,15 @@ void Phase6_ToiletView::pulse(bw::Node* water) {
 }
 
 void Phase6_ToiletView::popupBob(bw::Node* hand) {
-    std::vector<bw::FiniteTimeAction*> steps = {bw::DelayTime::create(1.5f), bw::Show::create()};
-    for (int i = 0; i < 3; ++i) {
-        steps.push_back(bw::MoveBy::create(0.3f, bw::Vec2(0, -15)));
-        steps.push_back(bw::MoveBy::create(0.3f, bw::Vec2(0, 15)));
-    }
-    steps.push_back(bw::Hide::create());
-    hand->runAction(bw::RepeatForever::create(bw::Sequence::createWithVector(steps)));
+    ChoreKit::bobHint(hand, 1.5f, 15);
 }
 
 void Phase6_ToiletView::brushHint() {
-    bw::Sprite* hand = hint_hands[2];
-    std::vector<bw::FiniteTimeAction*> steps = {bw::DelayTime::create(1.5f), bw::Show::create(),
-                                                bw::Place::create(P(740, 203))};
-    for (const bw::Vec2& p : kBrushPath) steps.push_back(bw::MoveTo::create(0.5f, P(p.x, p.y)));
-    steps.push_back(bw::Hide::create());
-    hand->runAction(bw::RepeatForever::create(bw::Sequence::createWithVector(steps)));
+    traceHint(hint_hands[2], 1.5f, P(740, 203), kBrushPath, 0.5f);
 }
 
 void Phase6_ToiletView::spongeHint(float firstWait) {
-    bw::Sprite* hand = hint_hands[3];
-    std::vector<bw::FiniteTimeAction*> steps = {bw::DelayTime::create(firstWait), bw::Show::create(),
-                                                bw::Place::create(P(830, 290))};
-    for (const bw::Vec2& p : kSpongePath) steps.push_back(bw::MoveTo::create(1.0f, P(p.x, p.y)));
-    steps.push_back(bw::Hide::create());
-    hand->runAction(bw::RepeatForever::create(bw::Sequence::createWithVector(steps)));
+    traceHint(hint_hands[3], firstWait, P(830, 290), kSpongePath, 1.0f);
 }
 
 // ---- touch began: the tests in their order ------------------------------------------------------
@@ -442,10 +437,10 @@ void Phase6_ToiletView::onTouchBegan(const bw::Vec2& point) {
         for (int i = 1; i <= 5; ++i)
             if (ChoreKit::holds(colour_panels[i], point) && tissue_layer->getScale() != 0) tapColour(i);
         if (ChoreKit::holds(tissue_close, point) && tissue_layer->getScale() != 0) {
-            SceneProtocol::playEffect("Other button.mp3");
+            TapSound();
             tissue_layer_close();
         } else if (ChoreKit::holds(tissue_done, point) && tissue_layer->getScale() != 0) {
-            SceneProtocol::playEffect("Other button.mp3");
+            TapSound();
             tissue_layer_done();
         }
         return;
@@ -559,11 +554,10 @@ void Phase6_ToiletView::dragRoll() {
 
 void Phase6_ToiletView::releaseRoll() {
     setting_panel->setVisible(true);
-    Touch_Method(0.5f);
     oneWay(1, {139, 490}, {928, 434}, 2);
-    old_roll->runAction(homeAndZ(bw::Vec2(131 * POSX - i5(), 486 * POSY), 2));
+    ToolRack::sendHome(this, old_roll, bw::Vec2(131 * POSX - i5(), 486 * POSY), ToolRack::kToolSound, 0.5f,
+                       2);
     roll_held = 0;
-    SceneProtocol::playEffect(ToolRack::kToolSound);
 }
 
 void Phase6_ToiletView::tapColour(int i) {
@@ -691,11 +685,9 @@ void Phase6_ToiletView::finishBrush() {
 
 void Phase6_ToiletView::releaseBrush() {
     setting_panel->setVisible(true);
-    Touch_Method(0.5f);
     stopEffect(brush_sound_id);
-    brush->runAction(homeAndZ(P(kBrushRack.x, kBrushRack.y), 2));
+    ToolRack::sendHome(this, brush, P(kBrushRack.x, kBrushRack.y), ToolRack::kToolSound, 0.5f, 2);
     brush_held = 0;
-    SceneProtocol::playEffect(ToolRack::kToolSound);
     brushHint();
     brush->setRotation(0);
     ToolRack::shakeLoop(brush, 2.0f);
@@ -738,7 +730,7 @@ void Phase6_ToiletView::germs_layer_close() {
     Touch_Method(1.0f);
     germs_killed = 0;
     ScaleInOutEffectOnce(germs_close);
-    SceneProtocol::playEffect("Other button.mp3");
+    TapSound();
     SubPopup::cancelOpening({germs_layer, this, background});
     SubPopup::close(germs_layer, 0.5f);
     runAction(soundAfter(0.5f, "pop up Window close.mp3", 0.57f));
@@ -836,12 +828,10 @@ void Phase6_ToiletView::finishSponge() {
 
 void Phase6_ToiletView::releaseSponge() {
     setting_panel->setVisible(true);
-    Touch_Method(0.5f);
     ToolRack::shakeLoop(sponge, 2.0f);
     stopEffect(sponge_sound_id);
-    sponge->runAction(homeAndZ(P(kSpongeRack.x, kSpongeRack.y), 2));
+    ToolRack::sendHome(this, sponge, P(kSpongeRack.x, kSpongeRack.y), ToolRack::kToolSound, 0.5f, 2);
     sponge_held = 0;
-    SceneProtocol::playEffect(ToolRack::kToolSound);
     spongeHint(1.5f);
 }
 
@@ -878,12 +868,10 @@ void Phase6_ToiletView::dragPlunger() {
 
 void Phase6_ToiletView::releasePlunger() {
     setting_panel->setVisible(true);
-    Touch_Method(0.5f);
     oneWay(1, {929, 94}, {550, 417}, 2);
-    plunger->runAction(homeAndZ(P(kPlungerRack.x, kPlungerRack.y), 2));
+    ToolRack::sendHome(this, plunger, P(kPlungerRack.x, kPlungerRack.y), ToolRack::kToolSound, 0.5f, 2);
     plunger_held = 0;
     ToolRack::shakeLoop(plunger, 2.0f);
-    SceneProtocol::playEffect(ToolRack::kToolSound);
 }
 
 void Phase6_ToiletView::pressPlunger() {
@@ -948,12 +936,10 @@ void Phase6_ToiletView::dragCan() {
 
 void Phase6_ToiletView::releaseCan() {
     setting_panel->setVisible(true);
-    Touch_Method(0.5f);
-    freshener_can->runAction(homeAndZ(P(kCanRack.x, kCanRack.y), 2));
+    ToolRack::sendHome(this, freshener_can, P(kCanRack.x, kCanRack.y), ToolRack::kToolSound, 0.5f, 2);
     ToolRack::shakeLoop(freshener_can, 2.5f);
     oneWay(1, {833, 193}, {372, 385}, 2);
     can_held = 0;
-    SceneProtocol::playEffect(ToolRack::kToolSound);
 }
 
 void Phase6_ToiletView::tapScent(int k) {
@@ -970,7 +956,7 @@ void Phase6_ToiletView::tapScent(int k) {
 }
 
 void Phase6_ToiletView::tapFreshenerDone() {
-    SceneProtocol::playEffect("Other button.mp3");
+    TapSound();
     Touch_Method(0.7f);
     ScaleInOutEffectOnce(freshener_done);
     freshener_panel->runAction(after(
@@ -1057,15 +1043,13 @@ void Phase6_ToiletView::finishMop() {
 
 void Phase6_ToiletView::releaseMop() {
     setting_panel->setVisible(true);
-    Touch_Method(0.5f);
     stopEffect(mop_sound_id);
     tool_spot->setPosition(ChoreKit::parkingSpot());
     broom_dust->setPosition(ChoreKit::parkingSpot());
-    mop->runAction(homeAndZ(P(kMopRack.x, kMopRack.y), 2));
+    ToolRack::sendHome(this, mop, P(kMopRack.x, kMopRack.y), ToolRack::kToolSound, 0.5f, 2);
     ToolRack::shakeLoop(mop, 2.5f);
     for (int j = 1; j <= 3; ++j) stopFreeze(dust_arrows[j]);
     mop_held = 0;
-    SceneProtocol::playEffect(ToolRack::kToolSound);
 }
 
 // ---- steps 9 and 10: the bins and bags ----------------------------------------------------------
@@ -1137,11 +1121,9 @@ void Phase6_ToiletView::releaseFullBag() {
     setting_panel->setVisible(true);
     SceneProtocol::playEffect("dust bin close.mp3");
     SceneProtocol::playEffect(ToolRack::kToolSound);
-    Touch_Method(0.5f);
     oneWay(1, {917, 457}, {271, 167}, 2);
     ToolRack::wiggle(full_bag, P(kFullBagPlace.x, kFullBagPlace.y), 1.0f);
-    full_bag->runAction(homeAndZ(P(kFullBagPlace.x, kFullBagPlace.y), 2));
-    SceneProtocol::playEffect(ToolRack::kToolSound);
+    ToolRack::sendHome(this, full_bag, P(kFullBagPlace.x, kFullBagPlace.y), ToolRack::kToolSound, 0.5f, 2);
     big_bin_lid->stopAllActions();
     big_bin_lid->runAction(bw::Spawn::create(bw::MoveTo::create(0.2f, P(kLidSpot.x, kLidSpot.y)),
                                              bw::RotateTo::create(0.2f, 0)));
@@ -1177,12 +1159,10 @@ void Phase6_ToiletView::dragNewBag() {
 
 void Phase6_ToiletView::releaseNewBag() {
     setting_panel->setVisible(true);
-    Touch_Method(0.5f);
-    new_bag->runAction(homeAndZ(P(kNewBagRack.x, kNewBagRack.y), 2));
+    ToolRack::sendHome(this, new_bag, P(kNewBagRack.x, kNewBagRack.y), ToolRack::kToolSound, 0.5f, 2);
     ToolRack::wiggle(new_bag, P(kNewBagRack.x, kNewBagRack.y), 1.0f);
     oneWay(1, {917, 194}, {917, 456}, 1);
     new_bag_held = 0;
-    SceneProtocol::playEffect(ToolRack::kToolSound);
 }
 
 // ---- the end ------------------------------------------------------------------------------------

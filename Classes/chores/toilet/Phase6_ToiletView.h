@@ -200,8 +200,6 @@ class Phase6_ToiletView : public ChoreView {
     /// A rub sound under the shared latch: played unless the latch is set, then the latch clears
     /// after `rearm` seconds.
     void rubSound(const char* file, float rearm, unsigned& id);
-    /// The bag bob: forever, wait `pause`, then a jump on `spot` with the rack shake.
-    void bagBob(bw::Node* bag, const bw::Vec2& spot, float pause);
     /// The germ popup's hint-hand bob at its place: forever, wait 1.5 s, show, three bobs, hide.
     void popupBob(bw::Node* hand);
     /// The water pulse, 1.0 to 1.1 and back, 1 s each way, forever.
