@@ -1,7 +1,6 @@
 #include "paint/MutableTexture.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -157,13 +156,7 @@ bool MutableTexture::setPixelAt(const bw::Vec2& point, const bw::Color4B& c) {
 
 void MutableTexture::fill(const bw::Color4B& color) {
     const bw::Size& size = getContentSize();
-    if (texData_ && bytesForFormat(texFormat_) != 0) {
-        // One rectangle for the whole content, not one extension per pixel.
-        markDirty(
-            0, 0,
-            static_cast<int>(std::ceil(std::min<float>(size.width, static_cast<float>(getPixelsWide())))),
-            static_cast<int>(std::ceil(std::min<float>(size.height, static_cast<float>(getPixelsHigh())))));
-    }
+    // setPixelAt reports each pixel it writes to the dirty rectangle.
     for (int y = 0; static_cast<float>(y) < size.height; ++y)
         for (int x = 0; static_cast<float>(x) < size.width; ++x)
             setPixelAt(bw::Vec2(static_cast<float>(x), static_cast<float>(y)), color);

@@ -548,8 +548,8 @@ void SpriteFloodFill::Get_BrushData() {
     }
     // A column without ink still ends at -1: its count started at -1 and never moved.
     shot->release();
-    // The same ink by rows, so a stamp walks each row of the maps as runs of adjacent pixels.
-    inkRuns_.clear();
+    // The same ink by rows, so a stamp walks each row of the maps as runs of adjacent pixels
+    // (inkRuns_ was emptied above).
     inkRowStart_.assign(1, 0);
     for (int k = 0; k <= brushInkRows_; ++k) {
         for (int j = 0; j <= lastBrushColumn_;) {

@@ -16,7 +16,6 @@
 #include "engine/director.h"
 #include "engine/event_dispatcher.h"
 #include "engine/event_listener.h"
-#include "engine/random.h"
 #include "engine/texture_cache.h"
 #include "engine/trace.h"
 #include "host/host_bridge.h"
