@@ -237,10 +237,8 @@ inline void overTranslucent(uint8_t* d, const uint8_t* t, unsigned ta) {
     d[3] = div255(a);
 }
 
-// The straight texel `t` over the pixel `d`, untinted, premultiplied "over".
-inline void overTexel(uint8_t* d, const uint8_t* t) {
-    const unsigned ta = t[3];
-    if (ta == 0) return;
+// The straight colour `t` at alpha `ta` (not 0) over the pixel `d`, premultiplied "over".
+inline void overStraight(uint8_t* d, const uint8_t* t, unsigned ta) {
     const unsigned da = d[3];
     if (ta == 255 || da == 0) {
         std::memcpy(d, t, 4);
@@ -254,6 +252,13 @@ inline void overTexel(uint8_t* d, const uint8_t* t) {
         return;
     }
     overTranslucent(d, t, ta);
+}
+
+// The straight texel `t` over the pixel `d`, untinted, premultiplied "over".
+inline void overTexel(uint8_t* d, const uint8_t* t) {
+    const unsigned ta = t[3];
+    if (ta == 0) return;
+    overStraight(d, t, ta);
 }
 
 // ---- Rows across threads ----
@@ -784,17 +789,7 @@ inline void shade(uint8_t* d, const uint8_t* t, const QuadRaster& r) {
     if constexpr (K == Kind::CopyOver) {
         overTexel(d, t);
     } else if constexpr (K == Kind::SolidOver) {
-        const unsigned sa = r.solid[3], da = d[3];
-        if (sa == 255 || da == 0) {
-            std::memcpy(d, r.solid, 4);
-        } else if (da == 255) {
-            const unsigned k = 255 - sa;
-            d[0] = div255(r.solid[0] * sa + d[0] * k);
-            d[1] = div255(r.solid[1] * sa + d[1] * k);
-            d[2] = div255(r.solid[2] * sa + d[2] * k);
-        } else {
-            overTranslucent(d, r.solid, sa);
-        }
+        overStraight(d, r.solid, r.solid[3]);  // never transparent: drawQuad drops those
     } else if constexpr (K == Kind::Textured) {
         if (r.over && t[3] == 0) return;
         const float a = kByte.v[t[3]];

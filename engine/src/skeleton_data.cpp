@@ -485,16 +485,22 @@ std::shared_ptr<SkeletonData> failed(const char* message, std::string* error,
     return std::make_shared<SkeletonData>();
 }
 
-/// Reads the JSON text into `data`; false with the reason in `why`.
-bool readJson(const std::string& json, SkeletonData& data, float scale, std::string& why) {
+/// The skeleton read from the JSON text over `atlas`. On broken JSON the reader's error, followed,
+/// when `jsonPath` is given, by a line naming that file and why.
+std::shared_ptr<SkeletonData> readSkeleton(const std::string& json, std::shared_ptr<const Atlas> atlas,
+                                           float scale, std::string* error,
+                                           const std::string* jsonPath = nullptr) {
+    auto data = std::make_shared<SkeletonData>();
+    data->atlas = std::move(atlas);
     try {
         Json root = Json::parse(json);
-        Reader(data, scale).read(root);
+        Reader(*data, scale).read(root);
     } catch (const std::exception& e) {
-        why = e.what();
-        return false;
+        return failed(kJsonError, error,
+                      jsonPath ? "cannot read skeleton file " + *jsonPath + ": " + e.what() : std::string());
     }
-    return true;
+    if (error) error->clear();
+    return data;
 }
 
 }  // namespace
@@ -596,13 +602,7 @@ std::shared_ptr<SkeletonData> SkeletonData::loadFromFiles(const std::string& jso
         return failed(kJsonError, error,
                       "cannot read skeleton file " + jsonPath + ": " +
                           (full.empty() ? "file not found" : "the file cannot be read"));
-    auto data = std::make_shared<SkeletonData>();
-    data->atlas = std::move(atlas);
-    std::string why;
-    if (!readJson(json, *data, scale, why))
-        return failed(kJsonError, error, "cannot read skeleton file " + jsonPath + ": " + why);
-    if (error) error->clear();
-    return data;
+    return readSkeleton(json, std::move(atlas), scale, error, &jsonPath);
 }
 
 std::shared_ptr<SkeletonData> SkeletonData::loadFromStrings(const std::string& json,
@@ -615,12 +615,7 @@ std::shared_ptr<SkeletonData> SkeletonData::loadFromJson(const std::string& json
                                                          std::shared_ptr<const Atlas> atlas, float scale,
                                                          std::string* error) {
     if (!atlas) return failed(kAtlasError, error);
-    auto data = std::make_shared<SkeletonData>();
-    data->atlas = std::move(atlas);
-    std::string why;
-    if (!readJson(json, *data, scale, why)) return failed(kJsonError, error);
-    if (error) error->clear();
-    return data;
+    return readSkeleton(json, std::move(atlas), scale, error);
 }
 
 int SkeletonData::findBone(const std::string& name) const {
