@@ -10,6 +10,7 @@
 #include "engine/trace.h"
 #include "harness.h"
 #include "host/runner.h"
+#include "walk.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ std::vector<std::string> walkLines(const bw::Trace& trace) {
 
 TEST(ScriptedRunTest, LaunchToTheCharacterScreenThroughALanguagePick) {
     bwtest::Harness h;
-    std::ifstream in(std::string(BW_FIXTURES_DIR) + "/scripts/frontend1_walk.script");
+    std::ifstream in(bwtest::walkScriptPath("frontend1_walk.script"));
     ASSERT_TRUE(in.good());
     std::vector<bwhost::ScriptCommand> commands;
     std::string error;

@@ -18,7 +18,7 @@ class CharacterSelectionTest : public ScreenTest {
   protected:
     /// A tap on character `entry`, a little above its feet (its box stands on its origin).
     void tapCharacter(CharacterSelection* screen, int entry) {
-        const bw::Vec2 p = worldPoint(screen->getCharacter(entry));
+        const bw::Vec2 p = world(screen->getCharacter(entry));
         h.tap(p.x, p.y + 80);
     }
     size_t popupsOn(bw::Node* screen) const {

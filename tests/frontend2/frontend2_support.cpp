@@ -70,14 +70,4 @@ std::vector<std::string> ScreenTest::sceneNames() const {
     return names;
 }
 
-bw::Vec2 ScreenTest::worldPoint(const bw::Node* node) {
-    const bw::Node* parent = node->getParent();
-    return parent ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
-}
-
-void ScreenTest::tapNode(const bw::Node* node) {
-    const bw::Vec2 p = worldPoint(node);
-    h.tap(p.x, p.y);
-}
-
 }  // namespace fe2

@@ -66,10 +66,6 @@ class ScreenTest : public bwtest::PlayTest {
     }
     /// Names of the scene events, in order.
     std::vector<std::string> sceneNames() const;
-    /// The node's position in world (design) units.
-    static bw::Vec2 worldPoint(const bw::Node* node);
-    /// A tap at the node's position.
-    void tapNode(const bw::Node* node);
 };
 
 }  // namespace fe2

@@ -116,7 +116,7 @@ TEST_P(MarkTest, MarksFromTheLastPopupAndOneSparkle) {
     EXPECT_NEAR(timeOf("particle", {{"file", "smallSparkles.plist"}, {"what", "reset"}}) - start, 2.5,
                 kSlack);
     auto sparkle = h.trace().find("particle", {{"file", "smallSparkles.plist"}, {"what", "reset"}}).front();
-    const bw::Vec2 book = worldPoint(screen->getIcon(9));
+    const bw::Vec2 book = world(screen->getIcon(9));
     EXPECT_NEAR(sparkle["x"].get<double>(), book.x, 0.01);
     EXPECT_NEAR(sparkle["y"].get<double>(), book.y, 0.01);
 }

@@ -21,6 +21,7 @@
 #include "frontend2_support.h"
 #include "host/runner.h"
 #include "screens/LevelScreen.h"
+#include "walk.h"
 
 namespace fe2 {
 namespace {
@@ -69,7 +70,7 @@ class ScriptedRunTest : public ScreenTest {
 };
 
 TEST_F(ScriptedRunTest, LaunchToTheLevelScreenThenEveryChoreAndBackWithItsMark) {
-    std::ifstream in(std::string(BW_FIXTURES_DIR) + "/scripts/frontend2_walk.script");
+    std::ifstream in(bwtest::walkScriptPath("frontend2_walk.script"));
     ASSERT_TRUE(in.good());
     std::vector<bwhost::ScriptCommand> commands;
     std::string error;

@@ -116,20 +116,17 @@ std::vector<bw::Node*> cakePlaces(bw::Node* screen) {
 
 using Ask = ScreenAims::Ask;
 
-/// A node's box on the screen in design units (empty for none).
-bw::Rect screenBoxOf(const bw::Node* n) {
-    if (!live(n) || !n->getParent()) return {};
-    const bw::Rect b = n->getBoundingBox();
-    const bw::Vec2 lo = n->getParent()->convertToWorldSpace({b.getMinX(), b.getMinY()});
-    const bw::Vec2 hi = n->getParent()->convertToWorldSpace({b.getMaxX(), b.getMaxY()});
-    return bw::Rect(std::min(lo.x, hi.x), std::min(lo.y, hi.y), std::abs(hi.x - lo.x), std::abs(hi.y - lo.y));
-}
-
 /// A rectangle of the screen's own space on the screen.
 bw::Rect onScreen(const bw::Node* screen, const bw::Rect& r) {
     const bw::Vec2 lo = screen->convertToWorldSpace({r.getMinX(), r.getMinY()});
     const bw::Vec2 hi = screen->convertToWorldSpace({r.getMaxX(), r.getMaxY()});
     return bw::Rect(std::min(lo.x, hi.x), std::min(lo.y, hi.y), std::abs(hi.x - lo.x), std::abs(hi.y - lo.y));
+}
+
+/// A node's box on the screen in design units (empty for none).
+bw::Rect screenBoxOf(const bw::Node* n) {
+    if (!live(n) || !n->getParent()) return {};
+    return onScreen(n->getParent(), n->getBoundingBox());
 }
 
 /// Where the finger goes to bring an item that rides `lift` above it (in the screen's units) onto

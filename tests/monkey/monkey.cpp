@@ -245,12 +245,11 @@ std::string Event::toLine() const {
 
 bool Event::parse(const std::string& text, Event& out, std::string& error) {
     error.clear();
-    std::string body = text.substr(0, text.find('#'));
-    std::istringstream in(body);
+    const size_t hash = text.find('#');
+    std::istringstream in(text.substr(0, hash));
     std::string word;
     if (!(in >> word)) return false;
     out = Event();
-    size_t hash = text.find('#');
     if (hash != std::string::npos) {
         out.note = text.substr(hash + 1);
         out.note.erase(0, out.note.find_first_not_of(' '));
@@ -280,19 +279,13 @@ bool Event::parse(const std::string& text, Event& out, std::string& error) {
         return true;
     };
     using K = Kind;
-    static const std::map<std::string, K> kinds = {
-        {"seed", K::Seed}, {"wait", K::Wait},     {"tap", K::Tap},
-        {"drag", K::Drag}, {"pinch", K::Pinch},   {"fingers", K::Fingers},
-        {"palm", K::Palm}, {"key", K::Key},       {"background", K::Background},
-        {"host", K::Host}, {"down", K::Down},     {"move", K::Move},
-        {"up", K::Up},     {"cancel", K::Cancel}, {"random", K::Random},
-        {"rub", K::Rub}};
-    auto it = kinds.find(word);
-    if (it == kinds.end()) {
+    int k = 0;
+    while (k <= static_cast<int>(K::Rub) && word != kindName(static_cast<K>(k))) ++k;
+    if (k > static_cast<int>(K::Rub)) {
         error = "unknown event '" + word + "'";
         return false;
     }
-    out.kind = it->second;
+    out.kind = static_cast<K>(k);
     switch (out.kind) {
         case K::Down:
         case K::Move:
@@ -324,8 +317,7 @@ bool Event::parse(const std::string& text, Event& out, std::string& error) {
         case K::Pinch:
             return numbers(9, 9, false);
         case K::Fingers:
-            if (!numbers(4, 12, true)) return false;
-            return true;
+            return numbers(4, 12, true);
         case K::Palm:
             return numbers(2, 2, false);
         case K::Key:

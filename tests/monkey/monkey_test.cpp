@@ -154,7 +154,7 @@ TEST(MonkeyWalks, EachScriptLeavesTheLevelScreenAtTheAgeTheTourStartsIt) {
         std::vector<bwhost::ScriptCommand> tail;
         std::string error;
         ASSERT_TRUE(bwtest::walkFromLevelScreen(name, tail, error)) << error;
-        std::ifstream in(std::string(BW_FIXTURES_DIR) + "/scripts/" + name);
+        std::ifstream in(bwtest::walkScriptPath(name));
         std::vector<bwhost::ScriptCommand> all;
         ASSERT_TRUE(bwhost::parseScript(in, all, error)) << error;
         std::unique_ptr<bw::Application> app = createGameApplication();

@@ -18,7 +18,8 @@ double PlayTest::timeOf(const std::string& ev, const bw::TraceFields& match, dou
 }
 
 bw::Vec2 PlayTest::world(const bw::Node* node) {
-    return node->getParent()->convertToWorldSpace(node->getPosition());
+    const bw::Node* parent = node->getParent();
+    return parent ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
 }
 
 void PlayTest::tapNode(const bw::Node* node, int finger) {

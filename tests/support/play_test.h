@@ -48,7 +48,7 @@ class PlayTest : public ::testing::Test {
     size_t sounds(const std::string& file) const { return h.trace().count("sound", {{"file", file}}); }
     size_t logs(const std::string& text) const { return h.trace().count("log", {{"text", text}}); }
 
-    /// Where a node stands on screen (design units).
+    /// Where a node stands on screen (design units); a node without a parent, at its position.
     static bw::Vec2 world(const bw::Node* node);
     /// A tap where the node stands.
     void tapNode(const bw::Node* node, int finger = 0);

@@ -16,9 +16,13 @@
 
 namespace bwtest {
 
+std::string walkScriptPath(const std::string& name) {
+    return std::string(BW_FIXTURES_DIR) + "/scripts/" + name;
+}
+
 bool playWalkScript(const std::string& name) {
     BoardOpener::setFactory({});  // the game's own boards, whatever they are
-    std::ifstream in(std::string(BW_FIXTURES_DIR) + "/scripts/" + name);
+    std::ifstream in(walkScriptPath(name));
     if (!in.good()) {
         ADD_FAILURE() << "cannot read " << name;
         return false;
@@ -37,7 +41,7 @@ bool playWalkScript(const std::string& name) {
 
 bool walkFromLevelScreen(const std::string& name, std::vector<bwhost::ScriptCommand>& out,
                          std::string& error) {
-    std::ifstream in(std::string(BW_FIXTURES_DIR) + "/scripts/" + name);
+    std::ifstream in(walkScriptPath(name));
     if (!in.good()) {
         error = "cannot read " + name;
         return false;

@@ -18,6 +18,8 @@ class LevelScreen;
 
 namespace bwtest {
 
+/// The path of a walk script of tests/fixtures/scripts.
+std::string walkScriptPath(const std::string& name);
 /// Parses and plays the script (the harness must exist); false, with a test failure naming
 /// why, when it cannot be read or parsed or does not play to its end.
 bool playWalkScript(const std::string& name);
