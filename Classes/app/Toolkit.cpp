@@ -3,13 +3,13 @@
 #include <cctype>
 #include <cstring>
 
-#include "app/ChoreKit.h"
 #include "app/Globals.h"
 #include "app/SkeletonDataCache.h"
 #include "engine/actions.h"
 #include "engine/actions_ease.h"
 #include "engine/audio_engine.h"
 #include "engine/director.h"
+#include "engine/random.h"
 #include "engine/scene.h"
 #include "engine/skeleton_state.h"
 #include "engine/texture_cache.h"
@@ -171,7 +171,8 @@ bw::Sequence* squashAndStretch() {
 
 void wobbleForever(bw::Node* button) {
     if (!button) return;
-    const float pause = ChoreKit::drawTime(0.5f, 2.5f);
+    const double r = bw::Random::next();
+    const float pause = static_cast<float>(0.5 + 2.0 * r / 4294967295.0);
     button->runAction(
         bw::RepeatForever::create(bw::Sequence::create(bw::DelayTime::create(pause), squashAndStretch())));
 }
