@@ -183,45 +183,47 @@ Pair pairOf(const BlendFunc& b) {
     return Pair::Other;
 }
 
-// Premultiplied float source `s` blended into the straight pixel `d`, by its factor pair.
-inline void blendPair(uint8_t* d, const float* s, const BlendFunc& b, Pair pair) {
-    if (d[3] == 255) {
-        const float d0 = kByte.v[d[0]], d1 = kByte.v[d[1]], d2 = kByte.v[d[2]];
+typedef float Floats4 __attribute__((vector_size(16)));  // a pixel's four channels
+typedef int32_t Ints4 __attribute__((vector_size(16)));
+
+// toByte on each lane, the same sums in the same order.
+inline void storeBytes3(uint8_t* d, Floats4 x) {
+    const Floats4 zero = {0, 0, 0, 0}, one = {1, 1, 1, 1};
+    x = x < zero ? zero : (x > one ? one : x);
+    const Ints4 b = __builtin_convertvector(x * 255.0f + 0.5f, Ints4);
+    d[0] = static_cast<uint8_t>(b[0]);
+    d[1] = static_cast<uint8_t>(b[1]);
+    d[2] = static_cast<uint8_t>(b[2]);
+}
+
+// Premultiplied float source `s` blended into the straight pixel `d`, by its factor pair. Over an
+// opaque pixel the pairs with loops of their own work on all channels at once, each lane making
+// the sums a channel would make alone.
+inline void blendPair(uint8_t* d, Floats4 s, const BlendFunc& b, Pair pair) {
+    if (d[3] == 255 && pair != Pair::Other) {
+        const Floats4 dv = {kByte.v[d[0]], kByte.v[d[1]], kByte.v[d[2]], 1};
         switch (pair) {
-            case Pair::Over: {
-                const float k = 1 - s[3];
-                d[0] = toByte(s[0] + d0 * k);
-                d[1] = toByte(s[1] + d1 * k);
-                d[2] = toByte(s[2] + d2 * k);
+            case Pair::Over:
+                storeBytes3(d, s + dv * (1 - s[3]));
                 return;
-            }
             case Pair::AddAlpha:
-                d[0] = toByte(s[0] * s[3] + d0);
-                d[1] = toByte(s[1] * s[3] + d1);
-                d[2] = toByte(s[2] * s[3] + d2);
+                storeBytes3(d, s * s[3] + dv);
                 return;
             case Pair::Add:
-                d[0] = toByte(s[0] + d0);
-                d[1] = toByte(s[1] + d1);
-                d[2] = toByte(s[2] + d2);
+                storeBytes3(d, s + dv);
                 return;
-            case Pair::Multiply: {
-                const float k = 1 - s[3];
-                d[0] = toByte(s[0] * d0 + d0 * k);
-                d[1] = toByte(s[1] * d1 + d1 * k);
-                d[2] = toByte(s[2] * d2 + d2 * k);
+            case Pair::Multiply:
+                storeBytes3(d, s * dv + dv * (1 - s[3]));
                 return;
-            }
             case Pair::Screen:
-                d[0] = toByte(s[0] + d0 * (1 - s[0]));
-                d[1] = toByte(s[1] + d1 * (1 - s[1]));
-                d[2] = toByte(s[2] + d2 * (1 - s[2]));
+                storeBytes3(d, s + dv * (1 - s));
                 return;
             case Pair::Other:
                 break;
         }
     }
-    blendStored(d, s, b, pair == Pair::Over);
+    const float p[4] = {s[0], s[1], s[2], s[3]};
+    blendStored(d, p, b, pair == Pair::Over);
 }
 
 // The straight colour `t` at alpha `ta` over a translucent pixel `d`, in exact integers scaled by
@@ -259,6 +261,93 @@ inline void overTexel(uint8_t* d, const uint8_t* t) {
     const unsigned ta = t[3];
     if (ta == 0) return;
     overStraight(d, t, ta);
+}
+
+// ---- Runs of pixels in blocks ----
+//
+// Over an opaque pixel, "over" is div255(src * ta + dst * (255 - ta)) on each colour channel and
+// leaves alpha at 255. Four pixels at a time in 16-bit lanes work that out exactly: every sum is
+// at most 255 * 255, and the alpha lane takes 255 * ta as its source so that it stays 255. A block
+// whose pixels are not all opaque goes through the one-pixel functions above, so a run gives the
+// very bytes those give pixel by pixel.
+
+typedef uint16_t Lanes16 __attribute__((vector_size(16)));  // two pixels, a channel a lane
+typedef uint8_t Bytes8 __attribute__((vector_size(8)));
+
+// (x + 127) / 255 as shifts; the same for every x from 0 to 255 * 255 (checked below).
+constexpr unsigned div255Shifts(unsigned x) {
+    return (x + 128 + ((x + 128) >> 8)) >> 8;
+}
+
+constexpr bool div255ShiftsIsExact() {
+    for (unsigned x = 0; x <= 255u * 255u; ++x)
+        if (div255Shifts(x) != (x + 127) / 255) return false;
+    return true;
+}
+static_assert(div255ShiftsIsExact(), "the shifted division must round like (x + 127) / 255");
+
+inline Lanes16 div255(Lanes16 x) {
+    const Lanes16 t = x + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+inline Lanes16 loadLanes(const uint8_t* p) {
+    Bytes8 b;
+    std::memcpy(&b, p, sizeof b);
+    return __builtin_convertvector(b, Lanes16);
+}
+
+inline void storeLanes(uint8_t* p, Lanes16 v) {
+    const Bytes8 b = __builtin_convertvector(v, Bytes8);
+    std::memcpy(p, &b, sizeof b);
+}
+
+inline bool opaque4(const uint8_t* d) {
+    return (d[3] & d[7] & d[11] & d[15]) == 255;
+}
+
+// Two straight texels `t` over two opaque pixels `d`.
+inline void overOpaque2(uint8_t* d, const uint8_t* t) {
+    const Lanes16 alphaLanes = {0, 0, 0, 255, 0, 0, 0, 255};
+    const uint16_t a0 = t[3], a1 = t[7];
+    const Lanes16 ta = {a0, a0, a0, a0, a1, a1, a1, a1};
+    storeLanes(d, div255((loadLanes(t) | alphaLanes) * ta + loadLanes(d) * (255 - ta)));
+}
+
+// n straight texels `t` over the pixels `d`: overTexel on each.
+void overTexelRun(uint8_t* d, const uint8_t* t, int n) {
+    int i = 0;
+    for (; i + 4 <= n; i += 4, d += 16, t += 16) {
+        if ((t[3] & t[7] & t[11] & t[15]) == 255) {
+            std::memcpy(d, t, 16);
+        } else if ((t[3] | t[7] | t[11] | t[15]) == 0) {
+            continue;
+        } else if (opaque4(d)) {
+            overOpaque2(d, t);
+            overOpaque2(d + 8, t + 8);
+        } else {
+            for (int k = 0; k < 16; k += 4) overTexel(d + k, t + k);
+        }
+    }
+    for (; i < n; ++i, d += 4, t += 4) overTexel(d, t);
+}
+
+// The straight colour `c` at alpha c[3] (1..254) over n pixels `d`: overStraight on each.
+void overSolidRun(uint8_t* d, const uint8_t* c, int n) {
+    const uint16_t ta = c[3], k = static_cast<uint16_t>(255 - ta);
+    const uint16_t r = static_cast<uint16_t>(c[0] * ta), g = static_cast<uint16_t>(c[1] * ta),
+                   b = static_cast<uint16_t>(c[2] * ta), a = static_cast<uint16_t>(255 * ta);
+    const Lanes16 src = {r, g, b, a, r, g, b, a};
+    int i = 0;
+    for (; i + 4 <= n; i += 4, d += 16) {
+        if (opaque4(d)) {
+            storeLanes(d, div255(src + loadLanes(d) * k));
+            storeLanes(d + 8, div255(src + loadLanes(d + 8) * k));
+        } else {
+            for (int j = 0; j < 16; j += 4) overStraight(d + j, c, ta);
+        }
+    }
+    for (; i < n; ++i, d += 4) overStraight(d, c, ta);
 }
 
 // ---- Rows across threads ----
@@ -755,7 +844,7 @@ struct QuadRaster {
     int stride;
     int tx0, ty0, tx1, ty1;  // texels the quad may read
     float ox, kx, oy, ky;    // texel x = ox + kx * u, texel y = oy + ky * v (flips folded in)
-    float tint[4];           // colour times opacity, opacity
+    Floats4 tint;            // colour times opacity, opacity
     BlendFunc blend;
     Pair pair;         // the factor pair, where it has a loop of its own
     bool over;         // blend is the premultiplied "over" pair
@@ -793,11 +882,35 @@ inline void shade(uint8_t* d, const uint8_t* t, const QuadRaster& r) {
     } else if constexpr (K == Kind::Textured) {
         if (r.over && t[3] == 0) return;
         const float a = kByte.v[t[3]];
-        const float s[4] = {kByte.v[t[0]] * a * r.tint[0], kByte.v[t[1]] * a * r.tint[1],
-                            kByte.v[t[2]] * a * r.tint[2], a * r.tint[3]};
-        blendPair(d, s, r.blend, r.pair);
+        const Floats4 tv = {kByte.v[t[0]], kByte.v[t[1]], kByte.v[t[2]], 1};
+        blendPair(d, tv * a * r.tint, r.blend, r.pair);
     } else {
         blendPair(d, r.tint, r.blend, r.pair);
+    }
+}
+
+// The texel nearest to quad point (u, v) for the textured kinds, null for the others.
+template <Kind K>
+inline const uint8_t* texelAt(const QuadRaster& r, float u, float v) {
+    if constexpr (K == Kind::CopyOver || K == Kind::Textured) {
+        const int tx = texelIndex(r.ox + r.kx * u, r.tx0, r.tx1 - 1);
+        const int ty = texelIndex(r.oy + r.ky * v, r.ty0, r.ty1 - 1);
+        return r.texels + (static_cast<size_t>(ty) * r.stride + tx) * 4;
+    } else {
+        return nullptr;
+    }
+}
+
+// How many texels a turned or stretched row gathers before blending them as a run.
+constexpr int kGather = 64;
+
+// SolidOver on n pixels from `d`: a copy of an opaque colour, else the run in blocks.
+void solidOverRun(uint8_t* d, const uint8_t* solid, int n) {
+    if (solid[3] == 255) {
+        const uint32_t c = load32(solid);
+        for (int i = 0; i < n; ++i) store32(d + i * 4, c);
+    } else {
+        overSolidRun(d, solid, n);
     }
 }
 
@@ -841,18 +954,32 @@ void rasteriseRows(const QuadRaster& r, RenderTarget& target, int rowBegin, int 
         while (first <= last && !inside(first)) ++first;
         while (last >= first && !inside(last)) --last;
         uint8_t* dst = target.pixelAt(first, py);
-        for (int px = first; px <= last; ++px, dst += 4) {
-            const float cx = static_cast<float>(px) + 0.5f;
-            const float u = inv.a * cx + bu;
-            const float v = inv.b * cx + bv;
-            if (r.clip && !insidePolygon(r.clip, r.clipCount, u, v)) continue;
-            const uint8_t* t = nullptr;
-            if constexpr (K == Kind::CopyOver || K == Kind::Textured) {
-                const int tx = texelIndex(r.ox + r.kx * u, r.tx0, r.tx1 - 1);
-                const int ty = texelIndex(r.oy + r.ky * v, r.ty0, r.ty1 - 1);
-                t = r.texels + (static_cast<size_t>(ty) * r.stride + tx) * 4;
+        if (r.clip) {
+            for (int px = first; px <= last; ++px, dst += 4) {
+                const float cx = static_cast<float>(px) + 0.5f;
+                const float u = inv.a * cx + bu;
+                const float v = inv.b * cx + bv;
+                if (!insidePolygon(r.clip, r.clipCount, u, v)) continue;
+                shade<K>(dst, texelAt<K>(r, u, v), r);
             }
-            shade<K>(dst, t, r);
+        } else if constexpr (K == Kind::CopyOver || K == Kind::Textured) {
+            // The run's texels are gathered a piece at a time, then blended as a run.
+            alignas(16) uint8_t texels[kGather * 4];
+            for (int px = first; px <= last; px += kGather, dst += kGather * 4) {
+                const int n = std::min(kGather, last + 1 - px);
+                for (int i = 0; i < n; ++i) {
+                    const float cx = static_cast<float>(px + i) + 0.5f;
+                    std::memcpy(texels + i * 4, texelAt<K>(r, inv.a * cx + bu, inv.b * cx + bv), 4);
+                }
+                if constexpr (K == Kind::CopyOver)
+                    overTexelRun(dst, texels, n);
+                else
+                    for (int i = 0; i < n; ++i) shade<K>(dst + i * 4, texels + i * 4, r);
+            }
+        } else if constexpr (K == Kind::SolidOver) {
+            solidOverRun(dst, r.solid, last + 1 - first);
+        } else {
+            for (int px = first; px <= last; ++px, dst += 4) shade<K>(dst, nullptr, r);
         }
     }
 }
@@ -905,27 +1032,19 @@ void rasteriseAxisRows(const QuadRaster& r, const AxisSpans& s, RenderTarget& ta
             const uint8_t* row = r.texels + static_cast<size_t>(ty) * r.stride * 4;
             if (s.contiguous && s.step == 1) {
                 const uint8_t* t = row + static_cast<size_t>(s.columnTex[0]) * 4;
-                if constexpr (K == Kind::CopyOver) {
-                    // Runs of opaque texels are copied whole, transparent ones passed over.
-                    int i = 0;
-                    while (i < n) {
-                        int j = i;
-                        while (j < n && t[j * 4 + 3] == 255) ++j;
-                        if (j > i) {
-                            std::memcpy(dst + i * 4, t + i * 4, static_cast<size_t>(j - i) * 4);
-                            i = j;
-                            continue;
-                        }
-                        while (j < n && t[j * 4 + 3] == 0) ++j;
-                        if (j > i) {
-                            i = j;
-                            continue;
-                        }
-                        overTexel(dst + i * 4, t + i * 4);
-                        ++i;
-                    }
-                } else {
+                if constexpr (K == Kind::CopyOver)
+                    overTexelRun(dst, t, n);
+                else
                     for (int i = 0; i < n; ++i) shade<K>(dst + i * 4, t + i * 4, r);
+            } else if constexpr (K == Kind::CopyOver) {
+                // The row's texels are gathered a piece at a time, then blended as a run.
+                alignas(16) uint8_t texels[kGather * 4];
+                const int* column = s.columnTex.data();
+                for (int i = 0; i < n; i += kGather) {
+                    const int m = std::min(kGather, n - i);
+                    for (int j = 0; j < m; ++j)
+                        std::memcpy(texels + j * 4, row + static_cast<size_t>(column[i + j]) * 4, 4);
+                    overTexelRun(dst + i * 4, texels, m);
                 }
             } else {
                 for (int i = 0; i < n; ++i)
@@ -933,12 +1052,7 @@ void rasteriseAxisRows(const QuadRaster& r, const AxisSpans& s, RenderTarget& ta
                              r);
             }
         } else if constexpr (K == Kind::SolidOver) {
-            if (r.solid[3] == 255) {
-                const uint32_t c = load32(r.solid);
-                for (int i = 0; i < n; ++i) store32(dst + i * 4, c);
-            } else {
-                for (int i = 0; i < n; ++i) shade<K>(dst + i * 4, nullptr, r);
-            }
+            solidOverRun(dst, r.solid, n);
         } else {
             for (int i = 0; i < n; ++i) shade<K>(dst + i * 4, nullptr, r);
         }
