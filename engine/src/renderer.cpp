@@ -196,34 +196,54 @@ inline void storeBytes3(uint8_t* d, Floats4 x) {
     d[2] = static_cast<uint8_t>(b[2]);
 }
 
-// Premultiplied float source `s` blended into the straight pixel `d`, by its factor pair. Over an
-// opaque pixel the pairs with loops of their own work on all channels at once, each lane making
-// the sums a channel would make alone.
-inline void blendPair(uint8_t* d, Floats4 s, const BlendFunc& b, Pair pair) {
-    if (d[3] == 255 && pair != Pair::Other) {
-        const Floats4 dv = {kByte.v[d[0]], kByte.v[d[1]], kByte.v[d[2]], 1};
-        switch (pair) {
-            case Pair::Over:
-                storeBytes3(d, s + dv * (1 - s[3]));
-                return;
-            case Pair::AddAlpha:
-                storeBytes3(d, s * s[3] + dv);
-                return;
-            case Pair::Add:
-                storeBytes3(d, s + dv);
-                return;
-            case Pair::Multiply:
-                storeBytes3(d, s * dv + dv * (1 - s[3]));
-                return;
-            case Pair::Screen:
-                storeBytes3(d, s + dv * (1 - s));
-                return;
-            case Pair::Other:
-                break;
-        }
+// src * srcFactor + dst * dstFactor on all four lanes for the pairs with loops of their own,
+// unclamped: each lane makes the sums blendPixel makes for its channel.
+inline Floats4 pairSum(Pair pair, Floats4 s, Floats4 d) {
+    switch (pair) {
+        case Pair::Over:
+            return s + d * (1 - s[3]);
+        case Pair::AddAlpha:
+            return s * s[3] + d;
+        case Pair::Add:
+            return s + d;
+        case Pair::Multiply:
+            return s * d + d * (1 - s[3]);
+        case Pair::Screen:
+            return s + d * (1 - s);
+        case Pair::Other:
+            break;
     }
-    const float p[4] = {s[0], s[1], s[2], s[3]};
-    blendStored(d, p, b, pair == Pair::Over);
+    return d;
+}
+
+// Premultiplied float source `s` blended into the straight pixel `d`, by its factor pair. The
+// pairs with loops of their own work on all channels at once, as blendStored would one by one.
+inline void blendPair(uint8_t* d, Floats4 s, const BlendFunc& b, Pair pair) {
+    if (pair == Pair::Other) {
+        const float p[4] = {s[0], s[1], s[2], s[3]};
+        blendStored(d, p, b, false);
+        return;
+    }
+    const Floats4 dv = {kByte.v[d[0]], kByte.v[d[1]], kByte.v[d[2]], 1};
+    if (d[3] == 255) {
+        storeBytes3(d, pairSum(pair, s, dv));
+        return;
+    }
+    const Floats4 zero = {0, 0, 0, 0}, one = {1, 1, 1, 1};
+    Floats4 p = pairSum(pair, s, dv * kByte.v[d[3]]);
+    p = p < zero ? zero : (p > one ? one : p);
+    if (p[3] == 1.0f) {  // opaque: straight is premultiplied
+        storeBytes3(d, p);
+        d[3] = 255;
+        return;
+    }
+    const uint8_t a = toByte(p[3]);
+    if (a == 0) {
+        store32(d, 0);
+        return;
+    }
+    storeBytes3(d, p * (1.0f / p[3]));
+    d[3] = a;
 }
 
 // The straight colour `t` at alpha `ta` over a translucent pixel `d`, in exact integers scaled by
@@ -901,6 +921,26 @@ inline const uint8_t* texelAt(const QuadRaster& r, float u, float v) {
     }
 }
 
+// texelIndex on four lanes: the float is kept inside [lo, hi] (NaN gives lo) before it converts.
+inline Ints4 texelIndex4(Floats4 f, int lo, int hi) {
+    const Floats4 flo = {static_cast<float>(lo), static_cast<float>(lo), static_cast<float>(lo),
+                         static_cast<float>(lo)};
+    const Floats4 fhi = {static_cast<float>(hi), static_cast<float>(hi), static_cast<float>(hi),
+                         static_cast<float>(hi)};
+    f = f >= flo ? (f <= fhi ? f : fhi) : flo;
+    return __builtin_convertvector(f, Ints4);
+}
+
+// The texel offsets (in texels from the picture's start) of four quad points, as texelAt.
+inline Ints4 texelOffsets(const QuadRaster& r, Floats4 u, Floats4 v) {
+    const Ints4 tx = texelIndex4(r.ox + r.kx * u, r.tx0, r.tx1 - 1);
+    const Ints4 ty = texelIndex4(r.oy + r.ky * v, r.ty0, r.ty1 - 1);
+    return ty * r.stride + tx;
+}
+
+// Centres of four pixels in a row from the first one's left edge.
+const Floats4 kCentres = {0.5f, 1.5f, 2.5f, 3.5f};
+
 // How many texels a turned or stretched row gathers before blending them as a run.
 constexpr int kGather = 64;
 
@@ -967,7 +1007,14 @@ void rasteriseRows(const QuadRaster& r, RenderTarget& target, int rowBegin, int 
             alignas(16) uint8_t texels[kGather * 4];
             for (int px = first; px <= last; px += kGather, dst += kGather * 4) {
                 const int n = std::min(kGather, last + 1 - px);
-                for (int i = 0; i < n; ++i) {
+                int i = 0;
+                for (; i + 4 <= n; i += 4) {
+                    const Floats4 cx = static_cast<float>(px + i) + kCentres;
+                    const Ints4 at = texelOffsets(r, inv.a * cx + bu, inv.b * cx + bv);
+                    for (int k = 0; k < 4; ++k)
+                        std::memcpy(texels + (i + k) * 4, r.texels + static_cast<size_t>(at[k]) * 4, 4);
+                }
+                for (; i < n; ++i) {
                     const float cx = static_cast<float>(px + i) + 0.5f;
                     std::memcpy(texels + i * 4, texelAt<K>(r, inv.a * cx + bu, inv.b * cx + bv), 4);
                 }
