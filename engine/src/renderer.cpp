@@ -141,6 +141,35 @@ uint8_t div255(unsigned x) {
     return static_cast<uint8_t>((x + 127) / 255);
 }
 
+typedef float Floats4 __attribute__((vector_size(16)));  // a pixel's four channels
+typedef int32_t Ints4 __attribute__((vector_size(16)));
+
+// toByte on each lane, the same sums in the same order.
+inline void storeBytes3(uint8_t* d, Floats4 x) {
+    const Floats4 zero = {0, 0, 0, 0}, one = {1, 1, 1, 1};
+    x = x < zero ? zero : (x > one ? one : x);
+    const Ints4 b = __builtin_convertvector(x * 255.0f + 0.5f, Ints4);
+    d[0] = static_cast<uint8_t>(b[0]);
+    d[1] = static_cast<uint8_t>(b[1]);
+    d[2] = static_cast<uint8_t>(b[2]);
+}
+
+// The clamped premultiplied result `p` stored as straight bytes.
+inline void storeStraight(uint8_t* d, Floats4 p) {
+    if (p[3] == 1.0f) {  // opaque: straight is premultiplied
+        storeBytes3(d, p);
+        d[3] = 255;
+        return;
+    }
+    const uint8_t a = toByte(p[3]);
+    if (a == 0) {
+        store32(d, 0);
+        return;
+    }
+    storeBytes3(d, p * (1.0f / p[3]));
+    d[3] = a;
+}
+
 // Premultiplied float source `s` blended into the straight pixel `d`.
 inline void blendStored(uint8_t* d, const float* s, const BlendFunc& b, bool over) {
     if (over && d[3] == 255) {
@@ -151,23 +180,7 @@ inline void blendStored(uint8_t* d, const float* s, const BlendFunc& b, bool ove
     const float da = kByte.v[d[3]];
     float p[4] = {kByte.v[d[0]] * da, kByte.v[d[1]] * da, kByte.v[d[2]] * da, da};
     blendPixel(p, s, b, over);
-    if (p[3] == 1.0f) {  // opaque: straight is premultiplied
-        d[0] = toByte(p[0]);
-        d[1] = toByte(p[1]);
-        d[2] = toByte(p[2]);
-        d[3] = 255;
-        return;
-    }
-    const uint8_t a = toByte(p[3]);
-    if (a == 0) {
-        store32(d, 0);
-        return;
-    }
-    const float inv = 1.0f / p[3];
-    d[0] = toByte(p[0] * inv);
-    d[1] = toByte(p[1] * inv);
-    d[2] = toByte(p[2] * inv);
-    d[3] = a;
+    storeStraight(d, Floats4{p[0], p[1], p[2], p[3]});
 }
 
 // Factor pairs with their own loop over opaque pixels: on an opaque destination each of them
@@ -181,19 +194,6 @@ Pair pairOf(const BlendFunc& b) {
     if (b.src == BlendFunc::DST_COLOR && b.dst == BlendFunc::ONE_MINUS_SRC_ALPHA) return Pair::Multiply;
     if (b.src == BlendFunc::ONE && b.dst == BlendFunc::ONE_MINUS_SRC_COLOR) return Pair::Screen;
     return Pair::Other;
-}
-
-typedef float Floats4 __attribute__((vector_size(16)));  // a pixel's four channels
-typedef int32_t Ints4 __attribute__((vector_size(16)));
-
-// toByte on each lane, the same sums in the same order.
-inline void storeBytes3(uint8_t* d, Floats4 x) {
-    const Floats4 zero = {0, 0, 0, 0}, one = {1, 1, 1, 1};
-    x = x < zero ? zero : (x > one ? one : x);
-    const Ints4 b = __builtin_convertvector(x * 255.0f + 0.5f, Ints4);
-    d[0] = static_cast<uint8_t>(b[0]);
-    d[1] = static_cast<uint8_t>(b[1]);
-    d[2] = static_cast<uint8_t>(b[2]);
 }
 
 // src * srcFactor + dst * dstFactor on all four lanes for the pairs with loops of their own,
@@ -231,19 +231,7 @@ inline void blendPair(uint8_t* d, Floats4 s, const BlendFunc& b, Pair pair) {
     }
     const Floats4 zero = {0, 0, 0, 0}, one = {1, 1, 1, 1};
     Floats4 p = pairSum(pair, s, dv * kByte.v[d[3]]);
-    p = p < zero ? zero : (p > one ? one : p);
-    if (p[3] == 1.0f) {  // opaque: straight is premultiplied
-        storeBytes3(d, p);
-        d[3] = 255;
-        return;
-    }
-    const uint8_t a = toByte(p[3]);
-    if (a == 0) {
-        store32(d, 0);
-        return;
-    }
-    storeBytes3(d, p * (1.0f / p[3]));
-    d[3] = a;
+    storeStraight(d, p < zero ? zero : (p > one ? one : p));
 }
 
 // The straight colour `t` at alpha `ta` over a translucent pixel `d`, in exact integers scaled by
