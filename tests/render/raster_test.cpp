@@ -97,31 +97,53 @@ TEST(RasterTest, EveryFactorPairIsWithinOneOfTheFloatTargetOnEveryPath) {
         uint8_t opacity;
     };
     const Tint tints[] = {{Color3B::WHITE, 255}, {Color3B(255, 200, 120), 255}, {Color3B::WHITE, 77}};
-    // Three ways onto the pixels: a whole-pixel copy, a stretched (and mirrored) quad read by
-    // columns, and a turned quad read pixel by pixel.
+    // Ways onto the pixels: a whole-pixel copy, a stretched (and mirrored) quad read by columns,
+    // and a turned quad read pixel by pixel; then each again over whole rows of the target, which
+    // are blended in blocks of pixels, and a colour fill of the texel over whole rows (a layer:
+    // the premultiplied pair, untinted).
     struct Geometry {
         const char* what;
-        float scaleX, rotation;
+        int textureWidth;
+        float scaleX, scaleY, rotation;
+        bool fill;
     };
-    const Geometry geometries[] = {{"copy", 1, 0}, {"mirrored stretch", -2, 0}, {"turned", 1, 90}};
+    const Geometry geometries[] = {
+        {"copy", 2, 1, 1, 0, false},         {"mirrored stretch", 2, -2, 1, 0, false},
+        {"turned", 2, 1, 1, 90, false},      {"row copy", 4, 1, 1, 0, false},
+        {"row stretch", 2, -4, 1, 0, false}, {"turned row", 2, 1, 4, 90, false},
+        {"row fill", 0, 1, 1, 0, true}};
     int worst = 0;
     for (const BlendFunc& pair : pairs)
         for (const Color4B& dst : destinations)
             for (const Color4B& texel : texels)
                 for (const Tint& tint : tints)
                     for (const Geometry& g : geometries) {
+                        const bool plain = pair == BlendFunc::ALPHA_PREMULTIPLIED && &tint == &tints[0];
+                        if (g.fill && !plain) continue;
                         Node* root = Node::create();
                         root->addChild(LayerColor::create(dst, 4, 4));
-                        Sprite* s = Sprite::createWithTexture(rendertest::solidTexture(texel, 2, 2));
-                        s->setPosition(2, 2);
-                        s->setScaleX(g.scaleX);
-                        s->setRotation(g.rotation);
-                        s->setBlendFunc(pair);
-                        s->setColor(tint.colour);
-                        s->setOpacity(tint.opacity);
-                        root->addChild(s);
+                        if (g.fill) {
+                            LayerColor* layer = LayerColor::create(texel, 4, 2);
+                            layer->setPosition(0, 1);
+                            root->addChild(layer);
+                        } else {
+                            Sprite* s =
+                                Sprite::createWithTexture(rendertest::solidTexture(texel, g.textureWidth, 2));
+                            s->setPosition(2, 2);
+                            s->setScaleX(g.scaleX);
+                            s->setScaleY(g.scaleY);
+                            s->setRotation(g.rotation);
+                            s->setBlendFunc(pair);
+                            s->setColor(tint.colour);
+                            s->setOpacity(tint.opacity);
+                            root->addChild(s);
+                        }
                         const auto out = render(root, 4, 4);
-                        const Color4B expected = floatReference(dst, texel, tint.colour, tint.opacity, pair);
+                        // A fill is white texels in the texel's colour at its alpha.
+                        const Color4B expected =
+                            g.fill ? floatReference(dst, Color4B(255, 255, 255, 255),
+                                                    Color3B(texel.r, texel.g, texel.b), texel.a, pair)
+                                   : floatReference(dst, texel, tint.colour, tint.opacity, pair);
                         const Color4B got = at(out, 4, 1, 1);
                         const int gap = channelGap(got, expected);
                         worst = std::max(worst, gap);
