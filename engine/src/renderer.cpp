@@ -929,6 +929,85 @@ inline Ints4 texelOffsets(const QuadRaster& r, Floats4 u, Floats4 v) {
 // Centres of four pixels in a row from the first one's left edge.
 const Floats4 kCentres = {0.5f, 1.5f, 2.5f, 3.5f};
 
+typedef uint32_t Words4 __attribute__((vector_size(16)));  // four pixels, a pixel a lane
+
+// Where each channel of a pixel sits in the pixel's 32-bit word.
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+constexpr unsigned kChannelShift[4] = {24, 16, 8, 0};
+#else
+constexpr unsigned kChannelShift[4] = {0, 8, 16, 24};
+#endif
+
+// Channel c of four pixels as n / 255, the value kByte holds for it.
+inline Floats4 channel4(Words4 px, int c) {
+    const Ints4 bytes = reinterpret_cast<Ints4>((px >> kChannelShift[c]) & 0xffu);
+    return __builtin_convertvector(bytes, Floats4) / 255.0f;
+}
+
+// toByte on each lane, in channel c of the pixel words.
+inline Words4 channelBytes4(Floats4 x, int c) {
+    const Floats4 zero = {0, 0, 0, 0}, one = {1, 1, 1, 1};
+    x = x < zero ? zero : (x > one ? one : x);
+    return reinterpret_cast<Words4>(__builtin_convertvector(x * 255.0f + 0.5f, Ints4)) << kChannelShift[c];
+}
+
+// Four texels `t` blended into four opaque pixels `d` by one of the pairs with loops of their own.
+// Lanes are pixels here, and each makes the sums shade<Kind::Textured> and blendPair make for it.
+void texturedOpaque4(uint8_t* d, const uint8_t* t, const QuadRaster& r) {
+    Words4 tw, dw;
+    std::memcpy(&tw, t, 16);
+    std::memcpy(&dw, d, 16);
+    const Floats4 a = channel4(tw, 3);
+    const Floats4 sa = a * r.tint[3];
+    Words4 out = dw & (0xffu << kChannelShift[3]);
+    for (int c = 0; c < 3; ++c) {
+        const Floats4 sc = channel4(tw, c) * a * r.tint[c];
+        const Floats4 dc = channel4(dw, c);
+        Floats4 sum;
+        switch (r.pair) {
+            case Pair::Over:
+                sum = sc + dc * (1 - sa);
+                break;
+            case Pair::AddAlpha:
+                sum = sc * sa + dc;
+                break;
+            case Pair::Add:
+                sum = sc + dc;
+                break;
+            case Pair::Multiply:
+                sum = sc * dc + dc * (1 - sa);
+                break;
+            default:  // Pair::Screen
+                sum = sc + dc * (1 - sc);
+                break;
+        }
+        out |= channelBytes4(sum, c);
+    }
+    if (r.over) {  // texels of alpha 0 are passed over
+        const Words4 clear = (tw >> kChannelShift[3] & 0xffu) == 0;
+        out = (dw & clear) | (out & ~clear);
+    }
+    std::memcpy(d, &out, 16);
+}
+
+// n texels `t` (straight, gathered or in place) blended into the pixels `d` by the textured kinds.
+template <Kind K>
+void texelRun(uint8_t* d, const uint8_t* t, int n, const QuadRaster& r) {
+    if constexpr (K == Kind::CopyOver) {
+        overTexelRun(d, t, n);
+    } else {
+        int i = 0;
+        if (r.pair != Pair::Other)
+            for (; i + 4 <= n; i += 4) {
+                if (opaque4(d + i * 4))
+                    texturedOpaque4(d + i * 4, t + i * 4, r);
+                else
+                    for (int k = i; k < i + 4; ++k) shade<K>(d + k * 4, t + k * 4, r);
+            }
+        for (; i < n; ++i) shade<K>(d + i * 4, t + i * 4, r);
+    }
+}
+
 // How many texels a turned or stretched row gathers before blending them as a run.
 constexpr int kGather = 64;
 
@@ -1006,10 +1085,7 @@ void rasteriseRows(const QuadRaster& r, RenderTarget& target, int rowBegin, int 
                     const float cx = static_cast<float>(px + i) + 0.5f;
                     std::memcpy(texels + i * 4, texelAt<K>(r, inv.a * cx + bu, inv.b * cx + bv), 4);
                 }
-                if constexpr (K == Kind::CopyOver)
-                    overTexelRun(dst, texels, n);
-                else
-                    for (int i = 0; i < n; ++i) shade<K>(dst + i * 4, texels + i * 4, r);
+                texelRun<K>(dst, texels, n, r);
             }
         } else if constexpr (K == Kind::SolidOver) {
             solidOverRun(dst, r.solid, last + 1 - first);
@@ -1066,12 +1142,8 @@ void rasteriseAxisRows(const QuadRaster& r, const AxisSpans& s, RenderTarget& ta
             const int ty = texelIndex(r.oy + r.ky * v, r.ty0, r.ty1 - 1);
             const uint8_t* row = r.texels + static_cast<size_t>(ty) * r.stride * 4;
             if (s.contiguous && s.step == 1) {
-                const uint8_t* t = row + static_cast<size_t>(s.columnTex[0]) * 4;
-                if constexpr (K == Kind::CopyOver)
-                    overTexelRun(dst, t, n);
-                else
-                    for (int i = 0; i < n; ++i) shade<K>(dst + i * 4, t + i * 4, r);
-            } else if constexpr (K == Kind::CopyOver) {
+                texelRun<K>(dst, row + static_cast<size_t>(s.columnTex[0]) * 4, n, r);
+            } else {
                 // The row's texels are gathered a piece at a time, then blended as a run.
                 alignas(16) uint8_t texels[kGather * 4];
                 const int* column = s.columnTex.data();
@@ -1079,12 +1151,8 @@ void rasteriseAxisRows(const QuadRaster& r, const AxisSpans& s, RenderTarget& ta
                     const int m = std::min(kGather, n - i);
                     for (int j = 0; j < m; ++j)
                         std::memcpy(texels + j * 4, row + static_cast<size_t>(column[i + j]) * 4, 4);
-                    overTexelRun(dst + i * 4, texels, m);
+                    texelRun<K>(dst + i * 4, texels, m, r);
                 }
-            } else {
-                for (int i = 0; i < n; ++i)
-                    shade<K>(dst + i * 4, row + static_cast<size_t>(s.columnTex[static_cast<size_t>(i)]) * 4,
-                             r);
             }
         } else if constexpr (K == Kind::SolidOver) {
             solidOverRun(dst, r.solid, n);
