@@ -279,6 +279,15 @@ inline void overTexel(uint8_t* d, const uint8_t* t) {
 // whose pixels are not all opaque goes through the one-pixel functions above, so a run gives the
 // very bytes those give pixel by pixel.
 
+typedef uint32_t Words4 __attribute__((vector_size(16)));  // four pixels, a pixel a lane
+
+// Where each channel of a pixel sits in the pixel's 32-bit word.
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+constexpr unsigned kChannelShift[4] = {24, 16, 8, 0};
+#else
+constexpr unsigned kChannelShift[4] = {0, 8, 16, 24};
+#endif
+
 typedef uint16_t Lanes16 __attribute__((vector_size(16)));  // two pixels, a channel a lane
 typedef uint8_t Bytes8 __attribute__((vector_size(8)));
 
@@ -333,6 +342,14 @@ void overTexelRun(uint8_t* d, const uint8_t* t, int n) {
         } else if (opaque4(d)) {
             overOpaque2(d, t);
             overOpaque2(d + 8, t + 8);
+        } else if ((d[3] | d[7] | d[11] | d[15]) == 0) {
+            // Over transparent pixels, each texel that is not transparent is copied.
+            Words4 tw, dw;
+            std::memcpy(&tw, t, 16);
+            std::memcpy(&dw, d, 16);
+            const Words4 shown = reinterpret_cast<Words4>((tw >> kChannelShift[3] & 0xffu) != 0);
+            const Words4 out = (tw & shown) | (dw & ~shown);
+            std::memcpy(d, &out, 16);
         } else {
             for (int k = 0; k < 16; k += 4) overTexel(d + k, t + k);
         }
@@ -929,15 +946,6 @@ inline Ints4 texelOffsets(const QuadRaster& r, Floats4 u, Floats4 v) {
 // Centres of four pixels in a row from the first one's left edge.
 const Floats4 kCentres = {0.5f, 1.5f, 2.5f, 3.5f};
 
-typedef uint32_t Words4 __attribute__((vector_size(16)));  // four pixels, a pixel a lane
-
-// Where each channel of a pixel sits in the pixel's 32-bit word.
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-constexpr unsigned kChannelShift[4] = {24, 16, 8, 0};
-#else
-constexpr unsigned kChannelShift[4] = {0, 8, 16, 24};
-#endif
-
 // Channel c of four pixels as n / 255, the value kByte holds for it.
 inline Floats4 channel4(Words4 px, int c) {
     const Ints4 bytes = reinterpret_cast<Ints4>((px >> kChannelShift[c]) & 0xffu);
@@ -984,7 +992,7 @@ void texturedOpaque4(uint8_t* d, const uint8_t* t, const QuadRaster& r) {
         out |= channelBytes4(sum, c);
     }
     if (r.over) {  // texels of alpha 0 are passed over
-        const Words4 clear = (tw >> kChannelShift[3] & 0xffu) == 0;
+        const Words4 clear = reinterpret_cast<Words4>((tw >> kChannelShift[3] & 0xffu) == 0);
         out = (dw & clear) | (out & ~clear);
     }
     std::memcpy(d, &out, 16);
@@ -1078,8 +1086,12 @@ void rasteriseRows(const QuadRaster& r, RenderTarget& target, int rowBegin, int 
                 for (; i + 4 <= n; i += 4) {
                     const Floats4 cx = static_cast<float>(px + i) + kCentres;
                     const Ints4 at = texelOffsets(r, inv.a * cx + bu, inv.b * cx + bv);
-                    for (int k = 0; k < 4; ++k)
-                        std::memcpy(texels + (i + k) * 4, r.texels + static_cast<size_t>(at[k]) * 4, 4);
+                    // Stored whole, so that the blend's 16-byte reads come straight from the store.
+                    const Words4 four = {load32(r.texels + static_cast<size_t>(at[0]) * 4),
+                                         load32(r.texels + static_cast<size_t>(at[1]) * 4),
+                                         load32(r.texels + static_cast<size_t>(at[2]) * 4),
+                                         load32(r.texels + static_cast<size_t>(at[3]) * 4)};
+                    std::memcpy(texels + i * 4, &four, 16);
                 }
                 for (; i < n; ++i) {
                     const float cx = static_cast<float>(px + i) + 0.5f;
@@ -1149,7 +1161,16 @@ void rasteriseAxisRows(const QuadRaster& r, const AxisSpans& s, RenderTarget& ta
                 const int* column = s.columnTex.data();
                 for (int i = 0; i < n; i += kGather) {
                     const int m = std::min(kGather, n - i);
-                    for (int j = 0; j < m; ++j)
+                    int j = 0;
+                    for (; j + 4 <= m; j += 4) {
+                        const int* c = column + i + j;
+                        const Words4 four = {load32(row + static_cast<size_t>(c[0]) * 4),
+                                             load32(row + static_cast<size_t>(c[1]) * 4),
+                                             load32(row + static_cast<size_t>(c[2]) * 4),
+                                             load32(row + static_cast<size_t>(c[3]) * 4)};
+                        std::memcpy(texels + j * 4, &four, 16);
+                    }
+                    for (; j < m; ++j)
                         std::memcpy(texels + j * 4, row + static_cast<size_t>(column[i + j]) * 4, 4);
                     texelRun<K>(dst + i * 4, texels, m, r);
                 }
