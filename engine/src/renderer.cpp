@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
@@ -410,6 +411,7 @@ class RowPool {
             std::lock_guard<std::mutex> lock(mutex_);
             job.generation = ++generation_;
             job_ = job;
+            published_.store(job.generation, std::memory_order_release);
             done_.store(0);
             // The generation rides with the piece counter, so a worker still on an earlier job
             // can never take a piece of this one.
@@ -432,6 +434,7 @@ class RowPool {
         {
             std::lock_guard<std::mutex> lock(mutex_);
             stop_ = true;
+            stopping_.store(true);
         }
         wake_.notify_all();
         for (std::thread& t : *workers_) t.join();
@@ -475,10 +478,21 @@ class RowPool {
         }
     }
 
+    // Watches for a job after `seen` for a short while before the worker sleeps: frames drawn back
+    // to back then find their workers awake instead of waiting for them to be woken.
+    void awaitJob(uint64_t seen) const {
+        const auto until = std::chrono::steady_clock::now() + kWatch;
+        for (int i = 0;; ++i) {
+            if (published_.load(std::memory_order_acquire) != seen || stopping_.load()) return;
+            if ((i & 63) == 63 && std::chrono::steady_clock::now() >= until) return;
+        }
+    }
+
     void loop() {
         uint64_t seen = 0;
         for (;;) {
             Job job;
+            awaitJob(seen);
             {
                 std::unique_lock<std::mutex> lock(mutex_);
                 wake_.wait(lock, [&] { return stop_ || generation_ != seen; });
@@ -500,6 +514,9 @@ class RowPool {
     std::atomic<int> done_{0};
     uint64_t generation_ = 0;
     bool stop_ = false;
+    std::atomic<uint64_t> published_{0};  // generation_, for workers watching without the lock
+    std::atomic<bool> stopping_{false};
+    static constexpr std::chrono::microseconds kWatch{200};
 };
 
 // Quads smaller than this many pixels are drawn on the calling thread: waking the workers costs
