@@ -197,24 +197,29 @@ Pair pairOf(const BlendFunc& b) {
     return Pair::Other;
 }
 
-// src * srcFactor + dst * dstFactor on all four lanes for the pairs with loops of their own,
-// unclamped: each lane makes the sums blendPixel makes for its channel.
-inline Floats4 pairSum(Pair pair, Floats4 s, Floats4 d) {
+// src * srcFactor + dst * dstFactor for the pairs with loops of their own, unclamped, lane by
+// lane, `sa` holding the source alpha for each lane: the sums blendPixel makes for a channel.
+inline Floats4 pairLanes(Pair pair, Floats4 s, Floats4 d, Floats4 sa) {
     switch (pair) {
         case Pair::Over:
-            return s + d * (1 - s[3]);
+            return s + d * (1 - sa);
         case Pair::AddAlpha:
-            return s * s[3] + d;
+            return s * sa + d;
         case Pair::Add:
             return s + d;
         case Pair::Multiply:
-            return s * d + d * (1 - s[3]);
+            return s * d + d * (1 - sa);
         case Pair::Screen:
             return s + d * (1 - s);
         case Pair::Other:
             break;
     }
     return d;
+}
+
+// pairLanes on the four channels of one pixel.
+inline Floats4 pairSum(Pair pair, Floats4 s, Floats4 d) {
+    return pairLanes(pair, s, d, Floats4{s[3], s[3], s[3], s[3]});
 }
 
 // Premultiplied float source `s` blended into the straight pixel `d`, by its factor pair. The
@@ -419,6 +424,8 @@ class RowPool {
         }
         wake_.notify_all();
         work(job);
+        // The last pieces are mostly a moment from done: watched for before sleeping on them.
+        watch([&] { return done_.load(std::memory_order_acquire) == pieces; });
         std::unique_lock<std::mutex> lock(mutex_);
         finished_.wait(lock, [&] { return done_.load() == pieces; });
     }
@@ -478,12 +485,13 @@ class RowPool {
         }
     }
 
-    // Watches for a job after `seen` for a short while before the worker sleeps: frames drawn back
-    // to back then find their workers awake instead of waiting for them to be woken.
-    void awaitJob(uint64_t seen) const {
+    // Polls `ready` for a short while, until it holds: work handed over between threads is then
+    // seen at once instead of after a sleeping thread is woken.
+    template <typename Ready>
+    static void watch(const Ready& ready) {
         const auto until = std::chrono::steady_clock::now() + kWatch;
         for (int i = 0;; ++i) {
-            if (published_.load(std::memory_order_acquire) != seen || stopping_.load()) return;
+            if (ready()) return;
             if ((i & 63) == 63 && std::chrono::steady_clock::now() >= until) return;
         }
     }
@@ -492,7 +500,8 @@ class RowPool {
         uint64_t seen = 0;
         for (;;) {
             Job job;
-            awaitJob(seen);
+            // Frames drawn back to back find their workers awake.
+            watch([&] { return published_.load(std::memory_order_acquire) != seen || stopping_.load(); });
             {
                 std::unique_lock<std::mutex> lock(mutex_);
                 wake_.wait(lock, [&] { return stop_ || generation_ != seen; });
@@ -985,29 +994,41 @@ void texturedOpaque4(uint8_t* d, const uint8_t* t, const QuadRaster& r) {
     const Floats4 a = channel4(tw, 3);
     const Floats4 sa = a * r.tint[3];
     Words4 out = dw & (0xffu << kChannelShift[3]);
-    for (int c = 0; c < 3; ++c) {
-        const Floats4 sc = channel4(tw, c) * a * r.tint[c];
-        const Floats4 dc = channel4(dw, c);
-        Floats4 sum;
-        switch (r.pair) {
-            case Pair::Over:
-                sum = sc + dc * (1 - sa);
-                break;
-            case Pair::AddAlpha:
-                sum = sc * sa + dc;
-                break;
-            case Pair::Add:
-                sum = sc + dc;
-                break;
-            case Pair::Multiply:
-                sum = sc * dc + dc * (1 - sa);
-                break;
-            default:  // Pair::Screen
-                sum = sc + dc * (1 - sc);
-                break;
-        }
-        out |= channelBytes4(sum, c);
+    for (int c = 0; c < 3; ++c)
+        out |= channelBytes4(pairLanes(r.pair, channel4(tw, c) * a * r.tint[c], channel4(dw, c), sa), c);
+    if (r.over) {  // texels of alpha 0 are passed over
+        const Words4 clear = reinterpret_cast<Words4>((tw >> kChannelShift[3] & 0xffu) == 0);
+        out = (dw & clear) | (out & ~clear);
     }
+    std::memcpy(d, &out, 16);
+}
+
+// Four texels `t` blended into four pixels `d` of any alpha by one of the pairs with loops of their
+// own: the premultiplied sum, clamped, stored straight, as blendPair does pixel by pixel.
+void textured4(uint8_t* d, const uint8_t* t, const QuadRaster& r) {
+    Words4 tw, dw;
+    std::memcpy(&tw, t, 16);
+    std::memcpy(&dw, d, 16);
+    const Floats4 zero = {0, 0, 0, 0}, one = {1, 1, 1, 1};
+    auto clamp = [&](Floats4 x) { return x < zero ? zero : (x > one ? one : x); };
+    const Floats4 a = channel4(tw, 3), sa = a * r.tint[3], da = channel4(dw, 3);
+    Floats4 p[4];
+    for (int c = 0; c < 3; ++c)
+        p[c] = clamp(pairLanes(r.pair, channel4(tw, c) * a * r.tint[c], channel4(dw, c) * da, sa));
+    p[3] = clamp(pairLanes(r.pair, sa, da, sa));
+    // Opaque before or after: the premultiplied bytes at alpha 255. Else divided by the alpha,
+    // and all 0 where that alpha comes to 0.
+    const Words4 alpha = Words4{} + (0xffu << kChannelShift[3]);
+    const Words4 full =
+        reinterpret_cast<Words4>((dw & alpha) == alpha) | reinterpret_cast<Words4>(p[3] == one);
+    const Floats4 inv = one / (p[3] > zero ? p[3] : one);
+    Words4 whole = alpha, divided = channelBytes4(p[3], 3);
+    for (int c = 0; c < 3; ++c) {
+        whole |= channelBytes4(p[c], c);
+        divided |= channelBytes4(p[c] * inv, c);
+    }
+    divided &= reinterpret_cast<Words4>((divided & alpha) != 0);
+    Words4 out = (whole & full) | (divided & ~full);
     if (r.over) {  // texels of alpha 0 are passed over
         const Words4 clear = reinterpret_cast<Words4>((tw >> kChannelShift[3] & 0xffu) == 0);
         out = (dw & clear) | (out & ~clear);
@@ -1027,7 +1048,7 @@ void texelRun(uint8_t* d, const uint8_t* t, int n, const QuadRaster& r) {
                 if (opaque4(d + i * 4))
                     texturedOpaque4(d + i * 4, t + i * 4, r);
                 else
-                    for (int k = i; k < i + 4; ++k) shade<K>(d + k * 4, t + k * 4, r);
+                    textured4(d + i * 4, t + i * 4, r);
             }
         for (; i < n; ++i) shade<K>(d + i * 4, t + i * 4, r);
     }
