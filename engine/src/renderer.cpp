@@ -49,6 +49,13 @@ uint8_t toByte(float x) {
     return static_cast<uint8_t>(static_cast<int>(clamp01(x) * 255.0f + 0.5f));
 }
 
+constexpr bool bytesReadBackAsThemselves() {
+    for (int i = 0; i < 256; ++i)
+        if (static_cast<int>(static_cast<float>(i) / 255.0f * 255.0f + 0.5f) != i) return false;
+    return true;
+}
+static_assert(bytesReadBackAsThemselves(), "toByte(n / 255) must be n for every byte");
+
 inline float factor(unsigned f, const float* s, const float* d, int c) {
     switch (f) {
         case BlendFunc::ZERO:
@@ -902,6 +909,7 @@ struct QuadRaster {
     const Vec2* clip;  // polygon in quad space, or null
     size_t clipCount;
     uint8_t solid[4];  // SolidOver: the straight colour and its alpha
+    bool clearKeeps;   // a transparent texel leaves an opaque pixel as it is (finite tint, own loop)
 };
 
 // Even-odd test of a point against a polygon; a point on an edge may fall either way, so callers
@@ -1045,10 +1053,10 @@ void texelRun(uint8_t* d, const uint8_t* t, int n, const QuadRaster& r) {
         int i = 0;
         if (r.pair != Pair::Other)
             for (; i + 4 <= n; i += 4) {
-                if (opaque4(d + i * 4))
-                    texturedOpaque4(d + i * 4, t + i * 4, r);
-                else
+                if (!opaque4(d + i * 4))
                     textured4(d + i * 4, t + i * 4, r);
+                else if (!r.clearKeeps || (t[i * 4 + 3] | t[i * 4 + 7] | t[i * 4 + 11] | t[i * 4 + 15]) != 0)
+                    texturedOpaque4(d + i * 4, t + i * 4, r);
             }
         for (; i < n; ++i) shade<K>(d + i * 4, t + i * 4, r);
     }
@@ -1401,6 +1409,10 @@ void DrawContext::drawQuad(const QuadDraw& q) {
     r.tint[3] = o;
     r.blend = q.blend;
     r.pair = pairOf(q.blend);
+    // A texel of alpha 0 is a source of 0 on every channel, which each pair with a loop of its own
+    // sums to the pixel itself; a byte read back as n / 255 rounds to itself (checked above).
+    r.clearKeeps = r.pair != Pair::Other && std::isfinite(r.tint[0]) && std::isfinite(r.tint[1]) &&
+                   std::isfinite(r.tint[2]) && std::isfinite(r.tint[3]);
     // Byte colours at full float tint are exact in integers; a float tint is not.
     const bool byteTint = q.tint.r == 1 && q.tint.g == 1 && q.tint.b == 1 && q.tint.a == 1;
     const bool untinted = byteTint && q.opacity == 255 && q.color == Color3B::WHITE;
