@@ -1336,13 +1336,27 @@ void DrawContext::flush() {
     clearFirst_ = false;
     const int w = target_.getWidth(), h = target_.getHeight();
     const int64_t work = p.pixels + (clear ? static_cast<int64_t>(w) * h / 4 : 0);
+    // Only the rows something is drawn on are shared out (all of them when clearing), so that a
+    // lone quad's rows are spread over every thread.
+    int y0 = 0, y1 = h;
+    if (!clear) {
+        y0 = h;
+        y1 = 0;
+        for (const Command& c : p.commands) {
+            const int a = c.isSurface ? c.surface.y1 - c.surface.height : c.quad.y0;
+            const int b = c.isSurface ? c.surface.y1 : c.quad.y1;
+            y0 = std::min(y0, std::max(a, 0));
+            y1 = std::max(y1, std::min(b, h));
+        }
+    }
     // Bands of rows, each drawing every command in order over its own rows: a pixel sees the
     // same blends in the same order as on one thread.
-    forRows(0, h, work, [&](int a, int b) {
-        // Rows a..b-1 (y up) are stored from row h - b on, top first.
-        if (clear) std::memset(target_.pixelAt(0, b - 1), 0, static_cast<size_t>(b - a) * w * 4);
-        for (const Command& c : p.commands) drawCommandRows(c, target_, a, b);
-    });
+    if (y0 < y1)
+        forRows(y0, y1, work, [&](int a, int b) {
+            // Rows a..b-1 (y up) are stored from row h - b on, top first.
+            if (clear) std::memset(target_.pixelAt(0, b - 1), 0, static_cast<size_t>(b - a) * w * 4);
+            for (const Command& c : p.commands) drawCommandRows(c, target_, a, b);
+        });
     for (const Command& c : p.commands)
         if (c.isSurface) cairo_surface_destroy(c.surface.surface);
     p.commands.clear();
