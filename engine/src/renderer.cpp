@@ -336,47 +336,38 @@ inline bool opaque4(const uint8_t* d) {
     return (d[3] & d[7] & d[11] & d[15]) == 255;
 }
 
-// The alpha bytes of four pixels, one a lane.
-inline Words4 alphas4(Words4 px) {
-    return px >> kChannelShift[3] & 0xffu;
+// Two straight texels `t` over two opaque pixels `d`.
+inline void overOpaque2(uint8_t* d, const uint8_t* t) {
+    const Lanes16 alphaLanes = {0, 0, 0, 255, 0, 0, 0, 255};
+    const uint16_t a0 = t[3], a1 = t[7];
+    const Lanes16 ta = {a0, a0, a0, a0, a1, a1, a1, a1};
+    storeLanes(d, div255((loadLanes(t) | alphaLanes) * ta + loadLanes(d) * (255 - ta)));
 }
 
-// Four straight texels `tw` over four opaque pixels `d`. The channels are taken two to a 32-bit
-// lane (bytes 0 and 2, then 1 and 3), a 16-bit lane each; alpha stays 255.
-inline void overOpaque4(uint8_t* d, Words4 tw) {
-    Words4 dw;
-    std::memcpy(&dw, d, 16);
-    const Words4 a = alphas4(tw);
-    const Lanes16 ta = reinterpret_cast<Lanes16>(a | a << 16), k = 255 - ta;
-    auto blend = [&](Words4 t, Words4 p) {
-        return reinterpret_cast<Words4>(div255(reinterpret_cast<Lanes16>(t & 0x00ff00ffu) * ta +
-                                               reinterpret_cast<Lanes16>(p & 0x00ff00ffu) * k));
-    };
-    const Words4 out = blend(tw, dw) | blend(tw >> 8, dw >> 8) << 8 | 0xffu << kChannelShift[3];
-    std::memcpy(d, &out, 16);
-}
-
-// Four straight texels `tw` over the pixels `d`: overTexel on each.
-inline void overTexel4(uint8_t* d, Words4 tw) {
-    const Words4 a = alphas4(tw);
-    if ((a[0] & a[1] & a[2] & a[3]) == 255) {
-        std::memcpy(d, &tw, 16);
-    } else if ((a[0] | a[1] | a[2] | a[3]) == 0) {
-        return;
-    } else if (opaque4(d)) {
-        overOpaque4(d, tw);
-    } else if ((d[3] | d[7] | d[11] | d[15]) == 0) {
-        // Over transparent pixels, each texel that is not transparent is copied.
-        Words4 dw;
-        std::memcpy(&dw, d, 16);
-        const Words4 shown = reinterpret_cast<Words4>(a != 0);
-        const Words4 out = (tw & shown) | (dw & ~shown);
-        std::memcpy(d, &out, 16);
-    } else {
-        uint8_t t[16];
-        std::memcpy(t, &tw, 16);
-        for (int k = 0; k < 16; k += 4) overTexel(d + k, t + k);
+// n straight texels `t` over the pixels `d`: overTexel on each.
+void overTexelRun(uint8_t* d, const uint8_t* t, int n) {
+    int i = 0;
+    for (; i + 4 <= n; i += 4, d += 16, t += 16) {
+        if ((t[3] & t[7] & t[11] & t[15]) == 255) {
+            std::memcpy(d, t, 16);
+        } else if ((t[3] | t[7] | t[11] | t[15]) == 0) {
+            continue;
+        } else if (opaque4(d)) {
+            overOpaque2(d, t);
+            overOpaque2(d + 8, t + 8);
+        } else if ((d[3] | d[7] | d[11] | d[15]) == 0) {
+            // Over transparent pixels, each texel that is not transparent is copied.
+            Words4 tw, dw;
+            std::memcpy(&tw, t, 16);
+            std::memcpy(&dw, d, 16);
+            const Words4 shown = reinterpret_cast<Words4>((tw >> kChannelShift[3] & 0xffu) != 0);
+            const Words4 out = (tw & shown) | (dw & ~shown);
+            std::memcpy(d, &out, 16);
+        } else {
+            for (int k = 0; k < 16; k += 4) overTexel(d + k, t + k);
+        }
     }
+    for (; i < n; ++i, d += 4, t += 4) overTexel(d, t);
 }
 
 // The straight colour `c` at alpha c[3] (1..254) over n pixels `d`: overStraight on each.
@@ -1002,10 +993,11 @@ inline Words4 channelBytes4(Floats4 x, int c) {
     return reinterpret_cast<Words4>(__builtin_convertvector(x * 255.0f + 0.5f, Ints4)) << kChannelShift[c];
 }
 
-// Four texels `tw` blended into four opaque pixels `d` by one of the pairs with loops of their own.
+// Four texels `t` blended into four opaque pixels `d` by one of the pairs with loops of their own.
 // Lanes are pixels here, and each makes the sums shade<Kind::Textured> and blendPair make for it.
-void texturedOpaque4(uint8_t* d, Words4 tw, const QuadRaster& r) {
-    Words4 dw;
+void texturedOpaque4(uint8_t* d, const uint8_t* t, const QuadRaster& r) {
+    Words4 tw, dw;
+    std::memcpy(&tw, t, 16);
     std::memcpy(&dw, d, 16);
     const Floats4 a = channel4(tw, 3);
     const Floats4 sa = a * r.tint[3];
@@ -1019,10 +1011,11 @@ void texturedOpaque4(uint8_t* d, Words4 tw, const QuadRaster& r) {
     std::memcpy(d, &out, 16);
 }
 
-// Four texels `tw` blended into four pixels `d` of any alpha by one of the pairs with loops of their
+// Four texels `t` blended into four pixels `d` of any alpha by one of the pairs with loops of their
 // own: the premultiplied sum, clamped, stored straight, as blendPair does pixel by pixel.
-void textured4(uint8_t* d, Words4 tw, const QuadRaster& r) {
-    Words4 dw;
+void textured4(uint8_t* d, const uint8_t* t, const QuadRaster& r) {
+    Words4 tw, dw;
+    std::memcpy(&tw, t, 16);
     std::memcpy(&dw, d, 16);
     const Floats4 zero = {0, 0, 0, 0}, one = {1, 1, 1, 1};
     auto clamp = [&](Floats4 x) { return x < zero ? zero : (x > one ? one : x); };
@@ -1051,30 +1044,26 @@ void textured4(uint8_t* d, Words4 tw, const QuadRaster& r) {
     std::memcpy(d, &out, 16);
 }
 
-// Four straight texels `tw` blended into the pixels `d` by the textured kinds.
+// n texels `t` (straight, gathered or in place) blended into the pixels `d` by the textured kinds.
 template <Kind K>
-inline void blend4(uint8_t* d, Words4 tw, const QuadRaster& r) {
+void texelRun(uint8_t* d, const uint8_t* t, int n, const QuadRaster& r) {
     if constexpr (K == Kind::CopyOver) {
-        overTexel4(d, tw);
-    } else if (r.pair == Pair::Other) {
-        uint8_t t[16];
-        std::memcpy(t, &tw, 16);
-        for (int k = 0; k < 16; k += 4) shade<K>(d + k, t + k, r);
-    } else if (!opaque4(d)) {
-        textured4(d, tw, r);
-    } else if (!r.clearKeeps) {
-        texturedOpaque4(d, tw, r);
+        overTexelRun(d, t, n);
     } else {
-        const Words4 a = alphas4(tw);
-        if ((a[0] | a[1] | a[2] | a[3]) != 0) texturedOpaque4(d, tw, r);
+        int i = 0;
+        if (r.pair != Pair::Other)
+            for (; i + 4 <= n; i += 4) {
+                if (!opaque4(d + i * 4))
+                    textured4(d + i * 4, t + i * 4, r);
+                else if (!r.clearKeeps || (t[i * 4 + 3] | t[i * 4 + 7] | t[i * 4 + 11] | t[i * 4 + 15]) != 0)
+                    texturedOpaque4(d + i * 4, t + i * 4, r);
+            }
+        for (; i < n; ++i) shade<K>(d + i * 4, t + i * 4, r);
     }
 }
 
-// The texels at four offsets (in texels) from `base`.
-inline Words4 gather4(const uint8_t* base, int a, int b, int c, int d) {
-    return Words4{load32(base + static_cast<size_t>(a) * 4), load32(base + static_cast<size_t>(b) * 4),
-                  load32(base + static_cast<size_t>(c) * 4), load32(base + static_cast<size_t>(d) * 4)};
-}
+// How many texels a turned or stretched row gathers before blending them as a run.
+constexpr int kGather = 64;
 
 // SolidOver on n pixels from `d`: a copy of an opaque colour, else the run in blocks.
 void solidOverRun(uint8_t* d, const uint8_t* solid, int n) {
@@ -1135,16 +1124,26 @@ void rasteriseRows(const QuadRaster& r, RenderTarget& target, int rowBegin, int 
                 shade<K>(dst, texelAt<K>(r, u, v), r);
             }
         } else if constexpr (K == Kind::CopyOver || K == Kind::Textured) {
-            const int n = last + 1 - first;
-            int i = 0;
-            for (; i + 4 <= n; i += 4) {
-                const Floats4 cx = static_cast<float>(first + i) + kCentres;
-                const Ints4 at = texelOffsets(r, inv.a * cx + bu, inv.b * cx + bv);
-                blend4<K>(dst + i * 4, gather4(r.texels, at[0], at[1], at[2], at[3]), r);
-            }
-            for (; i < n; ++i) {
-                const float cx = static_cast<float>(first + i) + 0.5f;
-                shade<K>(dst + i * 4, texelAt<K>(r, inv.a * cx + bu, inv.b * cx + bv), r);
+            // The run's texels are gathered a piece at a time, then blended as a run.
+            alignas(16) uint8_t texels[kGather * 4];
+            for (int px = first; px <= last; px += kGather, dst += kGather * 4) {
+                const int n = std::min(kGather, last + 1 - px);
+                int i = 0;
+                for (; i + 4 <= n; i += 4) {
+                    const Floats4 cx = static_cast<float>(px + i) + kCentres;
+                    const Ints4 at = texelOffsets(r, inv.a * cx + bu, inv.b * cx + bv);
+                    // Stored whole, so that the blend's 16-byte reads come straight from the store.
+                    const Words4 four = {load32(r.texels + static_cast<size_t>(at[0]) * 4),
+                                         load32(r.texels + static_cast<size_t>(at[1]) * 4),
+                                         load32(r.texels + static_cast<size_t>(at[2]) * 4),
+                                         load32(r.texels + static_cast<size_t>(at[3]) * 4)};
+                    std::memcpy(texels + i * 4, &four, 16);
+                }
+                for (; i < n; ++i) {
+                    const float cx = static_cast<float>(px + i) + 0.5f;
+                    std::memcpy(texels + i * 4, texelAt<K>(r, inv.a * cx + bu, inv.b * cx + bv), 4);
+                }
+                texelRun<K>(dst, texels, n, r);
             }
         } else if constexpr (K == Kind::SolidOver) {
             solidOverRun(dst, r.solid, last + 1 - first);
@@ -1201,20 +1200,26 @@ void rasteriseAxisRows(const QuadRaster& r, const AxisSpans& s, RenderTarget& ta
             const int ty = texelIndex(r.oy + r.ky * v, r.ty0, r.ty1 - 1);
             const uint8_t* row = r.texels + static_cast<size_t>(ty) * r.stride * 4;
             if (s.contiguous && s.step == 1) {
-                const uint8_t* t = row + static_cast<size_t>(s.columnTex[0]) * 4;
-                int i = 0;
-                for (; i + 4 <= n; i += 4) {
-                    Words4 tw;
-                    std::memcpy(&tw, t + i * 4, 16);
-                    blend4<K>(dst + i * 4, tw, r);
-                }
-                for (; i < n; ++i) shade<K>(dst + i * 4, t + i * 4, r);
+                texelRun<K>(dst, row + static_cast<size_t>(s.columnTex[0]) * 4, n, r);
             } else {
-                const int* c = s.columnTex.data();
-                int i = 0;
-                for (; i + 4 <= n; i += 4)
-                    blend4<K>(dst + i * 4, gather4(row, c[i], c[i + 1], c[i + 2], c[i + 3]), r);
-                for (; i < n; ++i) shade<K>(dst + i * 4, row + static_cast<size_t>(c[i]) * 4, r);
+                // The row's texels are gathered a piece at a time, then blended as a run.
+                alignas(16) uint8_t texels[kGather * 4];
+                const int* column = s.columnTex.data();
+                for (int i = 0; i < n; i += kGather) {
+                    const int m = std::min(kGather, n - i);
+                    int j = 0;
+                    for (; j + 4 <= m; j += 4) {
+                        const int* c = column + i + j;
+                        const Words4 four = {load32(row + static_cast<size_t>(c[0]) * 4),
+                                             load32(row + static_cast<size_t>(c[1]) * 4),
+                                             load32(row + static_cast<size_t>(c[2]) * 4),
+                                             load32(row + static_cast<size_t>(c[3]) * 4)};
+                        std::memcpy(texels + j * 4, &four, 16);
+                    }
+                    for (; j < m; ++j)
+                        std::memcpy(texels + j * 4, row + static_cast<size_t>(column[i + j]) * 4, 4);
+                    texelRun<K>(dst + i * 4, texels, m, r);
+                }
             }
         } else if constexpr (K == Kind::SolidOver) {
             solidOverRun(dst, r.solid, n);
