@@ -152,10 +152,16 @@ uint8_t div255(unsigned x) {
 typedef float Floats4 __attribute__((vector_size(16)));  // a pixel's four channels
 typedef int32_t Ints4 __attribute__((vector_size(16)));
 
+// clamp01 on each lane, NaN kept as clamp01 keeps it: the forms of a vector max and min.
+inline Floats4 clamp01x4(Floats4 x) {
+    const Floats4 zero = {0, 0, 0, 0}, one = {1, 1, 1, 1};
+    x = zero > x ? zero : x;
+    return one < x ? one : x;
+}
+
 // toByte on each lane, the same sums in the same order.
 inline void storeBytes3(uint8_t* d, Floats4 x) {
-    const Floats4 zero = {0, 0, 0, 0}, one = {1, 1, 1, 1};
-    x = x < zero ? zero : (x > one ? one : x);
+    x = clamp01x4(x);
     const Ints4 b = __builtin_convertvector(x * 255.0f + 0.5f, Ints4);
     d[0] = static_cast<uint8_t>(b[0]);
     d[1] = static_cast<uint8_t>(b[1]);
@@ -242,9 +248,7 @@ inline void blendPair(uint8_t* d, Floats4 s, const BlendFunc& b, Pair pair) {
         storeBytes3(d, pairSum(pair, s, dv));
         return;
     }
-    const Floats4 zero = {0, 0, 0, 0}, one = {1, 1, 1, 1};
-    Floats4 p = pairSum(pair, s, dv * kByte.v[d[3]]);
-    storeStraight(d, p < zero ? zero : (p > one ? one : p));
+    storeStraight(d, clamp01x4(pairSum(pair, s, dv * kByte.v[d[3]])));
 }
 
 // The straight colour `t` at alpha `ta` over a translucent pixel `d`, in exact integers scaled by
@@ -966,7 +970,8 @@ inline Ints4 texelIndex4(Floats4 f, int lo, int hi) {
                          static_cast<float>(lo)};
     const Floats4 fhi = {static_cast<float>(hi), static_cast<float>(hi), static_cast<float>(hi),
                          static_cast<float>(hi)};
-    f = f >= flo ? (f <= fhi ? f : fhi) : flo;
+    f = f > flo ? f : flo;  // NaN gives lo
+    f = f < fhi ? f : fhi;
     return __builtin_convertvector(f, Ints4);
 }
 
@@ -988,8 +993,7 @@ inline Floats4 channel4(Words4 px, int c) {
 
 // toByte on each lane, in channel c of the pixel words.
 inline Words4 channelBytes4(Floats4 x, int c) {
-    const Floats4 zero = {0, 0, 0, 0}, one = {1, 1, 1, 1};
-    x = x < zero ? zero : (x > one ? one : x);
+    x = clamp01x4(x);
     return reinterpret_cast<Words4>(__builtin_convertvector(x * 255.0f + 0.5f, Ints4)) << kChannelShift[c];
 }
 
@@ -1018,12 +1022,11 @@ void textured4(uint8_t* d, const uint8_t* t, const QuadRaster& r) {
     std::memcpy(&tw, t, 16);
     std::memcpy(&dw, d, 16);
     const Floats4 zero = {0, 0, 0, 0}, one = {1, 1, 1, 1};
-    auto clamp = [&](Floats4 x) { return x < zero ? zero : (x > one ? one : x); };
     const Floats4 a = channel4(tw, 3), sa = a * r.tint[3], da = channel4(dw, 3);
     Floats4 p[4];
     for (int c = 0; c < 3; ++c)
-        p[c] = clamp(pairLanes(r.pair, channel4(tw, c) * a * r.tint[c], channel4(dw, c) * da, sa));
-    p[3] = clamp(pairLanes(r.pair, sa, da, sa));
+        p[c] = clamp01x4(pairLanes(r.pair, channel4(tw, c) * a * r.tint[c], channel4(dw, c) * da, sa));
+    p[3] = clamp01x4(pairLanes(r.pair, sa, da, sa));
     // Opaque before or after: the premultiplied bytes at alpha 255. Else divided by the alpha,
     // and all 0 where that alpha comes to 0.
     const Words4 alpha = Words4{} + (0xffu << kChannelShift[3]);
