@@ -152,11 +152,28 @@ uint8_t div255(unsigned x) {
 typedef float Floats4 __attribute__((vector_size(16)));  // a pixel's four channels
 typedef int32_t Ints4 __attribute__((vector_size(16)));
 
-// clamp01 on each lane, NaN kept as clamp01 keeps it: the forms of a vector max and min.
+// a > b ? a : b and a < b ? a : b on each lane: b where the two are equal or one is NaN, as the
+// SSE instructions have it.
+inline Floats4 maxLanes(Floats4 a, Floats4 b) {
+#if defined(__SSE__)
+    return __builtin_ia32_maxps(a, b);
+#else
+    return a > b ? a : b;
+#endif
+}
+
+inline Floats4 minLanes(Floats4 a, Floats4 b) {
+#if defined(__SSE__)
+    return __builtin_ia32_minps(a, b);
+#else
+    return a < b ? a : b;
+#endif
+}
+
+// clamp01 on each lane, NaN kept as clamp01 keeps it.
 inline Floats4 clamp01x4(Floats4 x) {
     const Floats4 zero = {0, 0, 0, 0}, one = {1, 1, 1, 1};
-    x = zero > x ? zero : x;
-    return one < x ? one : x;
+    return minLanes(one, maxLanes(zero, x));
 }
 
 // toByte on each lane, the same sums in the same order.
@@ -970,9 +987,7 @@ inline Ints4 texelIndex4(Floats4 f, int lo, int hi) {
                          static_cast<float>(lo)};
     const Floats4 fhi = {static_cast<float>(hi), static_cast<float>(hi), static_cast<float>(hi),
                          static_cast<float>(hi)};
-    f = f > flo ? f : flo;  // NaN gives lo
-    f = f < fhi ? f : fhi;
-    return __builtin_convertvector(f, Ints4);
+    return __builtin_convertvector(minLanes(maxLanes(f, flo), fhi), Ints4);  // NaN gives lo
 }
 
 // The texel offsets (in texels from the picture's start) of four quad points, as texelAt.
