@@ -219,8 +219,14 @@ void MutableTexture::markDirty(int x, int y, int w, int h) {
     dirtyY1_ = std::max(dirtyY1_, static_cast<int>(y1));
 }
 
+void MutableTexture::markBandsDirty(int x, int y, int w, int h) {
+    markDirty(x, y, w, h);
+    dirtyInBands_ = true;
+}
+
 void MutableTexture::markClean() {
     dirtyAll_ = false;
+    dirtyInBands_ = false;
     dirtyX0_ = dirtyY0_ = dirtyX1_ = dirtyY1_ = 0;
     uploadsSeen_ = getUploadCount();
 }
@@ -237,8 +243,9 @@ void MutableTexture::apply() {
         ok = upload(texData_, bytes);
     } else {
         // Still one upload when nothing was written: callers count on one per apply.
-        ok = uploadRect(texData_, bytes, dirtyX0_, dirtyY0_, std::max(0, dirtyX1_ - dirtyX0_),
-                        std::max(0, dirtyY1_ - dirtyY0_));
+        const int w = std::max(0, dirtyX1_ - dirtyX0_), h = std::max(0, dirtyY1_ - dirtyY0_);
+        ok = dirtyInBands_ ? uploadRectInBands(texData_, bytes, dirtyX0_, dirtyY0_, w, h)
+                           : uploadRect(texData_, bytes, dirtyX0_, dirtyY0_, w, h);
     }
     markClean();
     // A refused upload left the copy as it was: the next apply sends everything.

@@ -70,6 +70,9 @@ class MutableTexture : public bw::Texture2D {
     /// Reports that the pixels [x, x + w) x [y, y + h) (buffer rows and columns) were written
     /// through writablePixels(); the part inside the texture is copied by the next apply().
     void markDirty(int x, int y, int w, int h);
+    /// markDirty for pixels written in the row bands of bw::forEachRowBand over rows [y, y + h):
+    /// the next apply copies its rectangle in row bands too. Same pixels, same single upload.
+    void markBandsDirty(int x, int y, int w, int h);
     /// Disabled: writes an assertion line to the log and keeps buffer and uploaded pixels.
     void restore();
 
@@ -113,6 +116,8 @@ class MutableTexture : public bw::Texture2D {
     // dirtyX0_ >= dirtyX1_; the whole buffer when dirtyAll_.
     int dirtyX0_ = 0, dirtyY0_ = 0, dirtyX1_ = 0, dirtyY1_ = 0;
     bool dirtyAll_ = true;
+    // Set by markBandsDirty until the next upload.
+    bool dirtyInBands_ = false;
     mutable bool handedOut_ = false;
     // The upload count after this texture's own last upload: any other upload makes the next
     // apply() copy everything again.

@@ -71,6 +71,10 @@ class Texture2D : public Ref {
     /// counts. False with one log line when the data is null or short or the rectangle leaves the
     /// texture.
     bool uploadRect(const void* data, size_t len, int offsetX, int offsetY, int width, int height);
+    /// uploadRect with the copy of a large rectangle shared among the worker threads, in the row
+    /// bands bw::forEachRowBand makes of the rectangle's rows: for pixels just written in those
+    /// same bands, which each thread then finds in its own caches. The result is the same.
+    bool uploadRectInBands(const void* data, size_t len, int offsetX, int offsetY, int width, int height);
 
     PixelFormat getPixelFormat() const { return format_; }
     /// Pixels per row of the buffers (the stride).
@@ -99,6 +103,9 @@ class Texture2D : public Ref {
 
   private:
     friend class TextureCache;
+
+    bool copyRect(const void* data, size_t len, int offsetX, int offsetY, int width, int height,
+                  bool inBands);
 
     PixelFormat format_ = PixelFormat::RGBA8888;
     int pixelsWide_ = 0;
