@@ -131,6 +131,9 @@ void storeLanes(uint32_t* p, Lanes v) {
     std::memcpy(p, &v, sizeof(v));
 }
 
+// Pixels ahead of the one painted whose memory is fetched early.
+constexpr int kPaintAhead = 256;
+
 // The fill's run search and its painting of the work map in one pass: from column x rightwards
 // (below end), every pixel of the work row matching the seed takes `colour`, up to the first that
 // does not match. Returns that column, or end. Whole blocks are tested and written at once, so an
@@ -138,8 +141,11 @@ void storeLanes(uint32_t* p, Lanes v) {
 int paintRight(uint32_t* work, int x, int end, uint32_t seed, uint32_t colour) {
     if (x >= end || !matches(work[x], seed)) return x;  // most spans in a detailed picture are short
     const Lanes mask = splat(kRgbMask), want = splat(seed), fill = splat(colour);
-    for (; x + kBlock <= end && !anyLane(mismatches(work + x, mask, want)); x += kBlock)
+    for (; x + kBlock <= end && !anyLane(mismatches(work + x, mask, want)); x += kBlock) {
+        // The rows are longer than a page, where the hardware stops fetching ahead on its own.
+        if (x + kPaintAhead < end) __builtin_prefetch(work + x + kPaintAhead, 1);
         for (int i = 0; i < kBlock; i += kLanes) storeLanes(work + x + i, fill);
+    }
     for (; x + kLanes <= end && !anyLane((loadLanes(work + x) & mask) ^ want); x += kLanes)
         storeLanes(work + x, fill);
     for (; x < end && matches(work[x], seed); ++x) work[x] = colour;
@@ -712,6 +718,10 @@ int SpriteFloodFill::fillSpan(int x, int y, const PixelRange& parent) {
     // pixels of the seed's colour and is painted in the work map as it is found (painted ones no
     // longer match).
     uint32_t* work = workMap_[y];
+    uint32_t* shown = fillCanvas_ + static_cast<size_t>(y) * pictureWidth_;
+    // Most spans are short and painted on the canvas right after the search of their row: its
+    // memory is fetched meanwhile.
+    __builtin_prefetch(shown + x, 1);
     work[x] = fillPacked_;
     const int right = paintRight(work, x + 1, fillColumns_, seedRgb_, fillPacked_) - 1;
     const int left = paintLeft(work, x - 1, seedRgb_, fillPacked_) + 1;
@@ -721,7 +731,7 @@ int SpriteFloodFill::fillSpan(int x, int y, const PixelRange& parent) {
         spanLog_[spanCount_++] = PixelRange(left, right, y);
         loggedPixels_ += static_cast<size_t>(right - left + 1);
     } else {
-        paintRow(fillCanvas_ + static_cast<size_t>(y) * pictureWidth_, left, right, fillPacked_);
+        paintRow(shown, left, right, fillPacked_);
     }
     if (fillX0_ > fillX1_) {
         fillX0_ = left;
