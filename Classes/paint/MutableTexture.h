@@ -26,6 +26,7 @@
 //     tex->apply();                                  // one upload
 //     tex->release();                                // frees px
 #include <cstddef>
+#include <functional>
 
 #include "engine/geometry.h"
 #include "engine/texture.h"
@@ -70,9 +71,12 @@ class MutableTexture : public bw::Texture2D {
     /// Reports that the pixels [x, x + w) x [y, y + h) (buffer rows and columns) were written
     /// through writablePixels(); the part inside the texture is copied by the next apply().
     void markDirty(int x, int y, int w, int h);
-    /// markDirty for pixels written in the row bands of bw::forEachRowBand over rows [y, y + h):
-    /// the next apply copies its rectangle in row bands too. Same pixels, same single upload.
-    void markBandsDirty(int x, int y, int w, int h);
+    /// Writes the pixels [x, x + w) x [y, y + h) through writeRows(y0, y1), which writes buffer
+    /// rows [y0, y1) of that rectangle, each row from that row alone, and applies: the rows are
+    /// written in bands on several threads, each band uploaded by its thread right after it is
+    /// written. The same pixels and the same single upload as writing them all, markDirty and
+    /// apply().
+    void applyWritingInBands(int x, int y, int w, int h, const std::function<void(int, int)>& writeRows);
     /// Disabled: writes an assertion line to the log and keeps buffer and uploaded pixels.
     void restore();
 
@@ -116,8 +120,6 @@ class MutableTexture : public bw::Texture2D {
     // dirtyX0_ >= dirtyX1_; the whole buffer when dirtyAll_.
     int dirtyX0_ = 0, dirtyY0_ = 0, dirtyX1_ = 0, dirtyY1_ = 0;
     bool dirtyAll_ = true;
-    // Set by markBandsDirty until the next upload.
-    bool dirtyInBands_ = false;
     mutable bool handedOut_ = false;
     // The upload count after this texture's own last upload: any other upload makes the next
     // apply() copy everything again.

@@ -664,19 +664,20 @@ void SpriteFloodFill::fillFromPoint(const bw::Vec2& point, const bw::Color4B& co
             ++c;
         }
     }
-    if (fillX0_ <= fillX1_) {
-        const int w = fillX1_ - fillX0_ + 1, h = fillY1_ - fillY0_ + 1;
-        if (spanCount_ > 0 && loggedPixels_ * 4 >= bw::kRowBandMinBytes) {
-            // Each band paints the logged spans of its own rows, and the upload copies the rows in
-            // the same bands, so each thread finds its rows in its own caches.
-            bw::forEachRowBand(fillY0_, fillY1_ + 1, loggedPixels_ * 4,
-                               [this](int y0, int y1) { paintLogged(y0, y1); });
-            canvasTexture_->markBandsDirty(fillX0_, fillY0_, w, h);
-        } else {
-            paintLogged(fillY0_, fillY1_ + 1);
-            canvasTexture_->markDirty(fillX0_, fillY0_, w, h);
-        }
+    if (fillX0_ > fillX1_) {
+        canvasTexture_->apply();
+        return;
     }
+    const int w = fillX1_ - fillX0_ + 1, h = fillY1_ - fillY0_ + 1;
+    if (spanCount_ > 0 && loggedPixels_ * 4 >= bw::kRowBandMinBytes) {
+        // Many long spans: they are painted in bands of rows on several threads, each band
+        // uploaded by its thread as soon as it is painted.
+        canvasTexture_->applyWritingInBands(fillX0_, fillY0_, w, h,
+                                            [this](int y0, int y1) { paintLogged(y0, y1); });
+        return;
+    }
+    paintLogged(fillY0_, fillY1_ + 1);
+    canvasTexture_->markDirty(fillX0_, fillY0_, w, h);
     canvasTexture_->apply();
 }
 

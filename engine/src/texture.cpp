@@ -176,16 +176,16 @@ void finishCopiesForDrawing() {}
 }  // namespace
 
 bool Texture2D::uploadRect(const void* data, size_t len, int offsetX, int offsetY, int width, int height) {
-    return copyRect(data, len, offsetX, offsetY, width, height, false);
+    return copyRect(data, len, offsetX, offsetY, width, height, false, nullptr);
 }
 
 bool Texture2D::uploadRectInBands(const void* data, size_t len, int offsetX, int offsetY, int width,
-                                  int height) {
-    return copyRect(data, len, offsetX, offsetY, width, height, true);
+                                  int height, const std::function<void(int, int)>& writeRows) {
+    return copyRect(data, len, offsetX, offsetY, width, height, true, writeRows ? &writeRows : nullptr);
 }
 
 bool Texture2D::copyRect(const void* data, size_t len, int offsetX, int offsetY, int width, int height,
-                         bool inBands) {
+                         bool inBands, const std::function<void(int, int)>* writeRows) {
     if (!data || len < uploaded_.size() || uploaded_.empty()) {
         logf("cannot upload texture %u: %zu bytes given, %zu needed", name_, data ? len : 0,
              uploaded_.size());
@@ -208,8 +208,11 @@ bool Texture2D::copyRect(const void* data, size_t len, int offsetX, int offsetY,
         const uint8_t* src;
         uint8_t* dst;
         size_t stride, rowBytes;
-    } rows{src, dst, stride, rowBytes};
+        int offsetY;
+        const std::function<void(int, int)>* writeRows;
+    } rows{src, dst, stride, rowBytes, offsetY, writeRows};
     const std::function<void(int, int)> copyRows = [r = &rows](int y0, int y1) {
+        if (r->writeRows) (*r->writeRows)(r->offsetY + y0, r->offsetY + y1);
         const size_t from = r->stride * static_cast<size_t>(y0), to = r->stride * static_cast<size_t>(y1);
         if (r->rowBytes == r->stride) {
             copyForDrawing(r->dst + from, r->src + from, to - from);

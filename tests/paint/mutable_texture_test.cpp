@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -329,14 +330,17 @@ TEST_P(RowBands, PixelsWrittenInBandsReachDrawingInOneUploadOfTheirRectangle) {
         auto* px = static_cast<uint32_t*>(tex->writablePixels());
         const unsigned uploads = tex->getUploadCount();
         px[0] = 0x01020304u;  // written, never reported: stays out of drawing
-        bw::forEachRowBand(10, kH, static_cast<size_t>(w) * (kH - 10) * 4, [&](int y0, int y1) {
+        std::mutex m;
+        std::vector<int> written(kH, 0);
+        tex->applyWritingInBands(x0, 10, w, kH - 10, [&](int y0, int y1) {
             for (int y = y0; y < y1; ++y)
                 for (int x = x0; x < x0 + w; ++x)
                     px[static_cast<size_t>(y) * kW + x] = 0xff000000u | (y << 12) | x;
+            std::lock_guard<std::mutex> lock(m);
+            for (int y = y0; y < y1; ++y) ++written[y];
         });
-        tex->markBandsDirty(x0, 10, w, kH - 10);
-        tex->apply();
         EXPECT_EQ(tex->getUploadCount(), uploads + 1);
+        for (int y = 0; y < kH; ++y) EXPECT_EQ(written[y], y >= 10 ? 1 : 0) << "row " << y;
         // (getTexData would hand the buffer out and make every apply copy it whole.)
         const auto* bytes = reinterpret_cast<const uint8_t*>(px);
         std::vector<uint8_t> expected(bytes, bytes + static_cast<size_t>(kW) * kH * 4);
@@ -350,6 +354,17 @@ TEST_P(RowBands, PixelsWrittenInBandsReachDrawingInOneUploadOfTheirRectangle) {
         EXPECT_EQ(tex->getUploadCount(), uploads + 2);
         std::memcpy(expected.data() + (5 * kW + 7) * 4, px + 5 * kW + 7, 4);
         EXPECT_EQ(tex->getUploadedData(), expected);
+        // Once the buffer is handed out, the rows are written first and the whole buffer goes.
+        auto* handed = static_cast<uint32_t*>(tex->getTexData());
+        std::fill(written.begin(), written.end(), 0);
+        tex->applyWritingInBands(x0, 0, w, 3, [&](int y0, int y1) {
+            for (int y = y0; y < y1; ++y) handed[static_cast<size_t>(y) * kW + x0] = 0xffu;
+            std::lock_guard<std::mutex> lock(m);
+            for (int y = y0; y < y1; ++y) ++written[y];
+        });
+        EXPECT_EQ(tex->getUploadCount(), uploads + 3);
+        for (int y = 0; y < kH; ++y) EXPECT_EQ(written[y], y < 3 ? 1 : 0) << "row " << y;
+        EXPECT_EQ(std::memcmp(tex->getUploadedData().data(), handed, static_cast<size_t>(kW) * kH * 4), 0);
         tex->release();
     }
 }
