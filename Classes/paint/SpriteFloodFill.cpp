@@ -626,9 +626,10 @@ void SpriteFloodFill::fillFromPoint(const bw::Vec2& point, const bw::Color4B& co
     floodFillTexture(p, fillColor_);
 
     // Pixels the fill has painted in the work map carry the fill colour, which differs from the
-    // seed's, so a pixel matching the seed is one not yet visited. Each span looks along the rows below and
-    // above it; a span within its parent's columns looks only away from its parent, whose pixels
-    // next to it are the parent's own, painted already.
+    // seed's, so a pixel matching the seed is one not yet visited. Each span looks along the rows
+    // below and above it; a span within its parent's columns looks only away from its parent,
+    // whose pixels next to it are the parent's own, painted already. Long spans reach the canvas
+    // after the search (fillSpan).
     const uint32_t seed = seedRgb_;
     const Lanes mask = splat(kRgbMask), want = splat(seed);
     while (!checkStack(rangeStack_)) {

@@ -4,8 +4,10 @@
 // forEachRowBand calls f(rowBegin, rowEnd) over bands that together cover [begin, end) once, on
 // the calling thread and the workers, and returns when every band is done. The bands run at the
 // same time, so f must give the same result whatever the split: each row's work depends on that
-// row alone. Below kRowBandMinBytes of work it is one call on the calling thread, and a forked
-// child always works alone.
+// row alone. One band a thread, and a range of the same length is split the same way onto the
+// same threads each time, so work that follows other work on the same rows finds its memory in
+// that thread's caches. Below kRowBandMinBytes of work it is one call on the calling thread, and
+// a forked child always works alone.
 //
 //     bw::forEachRowBand(0, h, bytes, [&](int y0, int y1) { copyRows(y0, y1); });
 #include <cstddef>
