@@ -18,7 +18,8 @@ namespace bw {
 /// Work below this many bytes stays on the calling thread: waking the workers costs more.
 constexpr size_t kRowBandMinBytes = 512 * 1024;
 
-/// Runs f over [begin, end) in bands; `bytes` is about how much memory the whole job touches.
+/// Runs f over [begin, end) in bands; `bytes` is about how much memory the whole job touches. A
+/// lambda holding more than two pointers allocates when it is made into f: hold one to a struct.
 void forEachRowBand(int begin, int end, size_t bytes, const std::function<void(int, int)>& f);
 
 /// Starts the workers now, so a later forEachRowBand allocates nothing.
