@@ -724,6 +724,12 @@ int SpriteFloodFill::fillSpan(int x, int y, const PixelRange& parent) {
     // Most spans are short and painted on the canvas right after the search of their row: its
     // memory is fetched meanwhile.
     __builtin_prefetch(shown + x, 1);
+    // The span's own row onwards is searched next, away from its parent.
+    const int next = y + (y - parent.row);
+    if (parent.row >= 0 && next >= 0 && next < fillRows_) {
+        __builtin_prefetch(workMap_[next] + x, 1);
+        if (x + kBlock < kMapColumns) __builtin_prefetch(workMap_[next] + x + kBlock, 1);
+    }
     work[x] = fillPacked_;
     const int right = paintRight(work, x + 1, fillColumns_, seedRgb_, fillPacked_) - 1;
     const int left = paintLeft(work, x - 1, seedRgb_, fillPacked_) + 1;
