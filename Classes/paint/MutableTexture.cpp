@@ -245,6 +245,35 @@ void MutableTexture::apply() {
     if (!ok) dirtyAll_ = true;
 }
 
+void MutableTexture::applyWritingInBands(int x, int y, int w, int h,
+                                         const std::function<void(int, int)>& writeRows) {
+    markDirty(x, y, w, h);
+    // Only an upload of the dirty rectangle can take the writes along; otherwise they go first.
+    if (!texData_ || bytesForFormat(texFormat_) == 0 || dirtyAll_ || handedOut_ ||
+        uploadsSeen_ != getUploadCount() || dirtyX0_ >= dirtyX1_) {
+        if (w > 0 && h > 0) writeRows(y, y + h);
+        apply();
+        return;
+    }
+    // The dirty rectangle holds the written one and maybe earlier writes; its bands write their
+    // own rows of the written rectangle. One pointer, so the function allocates nothing.
+    struct Written {
+        int y0, y1;
+        const std::function<void(int, int)>* writeRows;
+    } written{y, y + h, &writeRows};
+    const std::function<void(int, int)> writeBand = [r = &written](int y0, int y1) {
+        const int from = std::max(y0, r->y0), to = std::min(y1, r->y1);
+        if (from < to) (*r->writeRows)(from, to);
+    };
+    const size_t bytes = bufferBytes(texFormat_, getPixelsWide(), getPixelsHigh());
+    const bool ok = uploadRectInBands(texData_, bytes, dirtyX0_, dirtyY0_, dirtyX1_ - dirtyX0_,
+                                      dirtyY1_ - dirtyY0_, writeBand);
+    // A refused upload wrote nothing: the rows are written here, and the next apply sends all.
+    if (!ok) writeRows(y, y + h);
+    markClean();
+    if (!ok) dirtyAll_ = true;
+}
+
 void MutableTexture::restore() {
     assertionLog(__FILE__, __LINE__, __func__,
                  "Exception:  MutableTexture.restore was disabled by the user.");

@@ -26,6 +26,7 @@
 //     tex->apply();                                  // one upload
 //     tex->release();                                // frees px
 #include <cstddef>
+#include <functional>
 
 #include "engine/geometry.h"
 #include "engine/texture.h"
@@ -70,6 +71,12 @@ class MutableTexture : public bw::Texture2D {
     /// Reports that the pixels [x, x + w) x [y, y + h) (buffer rows and columns) were written
     /// through writablePixels(); the part inside the texture is copied by the next apply().
     void markDirty(int x, int y, int w, int h);
+    /// Writes the pixels [x, x + w) x [y, y + h) through writeRows(y0, y1), which writes buffer
+    /// rows [y0, y1) of that rectangle, each row from that row alone, and applies: the rows are
+    /// written in bands on several threads, each band uploaded by its thread right after it is
+    /// written. The same pixels and the same single upload as writing them all, markDirty and
+    /// apply().
+    void applyWritingInBands(int x, int y, int w, int h, const std::function<void(int, int)>& writeRows);
     /// Disabled: writes an assertion line to the log and keeps buffer and uploaded pixels.
     void restore();
 

@@ -16,6 +16,7 @@
 #include "engine/image.h"
 #include "engine/random.h"
 #include "engine/render_texture.h"
+#include "engine/row_bands.h"
 #include "engine/sprite.h"
 #include "engine/touch.h"
 #include "engine/trace.h"
@@ -130,42 +131,46 @@ void storeLanes(uint32_t* p, Lanes v) {
     std::memcpy(p, &v, sizeof(v));
 }
 
-// The fill's run search and its painting in one pass: from column x rightwards (below end), every
-// pixel of the work row matching the seed takes `colour` in the work row and in the shown row,
-// up to the first that does not match. Returns that column, or end. Whole blocks are tested and
-// written at once, so an open row costs one read and two writes of its pixels.
-int paintRight(uint32_t* work, uint32_t* shown, int x, int end, uint32_t seed, uint32_t colour) {
+// Pixels ahead of the one painted whose memory is fetched early.
+constexpr int kPaintAhead = 256;
+
+// The fill's run search and its painting of the work map in one pass: from column x rightwards
+// (below end), every pixel of the work row matching the seed takes `colour`, up to the first that
+// does not match. Returns that column, or end. Whole blocks are tested and written at once, so an
+// open row costs one read and one write of its pixels.
+int paintRight(uint32_t* work, int x, int end, uint32_t seed, uint32_t colour) {
     if (x >= end || !matches(work[x], seed)) return x;  // most spans in a detailed picture are short
     const Lanes mask = splat(kRgbMask), want = splat(seed), fill = splat(colour);
-    for (; x + kBlock <= end && !anyLane(mismatches(work + x, mask, want)); x += kBlock)
-        for (int i = 0; i < kBlock; i += kLanes) {
-            storeLanes(work + x + i, fill);
-            storeLanes(shown + x + i, fill);
-        }
-    for (; x + kLanes <= end && !anyLane((loadLanes(work + x) & mask) ^ want); x += kLanes) {
-        storeLanes(work + x, fill);
-        storeLanes(shown + x, fill);
+    for (; x + kBlock <= end && !anyLane(mismatches(work + x, mask, want)); x += kBlock) {
+        // The rows are longer than a page, where the hardware stops fetching ahead on its own.
+        if (x + kPaintAhead < end) __builtin_prefetch(work + x + kPaintAhead, 1);
+        for (int i = 0; i < kBlock; i += kLanes) storeLanes(work + x + i, fill);
     }
-    for (; x < end && matches(work[x], seed); ++x) work[x] = shown[x] = colour;
+    for (; x + kLanes <= end && !anyLane((loadLanes(work + x) & mask) ^ want); x += kLanes)
+        storeLanes(work + x, fill);
+    for (; x < end && matches(work[x], seed); ++x) work[x] = colour;
     return x;
 }
 
 // paintRight leftwards from column x down to column 0: returns the last column at or before x
 // that does not match, or -1.
-int paintLeft(uint32_t* work, uint32_t* shown, int x, uint32_t seed, uint32_t colour) {
+int paintLeft(uint32_t* work, int x, uint32_t seed, uint32_t colour) {
     if (x < 0 || !matches(work[x], seed)) return x;
     const Lanes mask = splat(kRgbMask), want = splat(seed), fill = splat(colour);
     for (; x + 1 >= kBlock && !anyLane(mismatches(work + x + 1 - kBlock, mask, want)); x -= kBlock)
-        for (int i = 0; i < kBlock; i += kLanes) {
-            storeLanes(work + x + 1 - kBlock + i, fill);
-            storeLanes(shown + x + 1 - kBlock + i, fill);
-        }
-    for (; x + 1 >= kLanes && !anyLane((loadLanes(work + x + 1 - kLanes) & mask) ^ want); x -= kLanes) {
+        for (int i = 0; i < kBlock; i += kLanes) storeLanes(work + x + 1 - kBlock + i, fill);
+    for (; x + 1 >= kLanes && !anyLane((loadLanes(work + x + 1 - kLanes) & mask) ^ want); x -= kLanes)
         storeLanes(work + x + 1 - kLanes, fill);
-        storeLanes(shown + x + 1 - kLanes, fill);
-    }
-    for (; x >= 0 && matches(work[x], seed); --x) work[x] = shown[x] = colour;
+    for (; x >= 0 && matches(work[x], seed); --x) work[x] = colour;
     return x;
+}
+
+// Columns [x0, x1] of a row take `colour`.
+void paintRow(uint32_t* row, int x0, int x1, uint32_t colour) {
+    const Lanes fill = splat(colour);
+    int x = x0;
+    for (; x + kLanes <= x1 + 1; x += kLanes) storeLanes(row + x, fill);
+    for (; x <= x1; ++x) row[x] = colour;
 }
 
 // The brush over columns [x0, x1] of a row: every pixel whose tested pixel is no outline takes
@@ -341,6 +346,8 @@ void SpriteFloodFill::createTexture(bw::Sprite* pictureSprite, const std::string
                  pictureWidth_, pictureHeight_);
     const size_t pixels = static_cast<size_t>(pictureWidth_) * static_cast<size_t>(pictureHeight_);
     initStack(rangeStack_, pixels);
+    // Large fills paint in bands on the worker threads: they are started here, not in a fill.
+    if (pixels * 4 >= bw::kRowBandMinBytes) bw::prepareRowBands();
 
     bw::logf("BGName===%s", backgroundFile.c_str());
     if (pictureSprite) {
@@ -618,10 +625,11 @@ void SpriteFloodFill::fillFromPoint(const bw::Vec2& point, const bw::Color4B& co
     fillX1_ = fillY1_ = -1;
     floodFillTexture(p, fillColor_);
 
-    // Pixels the fill has painted carry the fill colour, which differs from the seed's, so a
-    // pixel matching the seed is one not yet visited. Each span looks along the rows below and
-    // above it; a span within its parent's columns looks only away from its parent, whose pixels
-    // next to it are the parent's own, painted already.
+    // Pixels the fill has painted in the work map carry the fill colour, which differs from the
+    // seed's, so a pixel matching the seed is one not yet visited. Each span looks along the rows
+    // below and above it; a span within its parent's columns looks only away from its parent,
+    // whose pixels next to it are the parent's own, painted already. Long spans reach the canvas
+    // after the search (fillSpan).
     const uint32_t seed = seedRgb_;
     const Lanes mask = splat(kRgbMask), want = splat(seed);
     while (!checkStack(rangeStack_)) {
@@ -657,9 +665,30 @@ void SpriteFloodFill::fillFromPoint(const bw::Vec2& point, const bw::Color4B& co
             ++c;
         }
     }
-    if (fillX0_ <= fillX1_)
-        canvasTexture_->markDirty(fillX0_, fillY0_, fillX1_ - fillX0_ + 1, fillY1_ - fillY0_ + 1);
+    if (fillX0_ > fillX1_) {
+        canvasTexture_->apply();
+        return;
+    }
+    const int w = fillX1_ - fillX0_ + 1, h = fillY1_ - fillY0_ + 1;
+    if (spanCount_ > 0 && loggedPixels_ * 4 >= bw::kRowBandMinBytes) {
+        // Many long spans: they are painted in bands of rows on several threads, each band
+        // uploaded by its thread as soon as it is painted.
+        canvasTexture_->applyWritingInBands(fillX0_, fillY0_, w, h,
+                                            [this](int y0, int y1) { paintLogged(y0, y1); });
+        return;
+    }
+    paintLogged(fillY0_, fillY1_ + 1);
+    canvasTexture_->markDirty(fillX0_, fillY0_, w, h);
     canvasTexture_->apply();
+}
+
+void SpriteFloodFill::paintLogged(int y0, int y1) {
+    for (int i = 0; i < spanCount_; ++i) {
+        const PixelRange& span = spanLog_[i];
+        if (span.row < y0 || span.row >= y1) continue;
+        paintRow(fillCanvas_ + static_cast<size_t>(span.row) * pictureWidth_, span.left, span.right,
+                 fillPacked_);
+    }
 }
 
 void SpriteFloodFill::floodFillTexture(const bw::Vec2& point, const bw::Color4B& color) {
@@ -677,6 +706,8 @@ void SpriteFloodFill::floodFillTexture(const bw::Vec2& point, const bw::Color4B&
 
 void SpriteFloodFill::prepareFill() {
     resetStack(rangeStack_);
+    spanCount_ = 0;
+    loggedPixels_ = 0;
 }
 
 void SpriteFloodFill::linearFillFromX(int x, int y, const bw::Color4B& /*color*/) {
@@ -686,12 +717,30 @@ void SpriteFloodFill::linearFillFromX(int x, int y, const bw::Color4B& /*color*/
 
 int SpriteFloodFill::fillSpan(int x, int y, const PixelRange& parent) {
     // The pixel at x matches the seed (the caller has tested it); the span runs both ways over
-    // pixels of the seed's colour and is painted as it is found (painted ones no longer match).
+    // pixels of the seed's colour and is painted in the work map as it is found (painted ones no
+    // longer match).
     uint32_t* work = workMap_[y];
     uint32_t* shown = fillCanvas_ + static_cast<size_t>(y) * pictureWidth_;
-    work[x] = shown[x] = fillPacked_;
-    const int right = paintRight(work, shown, x + 1, fillColumns_, seedRgb_, fillPacked_) - 1;
-    const int left = paintLeft(work, shown, x - 1, seedRgb_, fillPacked_) + 1;
+    // Most spans are short and painted on the canvas right after the search of their row: its
+    // memory is fetched meanwhile.
+    __builtin_prefetch(shown + x, 1);
+    // The span's own row onwards is searched next, away from its parent.
+    const int next = y + (y - parent.row);
+    if (parent.row >= 0 && next >= 0 && next < fillRows_) {
+        __builtin_prefetch(workMap_[next] + x, 1);
+        if (x + kBlock < kMapColumns) __builtin_prefetch(workMap_[next] + x + kBlock, 1);
+    }
+    work[x] = fillPacked_;
+    const int right = paintRight(work, x + 1, fillColumns_, seedRgb_, fillPacked_) - 1;
+    const int left = paintLeft(work, x - 1, seedRgb_, fillPacked_) + 1;
+    // A long span is logged and painted on the canvas after the search; a short one, or one the
+    // log has no room for, is painted now.
+    if (right - left + 1 >= kLogFrom && spanCount_ < kSpanLog) {
+        spanLog_[spanCount_++] = PixelRange(left, right, y);
+        loggedPixels_ += static_cast<size_t>(right - left + 1);
+    } else {
+        paintRow(shown, left, right, fillPacked_);
+    }
     if (fillX0_ > fillX1_) {
         fillX0_ = left;
         fillX1_ = right;

@@ -157,6 +157,8 @@ class SpriteFloodFill : public bw::Layer {
     /// Paints the span of seed-coloured pixels through (x, y), which matches the seed, and pushes
     /// it with `parent` (the span it was found from); its right end.
     int fillSpan(int x, int y, const PixelRange& parent);
+    /// Paints the logged spans on rows [y0, y1) on the canvas.
+    void paintLogged(int y0, int y1);
 
     // No map of visited pixels: a painted pixel takes the fill colour, which a fill never starts
     // on, so "not yet visited" is the same as "still has the seed's colour".
@@ -207,6 +209,14 @@ class SpriteFloodFill : public bw::Layer {
     uint32_t fillPacked_ = 0;
     uint32_t seedRgb_ = 0;
     uint32_t* fillCanvas_ = nullptr;
+    // The long spans of the running fill (kLogFrom pixels or more), whose canvas pixels are painted
+    // after the search, in bands of rows when there are many; shorter spans and those beyond the
+    // log's room are painted on the canvas as they are found.
+    static constexpr int kLogFrom = 64;
+    static constexpr int kSpanLog = 8192;
+    PixelRange spanLog_[kSpanLog];
+    int spanCount_ = 0;
+    size_t loggedPixels_ = 0;
     // The box of the spans the running fill painted, reported to the canvas texture once at the
     // end: [fillX0_, fillX1_] x [fillY0_, fillY1_], empty when fillX0_ > fillX1_.
     int fillX0_ = 0, fillX1_ = -1, fillY0_ = 0, fillY1_ = -1;

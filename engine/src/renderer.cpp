@@ -20,6 +20,7 @@
 #include "engine/node.h"
 #include "engine/particle_system.h"
 #include "engine/progress_timer.h"
+#include "engine/row_bands.h"
 #include "engine/scene.h"
 #include "engine/skeleton_animation.h"
 #include "engine/sprite.h"
@@ -429,9 +430,11 @@ class RowPool {
     }
 
     // Calls f(rowBegin, rowEnd) over [begin, end) in pieces, on this thread and the workers.
-    void run(int begin, int end, const std::function<void(int, int)>& f) {
+    // Sticky: one piece a thread, piece k always on the same thread k, so that jobs over the same
+    // rows one after another find their memory in that thread's caches.
+    void run(int begin, int end, const std::function<void(int, int)>& f, bool sticky = false) {
         const int rows = end - begin;
-        const int pieces = std::min(rows, threads_ * 4);
+        const int pieces = std::min(rows, sticky ? threads_ : threads_ * 4);
         // A forked child has none of the parent's workers: it draws alone.
         if (threads_ <= 1 || pieces <= 1 || (!workers_->empty() && ::getpid() != owner_)) {
             f(begin, end);
@@ -439,7 +442,7 @@ class RowPool {
         }
         if (workers_->empty()) owner_ = ::getpid();
         startWorkers();
-        Job job{&f, begin, rows, pieces, 0};
+        Job job{&f, begin, rows, pieces, 0, sticky};
         {
             std::lock_guard<std::mutex> lock(mutex_);
             job.generation = ++generation_;
@@ -451,7 +454,7 @@ class RowPool {
             ticket_.store(job.generation << 32);
         }
         wake_.notify_all();
-        work(job);
+        work(job, 0);
         // The last pieces are mostly a moment from done: watched for before sleeping on them.
         watch([&] { return done_.load(std::memory_order_acquire) == pieces; });
         std::unique_lock<std::mutex> lock(mutex_);
@@ -483,6 +486,7 @@ class RowPool {
         const std::function<void(int, int)>* f;
         int begin, rows, pieces;
         uint64_t generation;
+        bool sticky;
     };
 
     static int defaultThreads() {
@@ -493,23 +497,23 @@ class RowPool {
     RowPool() : threads_(defaultThreads()) {}
 
     void startWorkers() {
-        while (static_cast<int>(workers_->size()) < threads_ - 1) workers_->emplace_back([this] { loop(); });
+        while (static_cast<int>(workers_->size()) < threads_ - 1) {
+            const int index = static_cast<int>(workers_->size()) + 1;
+            workers_->emplace_back([this, index] { loop(index); });
+        }
     }
 
-    // Takes pieces of `job` until none is left.
-    void work(const Job& job) {
+    // Takes pieces of `job` until none is left; of a sticky job only the piece `index`.
+    void work(const Job& job, int index) {
+        if (job.sticky) {
+            if (index < job.pieces) finishPiece(job, index);
+            return;
+        }
         for (;;) {
             uint64_t t = ticket_.load();
             if ((t >> 32) != job.generation || static_cast<int>(t & 0xffffffffu) >= job.pieces) return;
             if (!ticket_.compare_exchange_weak(t, t + 1)) continue;
-            const int k = static_cast<int>(t & 0xffffffffu);
-            const int a = job.begin + static_cast<int>(static_cast<int64_t>(job.rows) * k / job.pieces);
-            const int b = job.begin + static_cast<int>(static_cast<int64_t>(job.rows) * (k + 1) / job.pieces);
-            (*job.f)(a, b);
-            if (done_.fetch_add(1) + 1 == job.pieces) {
-                std::lock_guard<std::mutex> lock(mutex_);
-                finished_.notify_all();
-            }
+            finishPiece(job, static_cast<int>(t & 0xffffffffu));
         }
     }
 
@@ -524,7 +528,17 @@ class RowPool {
         }
     }
 
-    void loop() {
+    void finishPiece(const Job& job, int k) {
+        const int a = job.begin + static_cast<int>(static_cast<int64_t>(job.rows) * k / job.pieces);
+        const int b = job.begin + static_cast<int>(static_cast<int64_t>(job.rows) * (k + 1) / job.pieces);
+        (*job.f)(a, b);
+        if (done_.fetch_add(1) + 1 == job.pieces) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            finished_.notify_all();
+        }
+    }
+
+    void loop(int index) {
         uint64_t seen = 0;
         for (;;) {
             Job job;
@@ -537,7 +551,7 @@ class RowPool {
                 seen = generation_;
                 job = job_;
             }
-            work(job);
+            work(job, index);
         }
     }
 
@@ -546,7 +560,7 @@ class RowPool {
     std::vector<std::thread>* workers_ = new std::vector<std::thread>();
     std::mutex mutex_;
     std::condition_variable wake_, finished_;
-    Job job_{nullptr, 0, 0, 0, 0};
+    Job job_{nullptr, 0, 0, 0, 0, false};
     std::atomic<uint64_t> ticket_{0};
     std::atomic<int> done_{0};
     uint64_t generation_ = 0;
@@ -1757,6 +1771,19 @@ void setRenderThreads(int threads) {
 
 int getRenderThreads() {
     return RowPool::instance().threads();
+}
+
+void forEachRowBand(int begin, int end, size_t bytes, const std::function<void(int, int)>& f) {
+    if (begin >= end) return;
+    if (bytes < kRowBandMinBytes)
+        f(begin, end);
+    else
+        RowPool::instance().run(begin, end, f, true);
+}
+
+void prepareRowBands() {
+    // Two rows of nothing: enough for the pool to start its workers.
+    RowPool::instance().run(0, 2, [](int, int) {});
 }
 
 int registerNodeDrawer(NodeDrawer drawer) {

@@ -6,8 +6,10 @@
 
 #include <atomic>
 #include <cstring>
+#include <functional>
 
 #include "engine/image.h"
+#include "engine/row_bands.h"
 #include "engine/trace.h"
 
 namespace bw {
@@ -174,6 +176,16 @@ void finishCopiesForDrawing() {}
 }  // namespace
 
 bool Texture2D::uploadRect(const void* data, size_t len, int offsetX, int offsetY, int width, int height) {
+    return copyRect(data, len, offsetX, offsetY, width, height, false, nullptr);
+}
+
+bool Texture2D::uploadRectInBands(const void* data, size_t len, int offsetX, int offsetY, int width,
+                                  int height, const std::function<void(int, int)>& writeRows) {
+    return copyRect(data, len, offsetX, offsetY, width, height, true, writeRows ? &writeRows : nullptr);
+}
+
+bool Texture2D::copyRect(const void* data, size_t len, int offsetX, int offsetY, int width, int height,
+                         bool inBands, const std::function<void(int, int)>* writeRows) {
     if (!data || len < uploaded_.size() || uploaded_.empty()) {
         logf("cannot upload texture %u: %zu bytes given, %zu needed", name_, data ? len : 0,
              uploaded_.size());
@@ -191,12 +203,31 @@ bool Texture2D::uploadRect(const void* data, size_t len, int offsetX, int offset
     const size_t start = stride * static_cast<size_t>(offsetY) + bpp * static_cast<size_t>(offsetX);
     const uint8_t* src = static_cast<const uint8_t*>(data) + start;
     uint8_t* dst = uploaded_.data() + start;
-    if (width == pixelsWide_) {
-        copyForDrawing(dst, src, stride * static_cast<size_t>(height));
-    } else if (width > 0) {
-        for (int y = 0; y < height; ++y, src += stride, dst += stride) copyForDrawing(dst, src, rowBytes);
+    // Rows [y0, y1) of the rectangle. The function holds one pointer, so making it allocates nothing.
+    struct Rows {
+        const uint8_t* src;
+        uint8_t* dst;
+        size_t stride, rowBytes;
+        int offsetY;
+        const std::function<void(int, int)>* writeRows;
+    } rows{src, dst, stride, rowBytes, offsetY, writeRows};
+    const std::function<void(int, int)> copyRows = [r = &rows](int y0, int y1) {
+        if (r->writeRows) (*r->writeRows)(r->offsetY + y0, r->offsetY + y1);
+        const size_t from = r->stride * static_cast<size_t>(y0), to = r->stride * static_cast<size_t>(y1);
+        if (r->rowBytes == r->stride) {
+            copyForDrawing(r->dst + from, r->src + from, to - from);
+        } else {
+            for (size_t o = from; o < to; o += r->stride) copyForDrawing(r->dst + o, r->src + o, r->rowBytes);
+        }
+        // Each thread finishes its own copies before the bands join.
+        finishCopiesForDrawing();
+    };
+    if (width > 0 && height > 0) {
+        if (inBands)
+            forEachRowBand(0, height, rowBytes * static_cast<size_t>(height), copyRows);
+        else
+            copyRows(0, height);
     }
-    finishCopiesForDrawing();
     ++uploadCount_;
     return true;
 }

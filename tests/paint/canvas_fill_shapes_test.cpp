@@ -1,7 +1,8 @@
-// Bucket fills over a table of small pictures, each checked against a plain 4-neighbour flood fill
-// made here: areas that turn back on themselves, wrap around obstacles, run along the picture's
-// edges or are one pixel wide, and long runs that end anywhere within a block of pixels. In the
-// board mode the canvas shows the picture; in the cake mode it starts clear and shows only paint.
+// Bucket fills over a table of pictures, each checked against a plain 4-neighbour flood fill made
+// here: areas that turn back on themselves, wrap around obstacles, run along the picture's edges
+// or are one pixel wide, long runs that end anywhere within a block of pixels, and pictures as
+// large as the canvas. In the board mode the canvas shows the picture; in the cake mode it starts
+// clear and shows only paint.
 #include <cstring>
 #include <queue>
 #include <random>
@@ -66,6 +67,24 @@ Picture cutRows(const std::string& name, int w, int h) {
         const int cut = (y * 7) % (w - 1);
         p.px[static_cast<size_t>(y) * w + cut] = kBlack;
     }
+    return p;
+}
+
+// Black posts one pixel wide standing on an open bottom row, `gap` columns apart: every row above
+// the bottom is cut into long runs, more of them than a fill puts aside to paint after its search.
+Picture posts(const std::string& name, int w, int h, int gap) {
+    Picture p{name, w, h, std::vector<Color4B>(static_cast<size_t>(w) * h, kWhite)};
+    for (int y = 1; y < h; ++y)
+        for (int x = gap; x < w; x += gap + 1) p.px[static_cast<size_t>(y) * w + x] = kBlack;
+    return p;
+}
+
+// A grey staircase from the bottom-left corner to the top-right one between two white areas of
+// long runs.
+Picture diagonal(const std::string& name, int w, int h) {
+    Picture p{name, w, h, std::vector<Color4B>(static_cast<size_t>(w) * h, kWhite)};
+    for (int y = 0; y < h; ++y)
+        for (int x = y * w / h; x < (y + 1) * w / h; ++x) p.px[static_cast<size_t>(y) * w + x] = kGrey;
     return p;
 }
 
@@ -159,6 +178,10 @@ std::vector<Case> cases() {
     all.push_back({blocks("blocks1.png", 61, 23, 11), {{0, 0}, {60, 22}, {30, 11}, {5, 17}}});
     all.push_back({blocks("blocks2.png", 97, 19, 12), {{96, 0}, {0, 18}, {48, 9}}});
     all.push_back({cutRows("cut.png", 70, 40), {{69, 0}, {0, 39}, {35, 20}}});
+    // Pictures as large as the canvas: fills whose long runs are painted after the search, in
+    // bands of rows, and one with more long runs than are put aside.
+    all.push_back({diagonal("diagonal.png", 1000, 200), {{999, 0}, {0, 199}, {500, 100}}});
+    all.push_back({posts("posts.png", 1024, 768, 64), {{512, 400}, {3, 700}, {64, 10}}});
     return all;
 }
 

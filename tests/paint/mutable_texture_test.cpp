@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <vector>
 
 #include "canvas_fixture.h"
+#include "engine/renderer.h"
+#include "engine/row_bands.h"
 #include "engine/trace.h"
 #include "paint/MutableTexture.h"
 
@@ -269,5 +273,102 @@ TEST(MutableTexture, TheBufferHasOneOwnerAtATime) {
     EXPECT_EQ(std::memcmp(copy, "abc", 3), 0);
     std::free(copy);
 }
+
+// The result of work shared in row bands cannot depend on how many threads share it.
+class RowBands : public ::testing::TestWithParam<int> {
+  protected:
+    void SetUp() override {
+        threadsBefore_ = bw::getRenderThreads();
+        bw::setRenderThreads(GetParam());
+    }
+    void TearDown() override { bw::setRenderThreads(threadsBefore_); }
+    int threadsBefore_ = 0;
+};
+
+TEST_P(RowBands, EveryRowIsWorkedOnceWhateverTheSize) {
+    struct Case {
+        int begin, end;
+        size_t bytes;
+    };
+    const Case cases[] = {
+        {0, 768, 3 * 1024 * 1024},     // large: shared among the threads
+        {5, 8, 16 * 1024 * 1024},      // fewer rows than threads
+        {100, 101, 16 * 1024 * 1024},  // one row
+        {0, 768, 4096},                // small: one call on this thread
+        {7, 7, 16 * 1024 * 1024},      // no rows: no call
+        {10, 3, 16 * 1024 * 1024},     // an empty range the other way round
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.begin << ".." << c.end << " " << c.bytes << " bytes");
+        std::mutex m;
+        std::vector<int> seen(1024, 0);
+        int calls = 0;
+        bw::forEachRowBand(c.begin, c.end, c.bytes, [&](int y0, int y1) {
+            std::lock_guard<std::mutex> lock(m);
+            ++calls;
+            EXPECT_LE(c.begin, y0);
+            EXPECT_LT(y0, y1);
+            EXPECT_LE(y1, c.end);
+            for (int y = y0; y < y1; ++y) ++seen[y];
+        });
+        for (int y = 0; y < 1024; ++y) EXPECT_EQ(seen[y], y >= c.begin && y < c.end ? 1 : 0) << "row " << y;
+        if (c.begin >= c.end) {
+            EXPECT_EQ(calls, 0);
+        } else if (c.bytes < bw::kRowBandMinBytes) {
+            EXPECT_EQ(calls, 1);
+        }
+    }
+}
+
+TEST_P(RowBands, PixelsWrittenInBandsReachDrawingInOneUploadOfTheirRectangle) {
+    // Large enough for the upload to share its copy; a narrower rectangle copies row by row.
+    constexpr int kW = 1024, kH = 400;
+    for (int x0 : {0, 100}) {
+        SCOPED_TRACE(x0);
+        const int w = kW - 2 * x0;
+        MutableTexture* tex = makeTexture(Format::RGBA8888, kW, kH);
+        auto* px = static_cast<uint32_t*>(tex->writablePixels());
+        const unsigned uploads = tex->getUploadCount();
+        px[0] = 0x01020304u;  // written, never reported: stays out of drawing
+        std::mutex m;
+        std::vector<int> written(kH, 0);
+        tex->applyWritingInBands(x0, 10, w, kH - 10, [&](int y0, int y1) {
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x0 + w; ++x)
+                    px[static_cast<size_t>(y) * kW + x] = 0xff000000u | (y << 12) | x;
+            std::lock_guard<std::mutex> lock(m);
+            for (int y = y0; y < y1; ++y) ++written[y];
+        });
+        EXPECT_EQ(tex->getUploadCount(), uploads + 1);
+        for (int y = 0; y < kH; ++y) EXPECT_EQ(written[y], y >= 10 ? 1 : 0) << "row " << y;
+        // (getTexData would hand the buffer out and make every apply copy it whole.)
+        const auto* bytes = reinterpret_cast<const uint8_t*>(px);
+        std::vector<uint8_t> expected(bytes, bytes + static_cast<size_t>(kW) * kH * 4);
+        std::memset(expected.data(), 0, 4);
+        EXPECT_EQ(tex->getUploadedData(), expected);
+        // The next apply copies only what is reported since.
+        px[1] = 0x05060708u;
+        px[static_cast<size_t>(5) * kW + 7] = 0x090a0b0cu;
+        tex->markDirty(7, 5, 1, 1);
+        tex->apply();
+        EXPECT_EQ(tex->getUploadCount(), uploads + 2);
+        std::memcpy(expected.data() + (5 * kW + 7) * 4, px + 5 * kW + 7, 4);
+        EXPECT_EQ(tex->getUploadedData(), expected);
+        // Once the buffer is handed out, the rows are written first and the whole buffer goes.
+        auto* handed = static_cast<uint32_t*>(tex->getTexData());
+        std::fill(written.begin(), written.end(), 0);
+        tex->applyWritingInBands(x0, 0, w, 3, [&](int y0, int y1) {
+            for (int y = y0; y < y1; ++y) handed[static_cast<size_t>(y) * kW + x0] = 0xffu;
+            std::lock_guard<std::mutex> lock(m);
+            for (int y = y0; y < y1; ++y) ++written[y];
+        });
+        EXPECT_EQ(tex->getUploadCount(), uploads + 3);
+        for (int y = 0; y < kH; ++y) EXPECT_EQ(written[y], y < 3 ? 1 : 0) << "row " << y;
+        EXPECT_EQ(std::memcmp(tex->getUploadedData().data(), handed, static_cast<size_t>(kW) * kH * 4), 0);
+        tex->release();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Threads, RowBands, ::testing::Values(1, 3, 8));
 
 }  // namespace

@@ -19,6 +19,7 @@
 //     tex->release();
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,14 @@ class Texture2D : public Ref {
     /// counts. False with one log line when the data is null or short or the rectangle leaves the
     /// texture.
     bool uploadRect(const void* data, size_t len, int offsetX, int offsetY, int width, int height);
+    /// uploadRect with the copy of a large rectangle shared among the worker threads, in the row
+    /// bands bw::forEachRowBand makes of the rectangle's rows. `writeRows`, when given, is called
+    /// with each band's rows [y0, y1) (texture rows) on that band's thread just before they are
+    /// copied, to write them into `data` first: the rows are then copied while still in that
+    /// thread's caches. It must write only those rows, each from that row alone; it is not called
+    /// when the upload is refused. The result is the same as writing everything, then uploadRect.
+    bool uploadRectInBands(const void* data, size_t len, int offsetX, int offsetY, int width, int height,
+                           const std::function<void(int, int)>& writeRows = nullptr);
 
     PixelFormat getPixelFormat() const { return format_; }
     /// Pixels per row of the buffers (the stride).
@@ -99,6 +108,9 @@ class Texture2D : public Ref {
 
   private:
     friend class TextureCache;
+
+    bool copyRect(const void* data, size_t len, int offsetX, int offsetY, int width, int height, bool inBands,
+                  const std::function<void(int, int)>* writeRows);
 
     PixelFormat format_ = PixelFormat::RGBA8888;
     int pixelsWide_ = 0;
