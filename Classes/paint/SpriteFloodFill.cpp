@@ -131,14 +131,22 @@ void storeLanes(uint32_t* p, Lanes v) {
     std::memcpy(p, &v, sizeof(v));
 }
 
+// Columns [x0, x1] of a row take `colour`.
+void paintRow(uint32_t* row, int x0, int x1, uint32_t colour) {
+    const Lanes fill = splat(colour);
+    int x = x0;
+    for (; x + kLanes <= x1 + 1; x += kLanes) storeLanes(row + x, fill);
+    for (; x <= x1; ++x) row[x] = colour;
+}
+
 // Pixels ahead of the one painted whose memory is fetched early.
 constexpr int kPaintAhead = 256;
 
-// The fill's run search and its painting of the work map in one pass: from column x rightwards
-// (below end), every pixel of the work row matching the seed takes `colour`, up to the first that
+// The fill's run search and its painting of the work map in one pass, over the pixels of columns
+// [x, end): every pixel of the work row matching the seed takes `colour`, up to the first that
 // does not match. Returns that column, or end. Whole blocks are tested and written at once, so an
 // open row costs one read and one write of its pixels.
-int paintRight(uint32_t* work, int x, int end, uint32_t seed, uint32_t colour) {
+int scanRight(uint32_t* work, int x, int end, uint32_t seed, uint32_t colour) {
     if (x >= end || !matches(work[x], seed)) return x;  // most spans in a detailed picture are short
     const Lanes mask = splat(kRgbMask), want = splat(seed), fill = splat(colour);
     for (; x + kBlock <= end && !anyLane(mismatches(work + x, mask, want)); x += kBlock) {
@@ -152,25 +160,59 @@ int paintRight(uint32_t* work, int x, int end, uint32_t seed, uint32_t colour) {
     return x;
 }
 
-// paintRight leftwards from column x down to column 0: returns the last column at or before x
-// that does not match, or -1.
-int paintLeft(uint32_t* work, int x, uint32_t seed, uint32_t colour) {
-    if (x < 0 || !matches(work[x], seed)) return x;
+// scanRight leftwards from column x down to column lo: returns the last column at or before x
+// that does not match, or lo - 1.
+int scanLeft(uint32_t* work, int x, int lo, uint32_t seed, uint32_t colour) {
+    if (x < lo || !matches(work[x], seed)) return x;
     const Lanes mask = splat(kRgbMask), want = splat(seed), fill = splat(colour);
-    for (; x + 1 >= kBlock && !anyLane(mismatches(work + x + 1 - kBlock, mask, want)); x -= kBlock)
+    for (; x + 1 - kBlock >= lo && !anyLane(mismatches(work + x + 1 - kBlock, mask, want)); x -= kBlock)
         for (int i = 0; i < kBlock; i += kLanes) storeLanes(work + x + 1 - kBlock + i, fill);
-    for (; x + 1 >= kLanes && !anyLane((loadLanes(work + x + 1 - kLanes) & mask) ^ want); x -= kLanes)
+    for (; x + 1 - kLanes >= lo && !anyLane((loadLanes(work + x + 1 - kLanes) & mask) ^ want); x -= kLanes)
         storeLanes(work + x + 1 - kLanes, fill);
-    for (; x >= 0 && matches(work[x], seed); --x) work[x] = colour;
+    for (; x >= lo && matches(work[x], seed); --x) work[x] = colour;
     return x;
 }
 
-// Columns [x0, x1] of a row take `colour`.
-void paintRow(uint32_t* row, int x0, int x1, uint32_t colour) {
-    const Lanes fill = splat(colour);
-    int x = x0;
-    for (; x + kLanes <= x1 + 1; x += kLanes) storeLanes(row + x, fill);
-    for (; x <= x1; ++x) row[x] = colour;
+constexpr int kSummaryBlock = SpriteFloodFill::kSummaryBlock;
+constexpr uint32_t kMixedBlock = SpriteFloodFill::kMixedBlock;
+
+// The search of a work row from column x rightwards (below end), block by block: a block that
+// starts at x, ends by end and has one colour is decided by its summary alone (the seed's: all of
+// it is painted; another: the span stops at its first pixel). A seed block's pixels are written
+// only when `writeWhole`; otherwise the caller writes them later. Others go through scanRight.
+int paintRight(uint32_t* work, const uint32_t* summary, int x, int end, uint32_t seed, uint32_t colour,
+               bool writeWhole) {
+    while (x < end) {
+        const int b = x / kSummaryBlock, blockEnd = (b + 1) * kSummaryBlock;
+        if (x == blockEnd - kSummaryBlock && blockEnd <= end && summary[b] != kMixedBlock) {
+            if (summary[b] != seed) return x;
+            if (writeWhole) paintRow(work, x, blockEnd - 1, colour);
+            x = blockEnd;
+            continue;
+        }
+        const int stop = std::min(end, blockEnd);
+        x = scanRight(work, x, stop, seed, colour);
+        if (x < stop) return x;
+    }
+    return x;
+}
+
+// paintRight leftwards from column x (below end) down to column 0: returns the last column at or
+// before x that does not match, or -1.
+int paintLeft(uint32_t* work, const uint32_t* summary, int x, int end, uint32_t seed, uint32_t colour,
+              bool writeWhole) {
+    while (x >= 0) {
+        const int b = x / kSummaryBlock, start = b * kSummaryBlock;
+        if (x == start + kSummaryBlock - 1 && x < end && summary[b] != kMixedBlock) {
+            if (summary[b] != seed) return x;
+            if (writeWhole) paintRow(work, start, x, colour);
+            x = start - 1;
+            continue;
+        }
+        x = scanLeft(work, x, start, seed, colour);
+        if (x >= start) return x;
+    }
+    return x;
 }
 
 // The brush over columns [x0, x1] of a row: every pixel whose tested pixel is no outline takes
@@ -227,6 +269,7 @@ bool stampRunOverOthers(uint32_t* work, uint32_t* shown, const uint32_t* test, i
 // A row of zero pixels standing in for the rows beyond the picture: zero never matches a seed
 // the fill accepts (seeds are never dark).
 const uint32_t kNoRow[SpriteFloodFill::kMapColumns] = {};
+const uint32_t kNoSummary[SpriteFloodFill::kSummaryBlocks] = {};
 
 }  // namespace
 
@@ -234,6 +277,9 @@ SpriteFloodFill::SpriteFloodFill() {
     // The maps start zeroed: zero pixels beyond the picture are what keeps a fill inside it.
     std::memset(workMap_, 0, sizeof(workMap_));
     std::memset(resetMap_, 0, sizeof(resetMap_));
+    // Zero maps: every block is uniformly zero.
+    std::memset(blockSummary_, 0, sizeof(blockSummary_));
+    std::memset(resetSummary_, 0, sizeof(resetSummary_));
     std::fill(std::begin(rainbowTable_), std::end(rainbowTable_), bw::Color4B());
     std::fill(std::begin(inkCount_), std::end(inkCount_), -1);
     std::fill(std::begin(firstInk_), std::end(firstInk_), -1);
@@ -405,6 +451,8 @@ void SpriteFloodFill::createTexture(bw::Sprite* pictureSprite, const std::string
                 workMap_[y][x] = row[x] & kRgbMask;
                 resetMap_[y][x] = workMap_[y][x];
             }
+            summarizeRow(y);
+            std::memcpy(resetSummary_[y], blockSummary_[y], sizeof(blockSummary_[y]));
         }
         canvasSprite_ = bw::Sprite::createWithTexture(canvasTexture_);
         canvasSprite_->setScale(sx, sy);
@@ -502,6 +550,8 @@ void SpriteFloodFill::Change_Picture(const std::string& pictureFile, const std::
                 }
             }
             std::memcpy(resetMap_[y], work, static_cast<size_t>(pictureWidth_) * 4);
+            summarizeRow(y);
+            std::memcpy(resetSummary_[y], blockSummary_[y], sizeof(blockSummary_[y]));
         }
         canvasTexture_->apply();
     }
@@ -588,6 +638,9 @@ void SpriteFloodFill::clearTexture() {
     for (int y = 0; y < pictureHeight_; ++y) {
         std::memcpy(canvas + static_cast<size_t>(y) * pictureWidth_, resetMap_[y], rowBytes);
         std::memcpy(workMap_[y], resetMap_[y], rowBytes);
+        // Columns beyond the picture are the same in both maps (only loads write them, into
+        // both), so the whole row now equals the reset row and so do its summaries.
+        std::memcpy(blockSummary_[y], resetSummary_[y], sizeof(blockSummary_[y]));
     }
     canvasTexture_->apply();
 }
@@ -630,6 +683,7 @@ void SpriteFloodFill::fillFromPoint(const bw::Vec2& point, const bw::Color4B& co
     // below and above it; a span within its parent's columns looks only away from its parent,
     // whose pixels next to it are the parent's own, painted already. Long spans reach the canvas
     // after the search (fillSpan).
+    // Blocks of one colour are decided by their summaries (lookAt), the others by their pixels.
     const uint32_t seed = seedRgb_;
     const Lanes mask = splat(kRgbMask), want = splat(seed);
     while (!checkStack(rangeStack_)) {
@@ -637,31 +691,50 @@ void SpriteFloodFill::fillFromPoint(const bw::Vec2& point, const bw::Color4B& co
         const int row = range.row, left = range.left, right = range.right;
         const uint32_t* below = row > 0 ? workMap_[row - 1] : kNoRow;
         const uint32_t* above = row < fillRows_ - 1 ? workMap_[row + 1] : kNoRow;
+        const uint32_t* belowSummary = row > 0 ? blockSummary_[row - 1] : kNoSummary;
+        const uint32_t* aboveSummary = row < fillRows_ - 1 ? blockSummary_[row + 1] : kNoSummary;
         if (range.parentLeft <= left && right <= range.parentRight) {
             const bool up = range.parentRow == row - 1;
             const uint32_t* away = up ? above : below;
+            const uint32_t* awaySummary = up ? aboveSummary : belowSummary;
             const int awayRow = up ? row + 1 : row - 1;
             for (int c = left; c <= right;) {
+                const int b = c / kSummaryBlock, blockEnd = std::min(right + 1, (b + 1) * kSummaryBlock);
+                const BlockLook look = lookAt(awaySummary, b);
+                if (look == BlockLook::None) {
+                    c = blockEnd;
+                    continue;
+                }
                 // Blocks without a pixel still to paint are passed over whole.
-                if (c + kBlock <= right + 1 && !anyLane(hits(away + c, mask, want))) {
+                if (look == BlockLook::Pixels && c + kBlock <= blockEnd &&
+                    !anyLane(hits(away + c, mask, want))) {
                     c += kBlock;
                     continue;
                 }
                 // A span found is painted through its right end, and the column after that does
                 // not match: the look goes on beyond it.
-                c = matches(away[c], seed) ? fillSpan(c, awayRow, range) + 2 : c + 1;
+                c = matchesAt(away, awaySummary, c) ? fillSpan(c, awayRow, range) + 2 : c + 1;
             }
             continue;
         }
         // Both rows, column by column, the row below first.
         for (int c = left; c <= right;) {
-            if (c + kBlock <= right + 1 &&
-                !anyLane(hits(below + c, mask, want) | hits(above + c, mask, want))) {
-                c += kBlock;
+            const int b = c / kSummaryBlock, blockEnd = std::min(right + 1, (b + 1) * kSummaryBlock);
+            const BlockLook lookBelow = lookAt(belowSummary, b), lookAbove = lookAt(aboveSummary, b);
+            if (lookBelow == BlockLook::None && lookAbove == BlockLook::None) {
+                c = blockEnd;
                 continue;
             }
-            if (matches(below[c], seed)) fillSpan(c, row - 1, range);
-            if (matches(above[c], seed)) fillSpan(c, row + 1, range);
+            if (lookBelow != BlockLook::All && lookAbove != BlockLook::All && c + kBlock <= blockEnd) {
+                const uint32_t* b0 = lookBelow == BlockLook::None ? kNoRow : below;
+                const uint32_t* b1 = lookAbove == BlockLook::None ? kNoRow : above;
+                if (!anyLane(hits(b0 + c, mask, want) | hits(b1 + c, mask, want))) {
+                    c += kBlock;
+                    continue;
+                }
+            }
+            if (matchesAt(below, belowSummary, c)) fillSpan(c, row - 1, range);
+            if (matchesAt(above, aboveSummary, c)) fillSpan(c, row + 1, range);
             ++c;
         }
     }
@@ -688,6 +761,39 @@ void SpriteFloodFill::paintLogged(int y0, int y1) {
         if (span.row < y0 || span.row >= y1) continue;
         paintRow(fillCanvas_ + static_cast<size_t>(span.row) * pictureWidth_, span.left, span.right,
                  fillPacked_);
+        // The whole blocks of the span, whose work pixels the search may have left.
+        const int from = (span.left + kSummaryBlock - 1) / kSummaryBlock * kSummaryBlock;
+        const int to = (span.right + 1) / kSummaryBlock * kSummaryBlock;
+        if (from < to) paintRow(workMap_[span.row], from, to - 1, fillPacked_);
+    }
+}
+
+void SpriteFloodFill::summarizeRow(int y) {
+    const uint32_t* work = workMap_[y];
+    for (int b = 0; b < kSummaryBlocks; ++b) {
+        const int x0 = b * kSummaryBlock, x1 = std::min(kMapColumns, x0 + kSummaryBlock);
+        const uint32_t first = work[x0] & kRgbMask;
+        uint32_t differ = 0;
+        for (int x = x0; x < x1; ++x) differ |= (work[x] & kRgbMask) ^ first;
+        blockSummary_[y][b] = differ == 0 ? first : kMixedBlock;
+    }
+}
+
+SpriteFloodFill::BlockLook SpriteFloodFill::lookAt(const uint32_t* summary, int b) const {
+    // A block reaching beyond the fill's columns is read pixel by pixel: the fill stops inside it.
+    const uint32_t s = summary[b];
+    if (s == kMixedBlock || (b + 1) * kSummaryBlock > fillColumns_) return BlockLook::Pixels;
+    return s == seedRgb_ ? BlockLook::All : BlockLook::None;
+}
+
+bool SpriteFloodFill::matchesAt(const uint32_t* pixels, const uint32_t* summary, int c) const {
+    switch (lookAt(summary, c / kSummaryBlock)) {
+        case BlockLook::All:
+            return true;
+        case BlockLook::None:
+            return false;
+        default:
+            return matches(pixels[c], seedRgb_);
     }
 }
 
@@ -730,12 +836,28 @@ int SpriteFloodFill::fillSpan(int x, int y, const PixelRange& parent) {
         __builtin_prefetch(workMap_[next] + x, 1);
         if (x + kBlock < kMapColumns) __builtin_prefetch(workMap_[next] + x + kBlock, 1);
     }
-    work[x] = fillPacked_;
-    const int right = paintRight(work, x + 1, fillColumns_, seedRgb_, fillPacked_) - 1;
-    const int left = paintLeft(work, x - 1, seedRgb_, fillPacked_) + 1;
+    // The whole seed blocks of a span the log will take keep their old work pixels until
+    // paintLogged (a span holding a whole block is long enough to be logged); the summaries
+    // tell the search they are painted.
+    uint32_t* summary = blockSummary_[y];
+    const bool logRoom = spanCount_ < kSpanLog;
+    int right;
+    if (logRoom && x % kSummaryBlock == 0 && lookAt(summary, x / kSummaryBlock) == BlockLook::All) {
+        right = paintRight(work, summary, x, fillColumns_, seedRgb_, fillPacked_, false) - 1;
+    } else {
+        work[x] = fillPacked_;
+        right = paintRight(work, summary, x + 1, fillColumns_, seedRgb_, fillPacked_, !logRoom) - 1;
+    }
+    const int left = paintLeft(work, summary, x - 1, fillColumns_, seedRgb_, fillPacked_, !logRoom) + 1;
+    // Blocks the span covers whole take the fill colour; those it covers in part are mixed now.
+    const uint32_t fillRgb = fillPacked_ & kRgbMask;
+    for (int b = left / kSummaryBlock; b <= right / kSummaryBlock; ++b) {
+        const int x0 = b * kSummaryBlock, x1 = std::min(kMapColumns, x0 + kSummaryBlock) - 1;
+        summary[b] = left <= x0 && x1 <= right ? fillRgb : kMixedBlock;
+    }
     // A long span is logged and painted on the canvas after the search; a short one, or one the
     // log has no room for, is painted now.
-    if (right - left + 1 >= kLogFrom && spanCount_ < kSpanLog) {
+    if (right - left + 1 >= kLogFrom && logRoom) {
         spanLog_[spanCount_++] = PixelRange(left, right, y);
         loggedPixels_ += static_cast<size_t>(right - left + 1);
     } else {
@@ -869,6 +991,9 @@ void SpriteFloodFill::stamp(StampTest test, bool cheer) {
         stampNextRowY_.clear();
     }
     auto paintRun = [&](uint32_t* workRow, uint32_t* shownRow, const uint32_t* testRow, int x0, int x1) {
+        // The blocks the run may write no longer have one known colour.
+        uint32_t* summary = blockSummary_[(workRow - workMap_[0]) / kMapColumns];
+        for (int b = x0 / kSummaryBlock; b <= x1 / kSummaryBlock; ++b) summary[b] = kMixedBlock;
         // Every pixel is decided on its own (outline pixels are kept), so runs and the order
         // within them change no result.
         if (multi)
@@ -950,6 +1075,22 @@ void SpriteFloodFill::stamp(StampTest test, bool cheer) {
 bw::Color4B SpriteFloodFill::getWorkColor(int x, int y) const {
     if (x < 0 || y < 0 || x >= kMapColumns || y >= kMapRows) return bw::Color4B();
     return unpack(workMap_[y][x]);
+}
+
+bool SpriteFloodFill::blockSummariesHold() const {
+    for (int y = 0; y < kMapRows; ++y)
+        for (int b = 0; b < kSummaryBlocks; ++b) {
+            const uint32_t s = blockSummary_[y][b];
+            if (s == kMixedBlock) continue;
+            for (int x = b * kSummaryBlock; x < std::min(kMapColumns, (b + 1) * kSummaryBlock); ++x)
+                if ((workMap_[y][x] & kRgbMask) != s) return false;
+        }
+    return true;
+}
+
+uint32_t SpriteFloodFill::getBlockSummary(int x, int y) const {
+    if (x < 0 || y < 0 || x >= kMapColumns || y >= kMapRows) return kMixedBlock;
+    return blockSummary_[y][x / kSummaryBlock];
 }
 
 bw::Color4B SpriteFloodFill::getResetColor(int x, int y) const {

@@ -127,6 +127,11 @@ class SpriteFloodFill : public bw::Layer {
     const bw::Rect& getDrawArea() const { return drawArea_; }
     /// Times the fill's span stack had to grow beyond its block (allocations during fills).
     size_t getFillStackGrowths() const { return rangeStack_.growths; }
+    /// Whether every block summary that names one colour is true of the work map's pixels.
+    bool blockSummariesHold() const;
+    /// The summary of the work-map block holding (x, y): its colour's red, green and blue, or
+    /// kMixedBlock; kMixedBlock outside the maps.
+    uint32_t getBlockSummary(int x, int y) const;
 
   protected:
     SpriteFloodFill();
@@ -157,8 +162,18 @@ class SpriteFloodFill : public bw::Layer {
     /// Paints the span of seed-coloured pixels through (x, y), which matches the seed, and pushes
     /// it with `parent` (the span it was found from); its right end.
     int fillSpan(int x, int y, const PixelRange& parent);
-    /// Paints the logged spans on rows [y0, y1) on the canvas.
+    /// Paints the logged spans on rows [y0, y1) on the canvas, and the work-map pixels of their
+    /// whole blocks, which the search left to this pass.
     void paintLogged(int y0, int y1);
+    /// Recomputes the block summaries of work-map row y from its pixels.
+    void summarizeRow(int y);
+    /// The summary of the fill's block b on a row (kNoRow's for rows beyond the fill): whether the
+    /// search may decide it whole without reading its pixels.
+    enum class BlockLook { None, All, Pixels };
+    BlockLook lookAt(const uint32_t* summary, int b) const;
+    /// Whether the work pixel at column c matches the seed, through the block's summary where
+    /// it decides (the pixels of a block painted whole by the running fill may still be old).
+    bool matchesAt(const uint32_t* pixels, const uint32_t* summary, int c) const;
 
     // No map of visited pixels: a painted pixel takes the fill colour, which a fill never starts
     // on, so "not yet visited" is the same as "still has the seed's colour".
@@ -174,6 +189,21 @@ class SpriteFloodFill : public bw::Layer {
     // colours are four bytes r, g, b, a in memory order, as in the canvas texture.
     uint32_t workMap_[kMapRows][kMapColumns];
     uint32_t resetMap_[kMapRows][kMapColumns];
+
+  public:
+    /// Columns of a work-map block and blocks of a row in the block summaries.
+    static constexpr int kSummaryBlock = 64;
+    static constexpr int kSummaryBlocks = (kMapColumns + kSummaryBlock - 1) / kSummaryBlock;
+    /// The summary of a block whose pixels are not all of one red, green and blue.
+    static constexpr uint32_t kMixedBlock = 0xFFFFFFFFu;
+
+  private:
+    // A summary per block of kSummaryBlock columns of each work-map row: the red, green and blue
+    // every pixel of the block has (alpha bits zero), or kMixedBlock. Every writer of the work
+    // map keeps it true, so the fill passes over uniform blocks without reading their pixels.
+    // resetSummary_ is the same for the reset map.
+    uint32_t blockSummary_[kMapRows][kSummaryBlocks];
+    uint32_t resetSummary_[kMapRows][kSummaryBlocks];
     bool cheerLatch_ = false;
     int pictureWidth_ = 0;
     int pictureHeight_ = 0;
@@ -213,6 +243,7 @@ class SpriteFloodFill : public bw::Layer {
     // after the search, in bands of rows when there are many; shorter spans and those beyond the
     // log's room are painted on the canvas as they are found.
     static constexpr int kLogFrom = 64;
+    static_assert(kLogFrom <= kSummaryBlock, "a span holding a whole block is long enough to log");
     static constexpr int kSpanLog = 8192;
     PixelRange spanLog_[kSpanLog];
     int spanCount_ = 0;
