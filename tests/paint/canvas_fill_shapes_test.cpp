@@ -88,6 +88,31 @@ Picture diagonal(const std::string& name, int w, int h) {
     return p;
 }
 
+// Grey teeth `width` columns wide standing on an open white bottom row, `width` apart from
+// `offset` on: with widths of a block of pixels the runs start and end on block edges (offset 0)
+// or one pixel beside them.
+Picture teeth(const std::string& name, int w, int h, int width, int offset) {
+    Picture p{name, w, h, std::vector<Color4B>(static_cast<size_t>(w) * h, kWhite)};
+    for (int y = 1; y < h; ++y)
+        for (int x = offset; x < w; ++x)
+            if ((x - offset) / width % 2 == 1) p.px[static_cast<size_t>(y) * w + x] = kGrey;
+    return p;
+}
+
+// Bands of one colour over whole blocks of pixels next to blocks of mixed colours: a peach band
+// over columns [64, 128), a grey one over [192, 256) in the lower half, black dots in white.
+Picture bands(const std::string& name, int w, int h) {
+    Picture p{name, w, h, std::vector<Color4B>(static_cast<size_t>(w) * h, kWhite)};
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            Color4B& c = p.px[static_cast<size_t>(y) * w + x];
+            if (x >= 64 && x < 128) c = kPeach;
+            if (x >= 192 && x < 256 && y < h / 2) c = kGrey;
+            if (x >= 256 && (x * 3 + y * 5) % 29 == 0) c = kBlack;
+        }
+    return p;
+}
+
 // The pixels a 4-neighbour fill from (x0, y0) must paint: same red, green and blue as the seed.
 std::vector<bool> reference(const Picture& p, const std::vector<Color4B>& now, int x0, int y0) {
     auto same = [](const Color4B& a, const Color4B& b) { return a.r == b.r && a.g == b.g && a.b == b.b; };
@@ -182,6 +207,13 @@ std::vector<Case> cases() {
     // bands of rows, and one with more long runs than are put aside.
     all.push_back({diagonal("diagonal.png", 1000, 200), {{999, 0}, {0, 199}, {500, 100}}});
     all.push_back({posts("posts.png", 1024, 768, 64), {{512, 400}, {3, 700}, {64, 10}}});
+    // Runs on block edges and one pixel beside them, uniform blocks beside mixed ones, pictures
+    // whose right edge falls inside a block; each area filled again after it was filled.
+    all.push_back({teeth("teeth64.png", 640, 24, 64, 0), {{0, 0}, {100, 20}, {5, 5}, {639, 23}, {0, 0}}});
+    all.push_back({teeth("teeth65.png", 650, 24, 64, 1), {{0, 0}, {66, 20}, {0, 23}, {70, 10}, {1, 1}}});
+    all.push_back({bands("bands.png", 330, 40), {{0, 0}, {100, 30}, {200, 5}, {300, 39}, {0, 0}, {200, 5}}});
+    all.push_back({blocks("blocks3.png", 130, 30, 13), {{0, 0}, {129, 29}, {64, 15}, {0, 0}}});
+    all.push_back({blocks("blocks4.png", 1024, 40, 14), {{0, 0}, {1023, 39}, {512, 20}, {0, 0}}});
     return all;
 }
 

@@ -1,0 +1,137 @@
+// Fills over pictures the brush and earlier fills have changed, and fills held to a canvas box
+// narrower or lower than the picture: each checked pixel by pixel against a plain 4-neighbour
+// flood fill of the work map as it stood before the fill, and the canvas showing the same.
+#include <queue>
+#include <string>
+#include <vector>
+
+#include "app/Globals.h"
+#include "canvas_fixture.h"
+
+namespace painttest {
+namespace {
+
+using bw::Color4B;
+using bw::Vec2;
+
+const Color4B kWhite(255, 255, 255, 255), kGrey(128, 128, 128, 255), kBlack(0, 0, 0, 255);
+const Color4B kBlue(0, 0, 255, 255), kGreen(0, 200, 0, 255), kRed(220, 30, 30, 255);
+
+class CanvasFillAfterBrush : public CanvasTest {
+  protected:
+    // The work map of the canvas's picture, row 0 at the bottom.
+    std::vector<Color4B> workMap(SpriteFloodFill* canvas) {
+        std::vector<Color4B> m;
+        for (int y = 0; y < canvas->getPictureHeight(); ++y)
+            for (int x = 0; x < canvas->getPictureWidth(); ++x) m.push_back(canvas->getWorkColor(x, y));
+        return m;
+    }
+
+    // Fills at (x, y) with `paint` and checks the work map and the canvas against a 4-neighbour
+    // fill of the work map before it, within columns [0, columns) and rows [0, rows).
+    void fillAndCheck(SpriteFloodFill* canvas, int x, int y, const Color4B& paint, int columns, int rows) {
+        SCOPED_TRACE(testing::Message() << "fill at " << x << "," << y);
+        const int w = canvas->getPictureWidth();
+        std::vector<Color4B> want = workMap(canvas);
+        const Color4B seed = want[static_cast<size_t>(y) * w + x];
+        auto same = [](const Color4B& a, const Color4B& b) { return a.r == b.r && a.g == b.g && a.b == b.b; };
+        if (!same(seed, paint) && (seed.r > 9 || seed.g > 9 || seed.b > 9)) {
+            std::vector<bool> seen(want.size(), false);
+            std::queue<std::pair<int, int>> todo;
+            todo.push({x, y});
+            seen[static_cast<size_t>(y) * w + x] = true;
+            while (!todo.empty()) {
+                auto [cx, cy] = todo.front();
+                todo.pop();
+                want[static_cast<size_t>(cy) * w + cx] = paint;
+                const int d[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+                for (const auto& s : d) {
+                    const int nx = cx + s[0], ny = cy + s[1];
+                    if (nx < 0 || ny < 0 || nx >= columns || ny >= rows) continue;
+                    const size_t i = static_cast<size_t>(ny) * w + nx;
+                    if (seen[i] || !same(want[i], seed)) continue;
+                    seen[i] = true;
+                    todo.push({nx, ny});
+                }
+            }
+        }
+        canvas->fillFromPoint(Vec2(x + 0.5f, y + 0.5f), paint);
+        for (int py = 0; py < canvas->getPictureHeight(); ++py)
+            for (int px = 0; px < w; ++px) {
+                const Color4B& c = want[static_cast<size_t>(py) * w + px];
+                ASSERT_EQ(canvas->getWorkColor(px, py), c) << px << "," << py;
+                ASSERT_EQ(shown(canvas, px, py), c) << px << "," << py;
+            }
+        EXPECT_TRUE(canvas->blockSummariesHold());
+    }
+
+    // A brush move along a row from x0 to x1 (a stamp every 6 units) and its end stamp.
+    void stroke(float x0, float x1, float y) {
+        h_.down(x0, y);
+        h_.move(x1, y);
+        h_.up(x1, y);
+    }
+};
+
+TEST_F(CanvasFillAfterBrush, FillsFindTheBrushsDotsInAreasAnEarlierFillPaintedWhole) {
+    // White over two blocks and a bit, a grey band over the whole second block in the upper half.
+    picture("page.png", 150, 40, [](int x, int y) { return x >= 64 && x < 128 && y >= 20 ? kGrey : kWhite; });
+    SpriteFloodFill* canvas = makeCanvas("page.png", 1);
+    const int w = 150, h = 40;
+    fillAndCheck(canvas, 0, 0, kBlue, w, h);  // the white area, blocks painted whole
+    EXPECT_NE(canvas->getBlockSummary(0, 5), SpriteFloodFill::kMixedBlock);
+    Selected_Section = 2;
+    isMultiColorOn = false;
+    canvas->setEnabledDrawing(true);
+    canvas->change_color(kGreen);
+    stroke(3.5f, 140.5f, 10.5f);  // dots through blue blocks and the grey band's column
+    stroke(60.5f, 70.5f, 30.5f);  // dots across the edge of the grey band
+    canvas->setEnabledDrawing(false);
+    EXPECT_TRUE(canvas->blockSummariesHold());
+    ASSERT_EQ(canvas->getWorkColor(63, 10), kGreen);  // a dot at a block's last column
+    fillAndCheck(canvas, 0, 0, kRed, w, h);           // around every dot
+    fillAndCheck(canvas, 63, 10, kBlue, w, h);        // one dot alone
+    fillAndCheck(canvas, 100, 30, kBlue, w, h);       // the grey band with its dots left out
+    fillAndCheck(canvas, 100, 30, kRed, w, h);        // and again, over the whole block now blue
+    canvas->clearTexture();
+    EXPECT_TRUE(canvas->blockSummariesHold());
+    fillAndCheck(canvas, 149, 39, kGreen, w, h);  // the picture as loaded again
+}
+
+TEST_F(CanvasFillAfterBrush, FillsStayInACanvasBoxSmallerThanThePicture) {
+    // White with a black line, so the box's edge and a block edge meet an outline too.
+    picture("wide.png", 200, 30, [](int x, int) { return x == 150 ? kBlack : kWhite; });
+    const struct { float width, height; } boxes[] = {{100, 30}, {128, 20}, {64, 30}, {129, 30}, {200, 30}};
+    for (const auto& box : boxes) {
+        SCOPED_TRACE(testing::Message() << "box " << box.width << " x " << box.height);
+        SpriteFloodFill* canvas = makeCanvas("wide.png", 1);
+        canvas->setContentSize(bw::Size(box.width, box.height));
+        const int columns = static_cast<int>(box.width), rows = static_cast<int>(box.height);
+        fillAndCheck(canvas, 0, 0, kBlue, columns, rows);
+        fillAndCheck(canvas, 10, 5, kGreen, columns, rows);
+        canvas->setContentSize(bw::Size(200, 30));
+        fillAndCheck(canvas, 60, 2, kRed, 200, 30);  // the rest joins the part filled before
+        canvas->removeFromParent();
+    }
+}
+
+TEST_F(CanvasFillAfterBrush, ALoadedPictureIsSummarisedTrulyInEveryMode) {
+    // Grey over a whole block and across block edges, on white, dark dots in the third block.
+    picture("load.png", 200, 10, [](int x, int y) {
+        if (x >= 64 && x < 128) return kGrey;
+        if (x >= 130 && x < 140 && y % 3 == 0) return Color4B(5, 5, 5, 255);
+        return kWhite;
+    });
+    for (int mode : {1, 5, 7, 9, 2}) {
+        SCOPED_TRACE(testing::Message() << "mode " << mode);
+        SpriteFloodFill* canvas = makeCanvas("load.png", mode);
+        EXPECT_TRUE(canvas->blockSummariesHold());
+        // The block beyond the picture's right edge holds the picture's last pixels and the
+        // zeros beyond: mixed.
+        EXPECT_EQ(canvas->getBlockSummary(199, 0), SpriteFloodFill::kMixedBlock);
+        canvas->removeFromParent();
+    }
+}
+
+}  // namespace
+}  // namespace painttest
