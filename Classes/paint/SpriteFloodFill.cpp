@@ -176,6 +176,11 @@ int scanLeft(uint32_t* work, int x, int lo, uint32_t seed, uint32_t colour) {
 constexpr int kSummaryBlock = SpriteFloodFill::kSummaryBlock;
 constexpr uint32_t kMixedBlock = SpriteFloodFill::kMixedBlock;
 
+// The block of a column (not negative).
+int blockOf(int x) {
+    return static_cast<int>(static_cast<unsigned>(x) / kSummaryBlock);
+}
+
 // The search of a work row from column x rightwards (below end), block by block: a block that
 // starts at x, ends by end and has one colour is decided by its summary alone (the seed's: all of
 // it is painted; another: the span stops at its first pixel). A seed block's pixels are written
@@ -183,7 +188,7 @@ constexpr uint32_t kMixedBlock = SpriteFloodFill::kMixedBlock;
 int paintRight(uint32_t* work, const uint32_t* summary, int x, int end, uint32_t seed, uint32_t colour,
                bool writeWhole) {
     while (x < end) {
-        const int b = x / kSummaryBlock, blockEnd = (b + 1) * kSummaryBlock;
+        const int b = blockOf(x), blockEnd = (b + 1) * kSummaryBlock;
         if (x == blockEnd - kSummaryBlock && blockEnd <= end && summary[b] != kMixedBlock) {
             if (summary[b] != seed) return x;
             if (writeWhole) paintRow(work, x, blockEnd - 1, colour);
@@ -202,7 +207,7 @@ int paintRight(uint32_t* work, const uint32_t* summary, int x, int end, uint32_t
 int paintLeft(uint32_t* work, const uint32_t* summary, int x, int end, uint32_t seed, uint32_t colour,
               bool writeWhole) {
     while (x >= 0) {
-        const int b = x / kSummaryBlock, start = b * kSummaryBlock;
+        const int b = blockOf(x), start = b * kSummaryBlock;
         if (x == start + kSummaryBlock - 1 && x < end && summary[b] != kMixedBlock) {
             if (summary[b] != seed) return x;
             if (writeWhole) paintRow(work, start, x, colour);
@@ -699,43 +704,57 @@ void SpriteFloodFill::fillFromPoint(const bw::Vec2& point, const bw::Color4B& co
             const uint32_t* awaySummary = up ? aboveSummary : belowSummary;
             const int awayRow = up ? row + 1 : row - 1;
             for (int c = left; c <= right;) {
-                const int b = c / kSummaryBlock, blockEnd = std::min(right + 1, (b + 1) * kSummaryBlock);
+                const int b = blockOf(c), blockEnd = std::min(right + 1, (b + 1) * kSummaryBlock);
                 const BlockLook look = lookAt(awaySummary, b);
                 if (look == BlockLook::None) {
                     c = blockEnd;
                     continue;
                 }
-                // Blocks without a pixel still to paint are passed over whole.
-                if (look == BlockLook::Pixels && c + kBlock <= blockEnd &&
-                    !anyLane(hits(away + c, mask, want))) {
-                    c += kBlock;
-                    continue;
-                }
                 // A span found is painted through its right end, and the column after that does
                 // not match: the look goes on beyond it.
-                c = matchesAt(away, awaySummary, c) ? fillSpan(c, awayRow, range) + 2 : c + 1;
+                if (look == BlockLook::All) {
+                    c = fillSpan(c, awayRow, range) + 2;
+                    continue;
+                }
+                // A block read by its pixels: spans found in it write its pixels, so they stay
+                // true for the rest of it.
+                while (c < blockEnd) {
+                    // Blocks without a pixel still to paint are passed over whole.
+                    if (c + kBlock <= blockEnd && !anyLane(hits(away + c, mask, want))) {
+                        c += kBlock;
+                        continue;
+                    }
+                    c = matches(away[c], seed) ? fillSpan(c, awayRow, range) + 2 : c + 1;
+                }
             }
             continue;
         }
         // Both rows, column by column, the row below first.
         for (int c = left; c <= right;) {
-            const int b = c / kSummaryBlock, blockEnd = std::min(right + 1, (b + 1) * kSummaryBlock);
+            const int b = blockOf(c), blockEnd = std::min(right + 1, (b + 1) * kSummaryBlock);
             const BlockLook lookBelow = lookAt(belowSummary, b), lookAbove = lookAt(aboveSummary, b);
             if (lookBelow == BlockLook::None && lookAbove == BlockLook::None) {
                 c = blockEnd;
                 continue;
             }
-            if (lookBelow != BlockLook::All && lookAbove != BlockLook::All && c + kBlock <= blockEnd) {
-                const uint32_t* b0 = lookBelow == BlockLook::None ? kNoRow : below;
-                const uint32_t* b1 = lookAbove == BlockLook::None ? kNoRow : above;
-                if (!anyLane(hits(b0 + c, mask, want) | hits(b1 + c, mask, want))) {
+            // Rows decided by their summaries are read as rows of zeros (never matching) in the
+            // rest of the block: a seed block's span found at its first column runs through it.
+            const uint32_t* b0 = lookBelow == BlockLook::Pixels ? below : kNoRow;
+            const uint32_t* b1 = lookAbove == BlockLook::Pixels ? above : kNoRow;
+            if (lookBelow == BlockLook::All || lookAbove == BlockLook::All) {
+                if (lookBelow == BlockLook::All || matches(b0[c], seed)) fillSpan(c, row - 1, range);
+                if (lookAbove == BlockLook::All || matches(b1[c], seed)) fillSpan(c, row + 1, range);
+                ++c;
+            }
+            while (c < blockEnd) {
+                if (c + kBlock <= blockEnd && !anyLane(hits(b0 + c, mask, want) | hits(b1 + c, mask, want))) {
                     c += kBlock;
                     continue;
                 }
+                if (matches(b0[c], seed)) fillSpan(c, row - 1, range);
+                if (matches(b1[c], seed)) fillSpan(c, row + 1, range);
+                ++c;
             }
-            if (matchesAt(below, belowSummary, c)) fillSpan(c, row - 1, range);
-            if (matchesAt(above, aboveSummary, c)) fillSpan(c, row + 1, range);
-            ++c;
         }
     }
     if (fillX0_ > fillX1_) {
@@ -786,17 +805,6 @@ SpriteFloodFill::BlockLook SpriteFloodFill::lookAt(const uint32_t* summary, int 
     return s == seedRgb_ ? BlockLook::All : BlockLook::None;
 }
 
-bool SpriteFloodFill::matchesAt(const uint32_t* pixels, const uint32_t* summary, int c) const {
-    switch (lookAt(summary, c / kSummaryBlock)) {
-        case BlockLook::All:
-            return true;
-        case BlockLook::None:
-            return false;
-        default:
-            return matches(pixels[c], seedRgb_);
-    }
-}
-
 void SpriteFloodFill::floodFillTexture(const bw::Vec2& point, const bw::Color4B& color) {
     const int x = static_cast<int>(point.x), y = static_cast<int>(point.y);
     seedColor_ = unpack(workMap_[y][x]);
@@ -842,18 +850,34 @@ int SpriteFloodFill::fillSpan(int x, int y, const PixelRange& parent) {
     uint32_t* summary = blockSummary_[y];
     const bool logRoom = spanCount_ < kSpanLog;
     int right;
-    if (logRoom && x % kSummaryBlock == 0 && lookAt(summary, x / kSummaryBlock) == BlockLook::All) {
+    if (logRoom && x % kSummaryBlock == 0 && lookAt(summary, blockOf(x)) == BlockLook::All) {
         right = paintRight(work, summary, x, fillColumns_, seedRgb_, fillPacked_, false) - 1;
     } else {
         work[x] = fillPacked_;
-        right = paintRight(work, summary, x + 1, fillColumns_, seedRgb_, fillPacked_, !logRoom) - 1;
+        // Most spans in a detailed picture are short: a neighbour within x's own block holds its
+        // true pixel (x's block was read by pixels), so a mismatch there ends the span at once.
+        const int next = x + 1;
+        right = next < fillColumns_ && (next % kSummaryBlock == 0 || matches(work[next], seedRgb_))
+                    ? paintRight(work, summary, next, fillColumns_, seedRgb_, fillPacked_, !logRoom) - 1
+                    : x;
     }
-    const int left = paintLeft(work, summary, x - 1, fillColumns_, seedRgb_, fillPacked_, !logRoom) + 1;
+    const int previous = x - 1;
+    const int left =
+        previous >= 0 && (x % kSummaryBlock == 0 || matches(work[previous], seedRgb_))
+            ? paintLeft(work, summary, previous, fillColumns_, seedRgb_, fillPacked_, !logRoom) + 1
+            : x;
     // Blocks the span covers whole take the fill colour; those it covers in part are mixed now.
-    const uint32_t fillRgb = fillPacked_ & kRgbMask;
-    for (int b = left / kSummaryBlock; b <= right / kSummaryBlock; ++b) {
-        const int x0 = b * kSummaryBlock, x1 = std::min(kMapColumns, x0 + kSummaryBlock) - 1;
-        summary[b] = left <= x0 && x1 <= right ? fillRgb : kMixedBlock;
+    if (right - left + 1 < kSummaryBlock) {
+        // Too short to cover a whole block (but perhaps the narrower last one, which mixed still
+        // describes truly).
+        summary[blockOf(left)] = kMixedBlock;
+        summary[blockOf(right)] = kMixedBlock;
+    } else {
+        const uint32_t fillRgb = fillPacked_ & kRgbMask;
+        for (int b = blockOf(left); b <= blockOf(right); ++b) {
+            const int x0 = b * kSummaryBlock, x1 = std::min(kMapColumns, x0 + kSummaryBlock) - 1;
+            summary[b] = left <= x0 && x1 <= right ? fillRgb : kMixedBlock;
+        }
     }
     // A long span is logged and painted on the canvas after the search; a short one, or one the
     // log has no room for, is painted now.
@@ -990,10 +1014,10 @@ void SpriteFloodFill::stamp(StampTest test, bool cheer) {
         stampNextRowStart_.assign(1, 0);
         stampNextRowY_.clear();
     }
+    uint32_t* summaryRow = nullptr;
     auto paintRun = [&](uint32_t* workRow, uint32_t* shownRow, const uint32_t* testRow, int x0, int x1) {
         // The blocks the run may write no longer have one known colour.
-        uint32_t* summary = blockSummary_[(workRow - workMap_[0]) / kMapColumns];
-        for (int b = x0 / kSummaryBlock; b <= x1 / kSummaryBlock; ++b) summary[b] = kMixedBlock;
+        for (int b = blockOf(x0); b <= blockOf(x1); ++b) summaryRow[b] = kMixedBlock;
         // Every pixel is decided on its own (outline pixels are kept), so runs and the order
         // within them change no result.
         if (multi)
@@ -1014,6 +1038,7 @@ void SpriteFloodFill::stamp(StampTest test, bool cheer) {
         rowLo = std::min(rowLo, Y);
         rowHi = Y;
         uint32_t* workRow = workMap_[Y];
+        summaryRow = blockSummary_[Y];
         uint32_t* shownRow = canvas + static_cast<size_t>(Y) * pictureWidth_;
         const uint32_t* testRow = test == StampTest::WorkMap ? workRow : shownRow;
         // The rows a few ahead are fetched while this one is painted: the start of each run of

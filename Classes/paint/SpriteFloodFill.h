@@ -171,9 +171,6 @@ class SpriteFloodFill : public bw::Layer {
     /// search may decide it whole without reading its pixels.
     enum class BlockLook { None, All, Pixels };
     BlockLook lookAt(const uint32_t* summary, int b) const;
-    /// Whether the work pixel at column c matches the seed, through the block's summary where
-    /// it decides (the pixels of a block painted whole by the running fill may still be old).
-    bool matchesAt(const uint32_t* pixels, const uint32_t* summary, int c) const;
 
     // No map of visited pixels: a painted pixel takes the fill colour, which a fill never starts
     // on, so "not yet visited" is the same as "still has the seed's colour".
