@@ -176,6 +176,15 @@ int scanLeft(uint32_t* work, int x, int lo, uint32_t seed, uint32_t colour) {
 constexpr int kSummaryBlock = SpriteFloodFill::kSummaryBlock;
 constexpr uint32_t kMixedBlock = SpriteFloodFill::kMixedBlock;
 
+// The summary of block b of a work row, from its pixels.
+uint32_t summarizeBlock(const uint32_t* work, int b) {
+    const int x0 = b * kSummaryBlock, x1 = std::min(SpriteFloodFill::kMapColumns, x0 + kSummaryBlock);
+    const uint32_t first = work[x0] & kRgbMask;
+    uint32_t differ = 0;
+    for (int x = x0; x < x1; ++x) differ |= (work[x] & kRgbMask) ^ first;
+    return differ == 0 ? first : kMixedBlock;
+}
+
 // The block of a column (not negative).
 int blockOf(int x) {
     return static_cast<int>(static_cast<unsigned>(x) / kSummaryBlock);
@@ -640,12 +649,15 @@ void SpriteFloodFill::clearTexture() {
     uint32_t* canvas = static_cast<uint32_t*>(canvasTexture_->writablePixels());
     canvasTexture_->markDirty(0, 0, pictureWidth_, pictureHeight_);
     const size_t rowBytes = static_cast<size_t>(pictureWidth_) * 4;
+    const int wholeBlocks = pictureWidth_ / kSummaryBlock;
     for (int y = 0; y < pictureHeight_; ++y) {
         std::memcpy(canvas + static_cast<size_t>(y) * pictureWidth_, resetMap_[y], rowBytes);
         std::memcpy(workMap_[y], resetMap_[y], rowBytes);
-        // Columns beyond the picture are the same in both maps (only loads write them, into
-        // both), so the whole row now equals the reset row and so do its summaries.
-        std::memcpy(blockSummary_[y], resetSummary_[y], sizeof(blockSummary_[y]));
+        // Blocks wholly inside the picture now hold the reset map's pixels, those wholly beyond
+        // it kept theirs, and one across its right edge holds some of each.
+        std::memcpy(blockSummary_[y], resetSummary_[y], static_cast<size_t>(wholeBlocks) * sizeof(uint32_t));
+        if (wholeBlocks < kSummaryBlocks && wholeBlocks * kSummaryBlock < pictureWidth_)
+            blockSummary_[y][wholeBlocks] = summarizeBlock(workMap_[y], wholeBlocks);
     }
     canvasTexture_->apply();
 }
@@ -788,14 +800,7 @@ void SpriteFloodFill::paintLogged(int y0, int y1) {
 }
 
 void SpriteFloodFill::summarizeRow(int y) {
-    const uint32_t* work = workMap_[y];
-    for (int b = 0; b < kSummaryBlocks; ++b) {
-        const int x0 = b * kSummaryBlock, x1 = std::min(kMapColumns, x0 + kSummaryBlock);
-        const uint32_t first = work[x0] & kRgbMask;
-        uint32_t differ = 0;
-        for (int x = x0; x < x1; ++x) differ |= (work[x] & kRgbMask) ^ first;
-        blockSummary_[y][b] = differ == 0 ? first : kMixedBlock;
-    }
+    for (int b = 0; b < kSummaryBlocks; ++b) blockSummary_[y][b] = summarizeBlock(workMap_[y], b);
 }
 
 SpriteFloodFill::BlockLook SpriteFloodFill::lookAt(const uint32_t* summary, int b) const {

@@ -198,7 +198,8 @@ class SpriteFloodFill : public bw::Layer {
     // A summary per block of kSummaryBlock columns of each work-map row: the red, green and blue
     // every pixel of the block has (alpha bits zero), or kMixedBlock. Every writer of the work
     // map keeps it true, so the fill passes over uniform blocks without reading their pixels.
-    // resetSummary_ is the same for the reset map.
+    // resetSummary_ holds the summaries as the last load left them, of which a clear takes those
+    // of the blocks wholly inside the picture.
     uint32_t blockSummary_[kMapRows][kSummaryBlocks];
     uint32_t resetSummary_[kMapRows][kSummaryBlocks];
     bool cheerLatch_ = false;

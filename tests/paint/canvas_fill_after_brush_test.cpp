@@ -7,6 +7,7 @@
 
 #include "app/Globals.h"
 #include "canvas_fixture.h"
+#include "engine/sprite.h"
 
 namespace painttest {
 namespace {
@@ -113,6 +114,22 @@ TEST_F(CanvasFillAfterBrush, FillsStayInACanvasBoxSmallerThanThePicture) {
         fillAndCheck(canvas, 60, 2, kRed, 200, 30);  // the rest joins the part filled before
         canvas->removeFromParent();
     }
+}
+
+TEST_F(CanvasFillAfterBrush, ASmallerPictureSetUpOverAPaintedOneClearsAndFillsTruly) {
+    picture("big.png", 200, 20, [](int, int) { return kWhite; });
+    picture("small.png", 100, 20, [](int x, int) { return x == 70 ? kBlack : kWhite; });
+    SpriteFloodFill* canvas = makeCanvas("big.png", 1);
+    fillAndCheck(canvas, 0, 0, kBlue, 200, 20);
+    // The maps' columns beyond the new picture keep the paint; the block across its edge mixes.
+    canvas->createTexture(bw::Sprite::create("small.png"), "bg.png", "small.png");
+    canvas->Change_Picture("small.png", "item.png", kRed);
+    EXPECT_TRUE(canvas->blockSummariesHold());
+    fillAndCheck(canvas, 0, 0, kGreen, 100, 20);
+    canvas->clearTexture();
+    EXPECT_TRUE(canvas->blockSummariesHold());
+    EXPECT_EQ(canvas->getWorkColor(120, 3), kBlue);
+    fillAndCheck(canvas, 99, 19, kRed, 100, 20);
 }
 
 TEST_F(CanvasFillAfterBrush, ALoadedPictureIsSummarisedTrulyInEveryMode) {
