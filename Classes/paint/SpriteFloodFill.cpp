@@ -803,13 +803,6 @@ void SpriteFloodFill::summarizeRow(int y) {
     for (int b = 0; b < kSummaryBlocks; ++b) blockSummary_[y][b] = summarizeBlock(workMap_[y], b);
 }
 
-SpriteFloodFill::BlockLook SpriteFloodFill::lookAt(const uint32_t* summary, int b) const {
-    // A block reaching beyond the fill's columns is read pixel by pixel: the fill stops inside it.
-    const uint32_t s = summary[b];
-    if (s == kMixedBlock || (b + 1) * kSummaryBlock > fillColumns_) return BlockLook::Pixels;
-    return s == seedRgb_ ? BlockLook::All : BlockLook::None;
-}
-
 void SpriteFloodFill::floodFillTexture(const bw::Vec2& point, const bw::Color4B& color) {
     const int x = static_cast<int>(point.x), y = static_cast<int>(point.y);
     seedColor_ = unpack(workMap_[y][x]);

@@ -170,7 +170,12 @@ class SpriteFloodFill : public bw::Layer {
     /// The summary of the fill's block b on a row (kNoRow's for rows beyond the fill): whether the
     /// search may decide it whole without reading its pixels.
     enum class BlockLook { None, All, Pixels };
-    BlockLook lookAt(const uint32_t* summary, int b) const;
+    BlockLook lookAt(const uint32_t* summary, int b) const {
+        // A block reaching beyond the fill's columns is read pixel by pixel: the fill stops inside it.
+        const uint32_t s = summary[b];
+        if (s == kMixedBlock || (b + 1) * kSummaryBlock > fillColumns_) return BlockLook::Pixels;
+        return s == seedRgb_ ? BlockLook::All : BlockLook::None;
+    }
 
     // No map of visited pixels: a painted pixel takes the fill colour, which a fill never starts
     // on, so "not yet visited" is the same as "still has the seed's colour".
