@@ -465,8 +465,7 @@ void SpriteFloodFill::createTexture(bw::Sprite* pictureSprite, const std::string
                 workMap_[y][x] = row[x] & kRgbMask;
                 resetMap_[y][x] = workMap_[y][x];
             }
-            summarizeRow(y);
-            std::memcpy(resetSummary_[y], blockSummary_[y], sizeof(blockSummary_[y]));
+            summarizeLoadedRow(y);
         }
         canvasSprite_ = bw::Sprite::createWithTexture(canvasTexture_);
         canvasSprite_->setScale(sx, sy);
@@ -564,8 +563,7 @@ void SpriteFloodFill::Change_Picture(const std::string& pictureFile, const std::
                 }
             }
             std::memcpy(resetMap_[y], work, static_cast<size_t>(pictureWidth_) * 4);
-            summarizeRow(y);
-            std::memcpy(resetSummary_[y], blockSummary_[y], sizeof(blockSummary_[y]));
+            summarizeLoadedRow(y);
         }
         canvasTexture_->apply();
     }
@@ -799,8 +797,9 @@ void SpriteFloodFill::paintLogged(int y0, int y1) {
     }
 }
 
-void SpriteFloodFill::summarizeRow(int y) {
+void SpriteFloodFill::summarizeLoadedRow(int y) {
     for (int b = 0; b < kSummaryBlocks; ++b) blockSummary_[y][b] = summarizeBlock(workMap_[y], b);
+    std::memcpy(resetSummary_[y], blockSummary_[y], sizeof(blockSummary_[y]));
 }
 
 void SpriteFloodFill::floodFillTexture(const bw::Vec2& point, const bw::Color4B& color) {

@@ -165,8 +165,9 @@ class SpriteFloodFill : public bw::Layer {
     /// Paints the logged spans on rows [y0, y1) on the canvas, and the work-map pixels of their
     /// whole blocks, which the search left to this pass.
     void paintLogged(int y0, int y1);
-    /// Recomputes the block summaries of work-map row y from its pixels.
-    void summarizeRow(int y);
+    /// Recomputes the block summaries of work-map row y from its pixels, as loaded: the reset
+    /// summaries take them too.
+    void summarizeLoadedRow(int y);
     /// The summary of the fill's block b on a row (kNoRow's for rows beyond the fill): whether the
     /// search may decide it whole without reading its pixels.
     enum class BlockLook { None, All, Pixels };
