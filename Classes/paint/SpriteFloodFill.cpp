@@ -190,21 +190,33 @@ int blockOf(int x) {
     return static_cast<int>(static_cast<unsigned>(x) / kSummaryBlock);
 }
 
+// The pixels of a work-row block the summary says are behind it take its colour (a fill painted
+// the block whole without writing its pixels: every one is the fill colour, alpha 255).
+void settleBlock(uint32_t* work, const uint32_t* summary, uint8_t* behind, int b) {
+    if (!behind[b]) return;
+    const int x0 = b * kSummaryBlock, x1 = std::min(SpriteFloodFill::kMapColumns, x0 + kSummaryBlock) - 1;
+    paintRow(work, x0, x1, summary[b] | ~kRgbMask);
+    behind[b] = 0;
+}
+
 // The search of a work row from column x rightwards (below end), block by block: a block that
 // starts at x, ends by end and has one colour is decided by its summary alone (the seed's: all of
-// it is painted; another: the span stops at its first pixel). A seed block's pixels are written
-// only when `writeWhole`; otherwise the caller writes them later. Others go through scanRight.
-int paintRight(uint32_t* work, const uint32_t* summary, int x, int end, uint32_t seed, uint32_t colour,
-               bool writeWhole) {
+// it joins the span, its pixels left for the caller to mark behind; another: the span stops at
+// its first pixel). Others go through scanRight, their pixels settled first.
+int paintRight(uint32_t* work, const uint32_t* summary, uint8_t* behind, int x, int end, uint32_t seed,
+               uint32_t colour) {
+    const int whole = end / kSummaryBlock;  // blocks below this one end by end
     while (x < end) {
         const int b = blockOf(x), blockEnd = (b + 1) * kSummaryBlock;
-        if (x == blockEnd - kSummaryBlock && blockEnd <= end && summary[b] != kMixedBlock) {
+        if (x == blockEnd - kSummaryBlock && b < whole && summary[b] != kMixedBlock) {
             if (summary[b] != seed) return x;
-            if (writeWhole) paintRow(work, x, blockEnd - 1, colour);
-            x = blockEnd;
+            int e = b + 1;
+            while (e < whole && summary[e] == seed) ++e;
+            x = e * kSummaryBlock;
             continue;
         }
         const int stop = std::min(end, blockEnd);
+        settleBlock(work, summary, behind, b);
         x = scanRight(work, x, stop, seed, colour);
         if (x < stop) return x;
     }
@@ -212,15 +224,16 @@ int paintRight(uint32_t* work, const uint32_t* summary, int x, int end, uint32_t
 }
 
 // paintRight leftwards from column x (below end) down to column 0: returns the last column at or
-// before x that does not match, or -1.
-int paintLeft(uint32_t* work, const uint32_t* summary, int x, int end, uint32_t seed, uint32_t colour,
-              bool writeWhole) {
+// before x that does not match, or -1. The blocks left of x's end before it, so their summaries
+// decide the uniform ones; x's own block the caller has settled.
+int paintLeft(uint32_t* work, const uint32_t* summary, int x, int end, uint32_t seed, uint32_t colour) {
     while (x >= 0) {
         const int b = blockOf(x), start = b * kSummaryBlock;
         if (x == start + kSummaryBlock - 1 && x < end && summary[b] != kMixedBlock) {
             if (summary[b] != seed) return x;
-            if (writeWhole) paintRow(work, start, x, colour);
-            x = start - 1;
+            int e = b - 1;
+            while (e >= 0 && summary[e] == seed) --e;
+            x = (e + 1) * kSummaryBlock - 1;
             continue;
         }
         x = scanLeft(work, x, start, seed, colour);
@@ -294,6 +307,7 @@ SpriteFloodFill::SpriteFloodFill() {
     // Zero maps: every block is uniformly zero.
     std::memset(blockSummary_, 0, sizeof(blockSummary_));
     std::memset(resetSummary_, 0, sizeof(resetSummary_));
+    std::memset(blockBehind_, 0, sizeof(blockBehind_));
     std::fill(std::begin(rainbowTable_), std::end(rainbowTable_), bw::Color4B());
     std::fill(std::begin(inkCount_), std::end(inkCount_), -1);
     std::fill(std::begin(firstInk_), std::end(firstInk_), -1);
@@ -459,6 +473,8 @@ void SpriteFloodFill::createTexture(bw::Sprite* pictureSprite, const std::string
     if (canvasTexture_) {
         uint32_t* px = static_cast<uint32_t*>(canvasTexture_->writablePixels());
         canvasTexture_->markDirty(0, 0, pictureWidth_, pictureHeight_);
+        // Pixels beyond the new picture stay as they are, and the summaries read them.
+        settleAllBlocks();
         for (int y = 0; y < pictureHeight_; ++y) {
             const uint32_t* row = px + static_cast<size_t>(y) * pictureWidth_;
             for (int x = 0; x < pictureWidth_; ++x) {
@@ -530,6 +546,7 @@ void SpriteFloodFill::Change_Picture(const std::string& pictureFile, const std::
         const uint8_t* src = shot->getData();
         uint32_t* canvas = static_cast<uint32_t*>(canvasTexture_->writablePixels());
         canvasTexture_->markDirty(0, 0, pictureWidth_, pictureHeight_);
+        settleAllBlocks();
         const int mode = Runningview;
         const uint32_t black = pack(kBlack), white = pack(kWhite), clear = 0;
         for (int y = 0; y < pictureHeight_; ++y) {
@@ -648,14 +665,16 @@ void SpriteFloodFill::clearTexture() {
     canvasTexture_->markDirty(0, 0, pictureWidth_, pictureHeight_);
     const size_t rowBytes = static_cast<size_t>(pictureWidth_) * 4;
     const int wholeBlocks = pictureWidth_ / kSummaryBlock;
+    const bool acrossEdge = wholeBlocks < kSummaryBlocks && wholeBlocks * kSummaryBlock < pictureWidth_;
     for (int y = 0; y < pictureHeight_; ++y) {
+        // Blocks wholly inside the picture take the reset map's pixels, those wholly beyond it
+        // keep theirs, and one across its right edge holds some of each: never behind, as no fill
+        // reaches past the picture to paint it whole.
         std::memcpy(canvas + static_cast<size_t>(y) * pictureWidth_, resetMap_[y], rowBytes);
         std::memcpy(workMap_[y], resetMap_[y], rowBytes);
-        // Blocks wholly inside the picture now hold the reset map's pixels, those wholly beyond
-        // it kept theirs, and one across its right edge holds some of each.
         std::memcpy(blockSummary_[y], resetSummary_[y], static_cast<size_t>(wholeBlocks) * sizeof(uint32_t));
-        if (wholeBlocks < kSummaryBlocks && wholeBlocks * kSummaryBlock < pictureWidth_)
-            blockSummary_[y][wholeBlocks] = summarizeBlock(workMap_[y], wholeBlocks);
+        std::memset(blockBehind_[y], 0, static_cast<size_t>(wholeBlocks));
+        if (acrossEdge) blockSummary_[y][wholeBlocks] = summarizeBlock(workMap_[y], wholeBlocks);
     }
     canvasTexture_->apply();
 }
@@ -682,7 +701,7 @@ void SpriteFloodFill::fillFromPoint(const bw::Vec2& point, const bw::Color4B& co
         !(p.y < static_cast<float>(fillRows_)))
         return;
     const int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
-    const bw::Color4B at = unpack(workMap_[y][x]);
+    const bw::Color4B at = unpack(workPixel(x, y));
     if (at.r == 0 && at.g == 0 && at.b == 0) return;
 
     fillColor_ = color;
@@ -715,7 +734,7 @@ void SpriteFloodFill::fillFromPoint(const bw::Vec2& point, const bw::Color4B& co
             const int awayRow = up ? row + 1 : row - 1;
             for (int c = left; c <= right;) {
                 const int b = blockOf(c), blockEnd = std::min(right + 1, (b + 1) * kSummaryBlock);
-                const BlockLook look = lookAt(awaySummary, b);
+                const BlockLook look = lookAt(awaySummary, awayRow, b);
                 if (look == BlockLook::None) {
                     c = blockEnd;
                     continue;
@@ -742,7 +761,8 @@ void SpriteFloodFill::fillFromPoint(const bw::Vec2& point, const bw::Color4B& co
         // Both rows, column by column, the row below first.
         for (int c = left; c <= right;) {
             const int b = blockOf(c), blockEnd = std::min(right + 1, (b + 1) * kSummaryBlock);
-            const BlockLook lookBelow = lookAt(belowSummary, b), lookAbove = lookAt(aboveSummary, b);
+            const BlockLook lookBelow = lookAt(belowSummary, row - 1, b),
+                            lookAbove = lookAt(aboveSummary, row + 1, b);
             if (lookBelow == BlockLook::None && lookAbove == BlockLook::None) {
                 c = blockEnd;
                 continue;
@@ -790,10 +810,6 @@ void SpriteFloodFill::paintLogged(int y0, int y1) {
         if (span.row < y0 || span.row >= y1) continue;
         paintRow(fillCanvas_ + static_cast<size_t>(span.row) * pictureWidth_, span.left, span.right,
                  fillPacked_);
-        // The whole blocks of the span, whose work pixels the search may have left.
-        const int from = (span.left + kSummaryBlock - 1) / kSummaryBlock * kSummaryBlock;
-        const int to = (span.right + 1) / kSummaryBlock * kSummaryBlock;
-        if (from < to) paintRow(workMap_[span.row], from, to - 1, fillPacked_);
     }
 }
 
@@ -804,7 +820,7 @@ void SpriteFloodFill::summarizeLoadedRow(int y) {
 
 void SpriteFloodFill::floodFillTexture(const bw::Vec2& point, const bw::Color4B& color) {
     const int x = static_cast<int>(point.x), y = static_cast<int>(point.y);
-    seedColor_ = unpack(workMap_[y][x]);
+    seedColor_ = unpack(workPixel(x, y));
     if (isDark(seedColor_)) return;
     if (checkPixel(seedColor_, color)) return;
     if (Runningview == 9) playEffect("Color fill tap.mp3");
@@ -841,44 +857,39 @@ int SpriteFloodFill::fillSpan(int x, int y, const PixelRange& parent) {
         __builtin_prefetch(workMap_[next] + x, 1);
         if (x + kBlock < kMapColumns) __builtin_prefetch(workMap_[next] + x + kBlock, 1);
     }
-    // The whole seed blocks of a span the log will take keep their old work pixels until
-    // paintLogged (a span holding a whole block is long enough to be logged); the summaries
-    // tell the search they are painted.
+    // The seed blocks the span takes whole keep their old work pixels, marked behind their
+    // summaries: the search decides them by their summaries, and whatever reads their pixels
+    // later settles them first.
     uint32_t* summary = blockSummary_[y];
-    const bool logRoom = spanCount_ < kSpanLog;
+    uint8_t* behind = blockBehind_[y];
     int right;
-    if (logRoom && x % kSummaryBlock == 0 && lookAt(summary, blockOf(x)) == BlockLook::All) {
-        right = paintRight(work, summary, x, fillColumns_, seedRgb_, fillPacked_, false) - 1;
+    if (x % kSummaryBlock == 0 && lookAt(summary, y, blockOf(x)) == BlockLook::All) {
+        right = paintRight(work, summary, behind, x, fillColumns_, seedRgb_, fillPacked_) - 1;
     } else {
+        settleBlock(work, summary, behind, blockOf(x));
         work[x] = fillPacked_;
         // Most spans in a detailed picture are short: a neighbour within x's own block holds its
         // true pixel (x's block was read by pixels), so a mismatch there ends the span at once.
         const int next = x + 1;
         right = next < fillColumns_ && (next % kSummaryBlock == 0 || matches(work[next], seedRgb_))
-                    ? paintRight(work, summary, next, fillColumns_, seedRgb_, fillPacked_, !logRoom) - 1
+                    ? paintRight(work, summary, behind, next, fillColumns_, seedRgb_, fillPacked_) - 1
                     : x;
     }
     const int previous = x - 1;
-    const int left =
-        previous >= 0 && (x % kSummaryBlock == 0 || matches(work[previous], seedRgb_))
-            ? paintLeft(work, summary, previous, fillColumns_, seedRgb_, fillPacked_, !logRoom) + 1
-            : x;
+    const int left = previous >= 0 && (x % kSummaryBlock == 0 || matches(work[previous], seedRgb_))
+                         ? paintLeft(work, summary, previous, fillColumns_, seedRgb_, fillPacked_) + 1
+                         : x;
     // Blocks the span covers whole take the fill colour; those it covers in part are mixed now.
-    if (right - left + 1 < kSummaryBlock) {
-        // Too short to cover a whole block (but perhaps the narrower last one, which mixed still
-        // describes truly).
-        summary[blockOf(left)] = kMixedBlock;
-        summary[blockOf(right)] = kMixedBlock;
-    } else {
-        const uint32_t fillRgb = fillPacked_ & kRgbMask;
-        for (int b = blockOf(left); b <= blockOf(right); ++b) {
-            const int x0 = b * kSummaryBlock, x1 = std::min(kMapColumns, x0 + kSummaryBlock) - 1;
-            summary[b] = left <= x0 && x1 <= right ? fillRgb : kMixedBlock;
-        }
-    }
+    // Whole blocks [from, to): the last block of a row is narrower and ends with the row.
+    const int from = (left + kSummaryBlock - 1) / kSummaryBlock;
+    const int to = std::max(from, right == kMapColumns - 1 ? kSummaryBlocks : (right + 1) / kSummaryBlock);
+    if (blockOf(left) < from) summary[blockOf(left)] = kMixedBlock;
+    std::fill(summary + from, summary + to, fillPacked_ & kRgbMask);
+    std::fill(behind + from, behind + to, uint8_t{1});
+    if (blockOf(right) >= to) summary[blockOf(right)] = kMixedBlock;
     // A long span is logged and painted on the canvas after the search; a short one, or one the
     // log has no room for, is painted now.
-    if (right - left + 1 >= kLogFrom && logRoom) {
+    if (right - left + 1 >= kLogFrom && spanCount_ < kSpanLog) {
         spanLog_[spanCount_++] = PixelRange(left, right, y);
         loggedPixels_ += static_cast<size_t>(right - left + 1);
     } else {
@@ -1012,9 +1023,14 @@ void SpriteFloodFill::stamp(StampTest test, bool cheer) {
         stampNextRowY_.clear();
     }
     uint32_t* summaryRow = nullptr;
+    uint8_t* behindRow = nullptr;
     auto paintRun = [&](uint32_t* workRow, uint32_t* shownRow, const uint32_t* testRow, int x0, int x1) {
-        // The blocks the run may write no longer have one known colour.
-        for (int b = blockOf(x0); b <= blockOf(x1); ++b) summaryRow[b] = kMixedBlock;
+        // The blocks the run may write no longer have one known colour; their pixels are read
+        // and written, so they are settled first.
+        for (int b = blockOf(x0); b <= blockOf(x1); ++b) {
+            settleBlock(workRow, summaryRow, behindRow, b);
+            summaryRow[b] = kMixedBlock;
+        }
         // Every pixel is decided on its own (outline pixels are kept), so runs and the order
         // within them change no result.
         if (multi)
@@ -1036,6 +1052,7 @@ void SpriteFloodFill::stamp(StampTest test, bool cheer) {
         rowHi = Y;
         uint32_t* workRow = workMap_[Y];
         summaryRow = blockSummary_[Y];
+        behindRow = blockBehind_[Y];
         uint32_t* shownRow = canvas + static_cast<size_t>(Y) * pictureWidth_;
         const uint32_t* testRow = test == StampTest::WorkMap ? workRow : shownRow;
         // The rows a few ahead are fetched while this one is painted: the start of each run of
@@ -1096,14 +1113,40 @@ void SpriteFloodFill::stamp(StampTest test, bool cheer) {
 
 bw::Color4B SpriteFloodFill::getWorkColor(int x, int y) const {
     if (x < 0 || y < 0 || x >= kMapColumns || y >= kMapRows) return bw::Color4B();
-    return unpack(workMap_[y][x]);
+    return unpack(workPixel(x, y));
+}
+
+uint32_t SpriteFloodFill::workPixel(int x, int y) const {
+    const int b = blockOf(x);
+    return blockBehind_[y][b] ? blockSummary_[y][b] | ~kRgbMask : workMap_[y][x];
+}
+
+SpriteFloodFill::BlockLook SpriteFloodFill::lookAt(const uint32_t* summary, int row, int b) {
+    const uint32_t s = summary[b];
+    if (s == kMixedBlock) return BlockLook::Pixels;
+    if ((b + 1) * kSummaryBlock > fillColumns_) {
+        // A block reaching beyond the fill's columns is read pixel by pixel: the fill stops inside it.
+        if (summary != kNoSummary) settleBlock(workMap_[row], blockSummary_[row], blockBehind_[row], b);
+        return BlockLook::Pixels;
+    }
+    return s == seedRgb_ ? BlockLook::All : BlockLook::None;
+}
+
+void SpriteFloodFill::settleAllBlocks() {
+    for (int y = 0; y < kMapRows; ++y)
+        for (int b = 0; b < kSummaryBlocks; ++b)
+            settleBlock(workMap_[y], blockSummary_[y], blockBehind_[y], b);
 }
 
 bool SpriteFloodFill::blockSummariesHold() const {
     for (int y = 0; y < kMapRows; ++y)
         for (int b = 0; b < kSummaryBlocks; ++b) {
             const uint32_t s = blockSummary_[y][b];
-            if (s == kMixedBlock) continue;
+            if (s == kMixedBlock) {
+                if (blockBehind_[y][b]) return false;
+                continue;
+            }
+            if (blockBehind_[y][b]) continue;
             for (int x = b * kSummaryBlock; x < std::min(kMapColumns, (b + 1) * kSummaryBlock); ++x)
                 if ((workMap_[y][x] & kRgbMask) != s) return false;
         }

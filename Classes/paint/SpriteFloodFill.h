@@ -127,7 +127,8 @@ class SpriteFloodFill : public bw::Layer {
     const bw::Rect& getDrawArea() const { return drawArea_; }
     /// Times the fill's span stack had to grow beyond its block (allocations during fills).
     size_t getFillStackGrowths() const { return rangeStack_.growths; }
-    /// Whether every block summary that names one colour is true of the work map's pixels.
+    /// Whether every block summary that names one colour is true of the work map's pixels, and
+    /// no block whose pixels are behind its summary is mixed.
     bool blockSummariesHold() const;
     /// The summary of the work-map block holding (x, y): its colour's red, green and blue, or
     /// kMixedBlock; kMixedBlock outside the maps.
@@ -162,21 +163,20 @@ class SpriteFloodFill : public bw::Layer {
     /// Paints the span of seed-coloured pixels through (x, y), which matches the seed, and pushes
     /// it with `parent` (the span it was found from); its right end.
     int fillSpan(int x, int y, const PixelRange& parent);
-    /// Paints the logged spans on rows [y0, y1) on the canvas, and the work-map pixels of their
-    /// whole blocks, which the search left to this pass.
+    /// Paints the logged spans on rows [y0, y1) on the canvas.
     void paintLogged(int y0, int y1);
     /// Recomputes the block summaries of work-map row y from its pixels, as loaded: the reset
     /// summaries take them too.
     void summarizeLoadedRow(int y);
-    /// The summary of the fill's block b on a row (kNoRow's for rows beyond the fill): whether the
-    /// search may decide it whole without reading its pixels.
+    /// The summary of the fill's block b on work row `row` (`summary`: that row's, or kNoRow's for
+    /// rows beyond the fill): whether the search may decide it whole without reading its pixels.
+    /// A block to be read by its pixels has them settled first.
     enum class BlockLook { None, All, Pixels };
-    BlockLook lookAt(const uint32_t* summary, int b) const {
-        // A block reaching beyond the fill's columns is read pixel by pixel: the fill stops inside it.
-        const uint32_t s = summary[b];
-        if (s == kMixedBlock || (b + 1) * kSummaryBlock > fillColumns_) return BlockLook::Pixels;
-        return s == seedRgb_ ? BlockLook::All : BlockLook::None;
-    }
+    BlockLook lookAt(const uint32_t* summary, int row, int b);
+    /// The work-map pixel at (x, y) of the maps, behind its block's summary or not.
+    uint32_t workPixel(int x, int y) const;
+    /// Settles every block of the work map: its pixels hold what its summary says.
+    void settleAllBlocks();
 
     // No map of visited pixels: a painted pixel takes the fill colour, which a fill never starts
     // on, so "not yet visited" is the same as "still has the seed's colour".
@@ -208,6 +208,12 @@ class SpriteFloodFill : public bw::Layer {
     // of the blocks wholly inside the picture.
     uint32_t blockSummary_[kMapRows][kSummaryBlocks];
     uint32_t resetSummary_[kMapRows][kSummaryBlocks];
+    // Non-zero for a block a fill painted whole without writing its work pixels, which are then
+    // behind its summary (every one is the fill colour, alpha 255). Writing whole blocks is most
+    // of a large fill's work, and the next fill decides them by their summaries anyway; whatever
+    // reads or writes some of their pixels (a fill looking inside, the brush, a load) settles
+    // them first, and a clear overwrites them. Blocks behind are never mixed.
+    uint8_t blockBehind_[kMapRows][kSummaryBlocks];
     bool cheerLatch_ = false;
     int pictureWidth_ = 0;
     int pictureHeight_ = 0;

@@ -136,8 +136,11 @@ bool Texture2D::updateWithData(const void* data, int offsetX, int offsetY, int w
 
 namespace {
 
-// The uploaded copy is read only when a picture is drawn, long after: large copies into it go
-// around the caches (no read of the old bytes, no eviction of what the writer works on).
+// The uploaded copy is read only when a picture is drawn, long after: large copies into it from
+// one thread go around the caches (no read of the old bytes, no eviction of what the writer works
+// on). Copies made in bands on several threads at once are plain: each thread copies the band it
+// has just written, whose bytes are still in its cache, and streaming stores from many threads
+// at once wait on memory (a banded copy of the whole canvas took half as long again).
 #if defined(__SSE2__)
 void copyForDrawing(uint8_t* dst, const uint8_t* src, size_t n) {
     constexpr size_t kStreamFrom = 64 * 1024;
@@ -166,11 +169,17 @@ void copyForDrawing(uint8_t* dst, const uint8_t* src, size_t n) {
 void finishCopiesForDrawing() {
     _mm_sfence();
 }
+void copyPlain(uint8_t* dst, const uint8_t* src, size_t n) {
+    std::memcpy(dst, src, n);
+}
 #else
 void copyForDrawing(uint8_t* dst, const uint8_t* src, size_t n) {
     std::memcpy(dst, src, n);
 }
 void finishCopiesForDrawing() {}
+void copyPlain(uint8_t* dst, const uint8_t* src, size_t n) {
+    std::memcpy(dst, src, n);
+}
 #endif
 
 }  // namespace
@@ -210,14 +219,15 @@ bool Texture2D::copyRect(const void* data, size_t len, int offsetX, int offsetY,
         size_t stride, rowBytes;
         int offsetY;
         const std::function<void(int, int)>* writeRows;
-    } rows{src, dst, stride, rowBytes, offsetY, writeRows};
+        void (*copy)(uint8_t*, const uint8_t*, size_t);
+    } rows{src, dst, stride, rowBytes, offsetY, writeRows, inBands ? copyPlain : copyForDrawing};
     const std::function<void(int, int)> copyRows = [r = &rows](int y0, int y1) {
         if (r->writeRows) (*r->writeRows)(r->offsetY + y0, r->offsetY + y1);
         const size_t from = r->stride * static_cast<size_t>(y0), to = r->stride * static_cast<size_t>(y1);
         if (r->rowBytes == r->stride) {
-            copyForDrawing(r->dst + from, r->src + from, to - from);
+            r->copy(r->dst + from, r->src + from, to - from);
         } else {
-            for (size_t o = from; o < to; o += r->stride) copyForDrawing(r->dst + o, r->src + o, r->rowBytes);
+            for (size_t o = from; o < to; o += r->stride) r->copy(r->dst + o, r->src + o, r->rowBytes);
         }
         // Each thread finishes its own copies before the bands join.
         finishCopiesForDrawing();

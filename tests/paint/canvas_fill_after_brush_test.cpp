@@ -116,6 +116,34 @@ TEST_F(CanvasFillAfterBrush, FillsStayInACanvasBoxSmallerThanThePicture) {
     }
 }
 
+TEST_F(CanvasFillAfterBrush, FillsInANarrowerBoxReadBlocksAWiderFillPaintedWhole) {
+    // A line at column 100 and, above row 10, a bar over the rest of the second block: the area
+    // right of them holds the third block (128..191) whole, in every row.
+    picture("bar.png", 200, 30,
+            [](int x, int y) { return x == 100 || (x > 100 && x < 128 && y >= 10) ? kBlack : kWhite; });
+    SpriteFloodFill* canvas = makeCanvas("bar.png", 1);
+    fillAndCheck(canvas, 140, 5, kBlue, 200, 30);
+    // The box ends inside the third block: below row 10 the spans run into it from the second
+    // block, above it they start there, found only by looking at its pixels from the row below.
+    canvas->setContentSize(bw::Size(150, 30));
+    fillAndCheck(canvas, 110, 5, kGreen, 150, 30);
+    canvas->setContentSize(bw::Size(200, 30));
+    fillAndCheck(canvas, 199, 29, kRed, 200, 30);
+}
+
+TEST_F(CanvasFillAfterBrush, ANewPageOverAFilledOneIsReadTruly) {
+    picture("plain.png", 200, 20, [](int, int) { return kWhite; });
+    picture("stripes.png", 200, 20, [](int x, int y) { return (x + y) % 9 == 0 ? kGrey : kWhite; });
+    SpriteFloodFill* canvas = makeCanvas("plain.png", 1);
+    fillAndCheck(canvas, 0, 0, kBlue, 200, 20);
+    canvas->Change_Picture("stripes.png", "item.png", kRed);
+    EXPECT_TRUE(canvas->blockSummariesHold());
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 200; ++x)
+            ASSERT_EQ(canvas->getWorkColor(x, y), (x + y) % 9 == 0 ? kGrey : kWhite) << x << "," << y;
+    fillAndCheck(canvas, 1, 0, kGreen, 200, 20);
+}
+
 TEST_F(CanvasFillAfterBrush, ASmallerPictureSetUpOverAPaintedOneClearsAndFillsTruly) {
     picture("big.png", 200, 20, [](int, int) { return kWhite; });
     picture("small.png", 100, 20, [](int x, int) { return x == 70 ? kBlack : kWhite; });
