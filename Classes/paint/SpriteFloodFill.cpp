@@ -668,12 +668,13 @@ void SpriteFloodFill::clearTexture() {
     const bool acrossEdge = wholeBlocks < kSummaryBlocks && wholeBlocks * kSummaryBlock < pictureWidth_;
     for (int y = 0; y < pictureHeight_; ++y) {
         // Blocks wholly inside the picture take the reset map's pixels, those wholly beyond it
-        // keep theirs, and one across its right edge holds some of each: never behind, as no fill
-        // reaches past the picture to paint it whole.
+        // keep theirs, and one across its right edge holds some of each. That one is behind only
+        // when it is the maps' narrower last block and ends with the picture (no fill reaches
+        // past the picture to paint a block whole): then all its pixels are the reset map's.
         std::memcpy(canvas + static_cast<size_t>(y) * pictureWidth_, resetMap_[y], rowBytes);
         std::memcpy(workMap_[y], resetMap_[y], rowBytes);
         std::memcpy(blockSummary_[y], resetSummary_[y], static_cast<size_t>(wholeBlocks) * sizeof(uint32_t));
-        std::memset(blockBehind_[y], 0, static_cast<size_t>(wholeBlocks));
+        std::memset(blockBehind_[y], 0, static_cast<size_t>(wholeBlocks + (acrossEdge ? 1 : 0)));
         if (acrossEdge) blockSummary_[y][wholeBlocks] = summarizeBlock(workMap_[y], wholeBlocks);
     }
     canvasTexture_->apply();
@@ -1124,12 +1125,13 @@ uint32_t SpriteFloodFill::workPixel(int x, int y) const {
 SpriteFloodFill::BlockLook SpriteFloodFill::lookAt(const uint32_t* summary, int row, int b) {
     const uint32_t s = summary[b];
     if (s == kMixedBlock) return BlockLook::Pixels;
+    if (s != seedRgb_) return BlockLook::None;
     if ((b + 1) * kSummaryBlock > fillColumns_) {
         // A block reaching beyond the fill's columns is read pixel by pixel: the fill stops inside it.
         if (summary != kNoSummary) settleBlock(workMap_[row], blockSummary_[row], blockBehind_[row], b);
         return BlockLook::Pixels;
     }
-    return s == seedRgb_ ? BlockLook::All : BlockLook::None;
+    return BlockLook::All;
 }
 
 void SpriteFloodFill::settleAllBlocks() {

@@ -160,6 +160,21 @@ TEST_F(CanvasFillAfterBrush, ASmallerPictureSetUpOverAPaintedOneClearsAndFillsTr
     fillAndCheck(canvas, 99, 19, kRed, 100, 20);
 }
 
+TEST_F(CanvasFillAfterBrush, AClearAfterAFillAsWideAsTheMapsRestoresTheLastColumns) {
+    // As wide as the maps, whose last block is narrower; the cake keeps the picture's alpha in its
+    // maps, which a fill's paint does not have.
+    const int w = SpriteFloodFill::kMapColumns;
+    const Color4B glaze(255, 255, 255, 128);
+    picture("wide.png", w, 3, [&](int, int) { return glaze; });
+    SpriteFloodFill* canvas = makeCanvas("wide.png", 7);
+    canvas->setContentSize(bw::Size(static_cast<float>(w), 3));
+    fillAndCheck(canvas, 0, 0, kBlue, w, 3);
+    canvas->clearTexture();
+    EXPECT_TRUE(canvas->blockSummariesHold());
+    for (int y = 0; y < 3; ++y)
+        for (int x : {0, w - 40, w - 1}) EXPECT_EQ(canvas->getWorkColor(x, y), glaze) << x << "," << y;
+}
+
 TEST_F(CanvasFillAfterBrush, ALoadedPictureIsSummarisedTrulyInEveryMode) {
     // Grey over a whole block and across block edges, on white, dark dots in the third block.
     picture("load.png", 200, 10, [](int x, int y) {
