@@ -168,7 +168,7 @@ class SpriteFloodFill : public bw::Layer {
     /// Recomputes the block summaries of work-map row y from its pixels, as loaded: the reset
     /// summaries take them too.
     void summarizeLoadedRow(int y);
-    /// The summary of the fill's block b on work row `row` (`summary`: that row's, or kNoRow's for
+    /// The summary of the fill's block b on work row `row` (`summary`: that row's, or kNoSummary for
     /// rows beyond the fill): whether the search may decide it whole without reading its pixels.
     /// A block to be read by its pixels has them settled first.
     enum class BlockLook { None, All, Pixels };
@@ -253,7 +253,6 @@ class SpriteFloodFill : public bw::Layer {
     // after the search, in bands of rows when there are many; shorter spans and those beyond the
     // log's room are painted on the canvas as they are found.
     static constexpr int kLogFrom = 64;
-    static_assert(kLogFrom <= kSummaryBlock, "a span holding a whole block is long enough to log");
     static constexpr int kSpanLog = 8192;
     PixelRange spanLog_[kSpanLog];
     int spanCount_ = 0;

@@ -1026,6 +1026,12 @@ inline Words4 channelBytes4(Floats4 x, int c) {
     return reinterpret_cast<Words4>(__builtin_convertvector(x * 255.0f + 0.5f, Ints4)) << kChannelShift[c];
 }
 
+// The four pixels `out`, except where the texel in `tw` has alpha 0: there the pixel `dw` stays.
+inline Words4 keepUnderClearTexels(Words4 out, Words4 dw, Words4 tw) {
+    const Words4 clear = reinterpret_cast<Words4>((tw >> kChannelShift[3] & 0xffu) == 0);
+    return (dw & clear) | (out & ~clear);
+}
+
 // Four texels `t` blended into four opaque pixels `d` by one of the pairs with loops of their own.
 // Lanes are pixels here, and each makes the sums shade<Kind::Textured> and blendPair make for it.
 void texturedOpaque4(uint8_t* d, const uint8_t* t, const QuadRaster& r) {
@@ -1037,10 +1043,7 @@ void texturedOpaque4(uint8_t* d, const uint8_t* t, const QuadRaster& r) {
     Words4 out = dw & (0xffu << kChannelShift[3]);
     for (int c = 0; c < 3; ++c)
         out |= channelBytes4(pairLanes(r.pair, channel4(tw, c) * a * r.tint[c], channel4(dw, c), sa), c);
-    if (r.over) {  // texels of alpha 0 are passed over
-        const Words4 clear = reinterpret_cast<Words4>((tw >> kChannelShift[3] & 0xffu) == 0);
-        out = (dw & clear) | (out & ~clear);
-    }
+    if (r.over) out = keepUnderClearTexels(out, dw, tw);  // texels of alpha 0 are passed over
     std::memcpy(d, &out, 16);
 }
 
@@ -1069,10 +1072,7 @@ void textured4(uint8_t* d, const uint8_t* t, const QuadRaster& r) {
     }
     divided &= reinterpret_cast<Words4>((divided & alpha) != 0);
     Words4 out = (whole & full) | (divided & ~full);
-    if (r.over) {  // texels of alpha 0 are passed over
-        const Words4 clear = reinterpret_cast<Words4>((tw >> kChannelShift[3] & 0xffu) == 0);
-        out = (dw & clear) | (out & ~clear);
-    }
+    if (r.over) out = keepUnderClearTexels(out, dw, tw);  // texels of alpha 0 are passed over
     std::memcpy(d, &out, 16);
 }
 
@@ -1092,6 +1092,15 @@ void texelRun(uint8_t* d, const uint8_t* t, int n, const QuadRaster& r) {
             }
         for (; i < n; ++i) shade<K>(d + i * 4, t + i * 4, r);
     }
+}
+
+// The texels at offsets o0..o3 (in texels) from `base`, stored whole at `out`, so that the blend's
+// 16-byte reads come straight from the store.
+inline void gather4(uint8_t* out, const uint8_t* base, int o0, int o1, int o2, int o3) {
+    const Words4 four = {
+        load32(base + static_cast<size_t>(o0) * 4), load32(base + static_cast<size_t>(o1) * 4),
+        load32(base + static_cast<size_t>(o2) * 4), load32(base + static_cast<size_t>(o3) * 4)};
+    std::memcpy(out, &four, 16);
 }
 
 // How many texels a turned or stretched row gathers before blending them as a run.
@@ -1164,12 +1173,7 @@ void rasteriseRows(const QuadRaster& r, RenderTarget& target, int rowBegin, int 
                 for (; i + 4 <= n; i += 4) {
                     const Floats4 cx = static_cast<float>(px + i) + kCentres;
                     const Ints4 at = texelOffsets(r, inv.a * cx + bu, inv.b * cx + bv);
-                    // Stored whole, so that the blend's 16-byte reads come straight from the store.
-                    const Words4 four = {load32(r.texels + static_cast<size_t>(at[0]) * 4),
-                                         load32(r.texels + static_cast<size_t>(at[1]) * 4),
-                                         load32(r.texels + static_cast<size_t>(at[2]) * 4),
-                                         load32(r.texels + static_cast<size_t>(at[3]) * 4)};
-                    std::memcpy(texels + i * 4, &four, 16);
+                    gather4(texels + i * 4, r.texels, at[0], at[1], at[2], at[3]);
                 }
                 for (; i < n; ++i) {
                     const float cx = static_cast<float>(px + i) + 0.5f;
@@ -1242,11 +1246,7 @@ void rasteriseAxisRows(const QuadRaster& r, const AxisSpans& s, RenderTarget& ta
                     int j = 0;
                     for (; j + 4 <= m; j += 4) {
                         const int* c = column + i + j;
-                        const Words4 four = {load32(row + static_cast<size_t>(c[0]) * 4),
-                                             load32(row + static_cast<size_t>(c[1]) * 4),
-                                             load32(row + static_cast<size_t>(c[2]) * 4),
-                                             load32(row + static_cast<size_t>(c[3]) * 4)};
-                        std::memcpy(texels + j * 4, &four, 16);
+                        gather4(texels + j * 4, row, c[0], c[1], c[2], c[3]);
                     }
                     for (; j < m; ++j)
                         std::memcpy(texels + j * 4, row + static_cast<size_t>(column[i + j]) * 4, 4);

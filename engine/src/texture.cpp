@@ -169,18 +169,16 @@ void copyForDrawing(uint8_t* dst, const uint8_t* src, size_t n) {
 void finishCopiesForDrawing() {
     _mm_sfence();
 }
-void copyPlain(uint8_t* dst, const uint8_t* src, size_t n) {
-    std::memcpy(dst, src, n);
-}
 #else
 void copyForDrawing(uint8_t* dst, const uint8_t* src, size_t n) {
     std::memcpy(dst, src, n);
 }
 void finishCopiesForDrawing() {}
+#endif
+
 void copyPlain(uint8_t* dst, const uint8_t* src, size_t n) {
     std::memcpy(dst, src, n);
 }
-#endif
 
 }  // namespace
 
