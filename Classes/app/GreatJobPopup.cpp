@@ -27,8 +27,8 @@ GreatJobPopup::Nodes GreatJobPopup::build(bw::Node* choreLayer, const Params& pa
     n.backdrop = createSprite(n.layer, "Complete_PopupBg.png", bw::Vec2(512, 384), params.backdropZ);
     n.backdrop->setScale(10);
     n.ring = createSprite(n.layer, "pop_up_Circle.png", bw::Vec2(512, 384), 1);
-    n.character = createSkeletonAnimation(n.layer, name + ".json", name + ".atlas", 1.0f,
-                                          bw::Vec2(POSX * 514, POSY * 380), 1);
+    const bw::Vec2 at(POSX * params.characterPoint.x, POSY * params.characterPoint.y);
+    n.character = createSkeletonAnimation(n.layer, name + ".json", name + ".atlas", 1.0f, at, 1);
     n.character->setScale(0.35f);
     n.banner = createSprite(n.layer, "pop_up_Upper.png", bw::Vec2(512, 384), 2);
     const bw::Size banner = n.banner->getContentSize();

@@ -72,6 +72,8 @@ class GreatJobPopup {
         float goodWorkSeconds = 1.2f;
         /// Local z of the backdrop in the popup layer.
         int backdropZ = 1;
+        /// Design point of the small character (multiplied by POSX and POSY).
+        bw::Vec2 characterPoint = bw::Vec2(514, 380);
         /// An extra tool burst right after the lock, on this reward layer (null: none).
         ParticleSetup* toolBurstLayer = nullptr;
         bw::Vec2 toolBurstPoint;

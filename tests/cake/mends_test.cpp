@@ -1,9 +1,11 @@
 // The faults the cake mends: a canvas that cannot be made, a photo that cannot be written,
 // overlapping baked cakes, a second finger and a cancel mid-drag, an exact tap on an off-page
-// colour, and a character number out of range.
+// colour, a character number out of range, and the place of the popup's small character.
 #include <filesystem>
 
 #include "app/ChoreKit.h"
+#include "app/GreatJobPopup.h"
+#include "app/Toolkit.h"
 #include "cake_fixture.h"
 #include "paint/SpriteFloodFill.h"
 #include "screens/SettingPanel.h"
@@ -127,6 +129,25 @@ TEST_F(CakeTest, ACharacterNumberOutOfRangeCountsAsTheFirst) {
     enter();
     h.advance(2.5);
     EXPECT_EQ(sounds("Boy_1_Happy.mp3"), 1u);
+}
+
+TEST_F(CakeTest, ThePopupsSmallCharacterStandsCentredOnTheScreen) {
+    toDecorating();
+    for (int k = 1; k <= 4; ++k) {
+        if (k > 1) toTable(k);
+        done();
+    }
+    // Fully open: 2.5 s to the popup, 5.5 s to its opening, 0.5 s of growth.
+    const double tap4 = soundAt("The Cake look so Yummy.mp3", now() - 1.0);
+    advanceTo(tap4, 2.5 + 6.1);
+    bw::Node* dancer = h.find([](bw::Node* n) {
+        return dynamic_cast<bw::SkeletonAnimation*>(n) && n->getParent() &&
+               n->getParent()->getLocalZOrder() == GreatJobPopup::kPopupLayerZ;
+    });
+    ASSERT_NE(dancer, nullptr);
+    const bw::Vec2 onScreen = dancer->getParent()->convertToWorldSpace(dancer->getPosition());
+    EXPECT_FLOAT_EQ(onScreen.x, 512 * POSX);
+    EXPECT_FLOAT_EQ(onScreen.y, 380 * POSY);
 }
 
 }  // namespace

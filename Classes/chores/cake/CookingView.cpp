@@ -1398,6 +1398,7 @@ GreatJobPopup::Params CookingView::popupParams() {
     p.lockSeconds = 11.0f;
     p.lockKeepsPendingUnlock = true;
     p.goodWorkSeconds = 1.12f;
+    p.characterPoint = bw::Vec2(512, 380);
     return p;
 }
 
