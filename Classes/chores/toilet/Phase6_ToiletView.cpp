@@ -183,10 +183,6 @@ void Phase6_ToiletView::Create_PlayArea() {
     idle_lists[18] = list3;
     schedule([this](float) { germs_idle(); }, "germs_idle");
 
-    character_names[1] = "Boy_1";
-    character_names[2] = "Boy_2";
-    character_names[3] = "Girl_1";
-    character_names[4] = "Girl_2";
     character = SceneProtocol::createCharacter(this, 5);
 
     buildTissueLayer();
@@ -1169,5 +1165,4 @@ void Phase6_ToiletView::releaseNewBag() {
 
 void Phase6_ToiletView::CreateGreatJobPopup() {
     popup = GreatJobPopup::show({this, character, setting_panel, reward_layer, [this] { Navigation(); }});
-    popup_character = popup.character;
 }

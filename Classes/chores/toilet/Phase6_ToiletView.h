@@ -217,9 +217,7 @@ class Phase6_ToiletView : public ChoreView {
     std::array<bw::Sprite*, 4> stand_parts{};
     std::array<bw::Sprite*, 4> small_bin{};
     bw::ParticleSystem* bin_dust = nullptr;
-    std::array<std::string, 10> character_names;
     bw::SkeletonAnimation* character = nullptr;
-    bw::SkeletonAnimation* popup_character = nullptr;
     std::array<bw::Sprite*, 4> hint_hands{};
     bw::Sprite* tool_spot = nullptr;
     std::array<std::vector<std::string>, 26> idle_lists;
