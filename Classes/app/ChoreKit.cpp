@@ -179,12 +179,13 @@ bw::Action* ChoreKit::bobHint(bw::Node* hand, float delay, float dy, int moves, 
 }
 
 bw::Action* ChoreKit::swingHint(bw::Node* hand, float delay, const bw::Vec2& away, int moves,
-                                float moveSeconds) {
+                                float moveSeconds, float rest) {
     if (!hand) return nullptr;
     std::vector<bw::FiniteTimeAction*> steps = {bw::DelayTime::create(delay), bw::Show::create()};
     for (int i = 0; i < moves; ++i)
         steps.push_back(bw::MoveBy::create(moveSeconds, i % 2 == 0 ? bw::Vec2(-away.x, -away.y) : away));
     steps.push_back(bw::Hide::create());
+    if (rest > 0) steps.push_back(bw::DelayTime::create(rest));
     return hand->runAction(bw::RepeatForever::create(bw::Sequence::createWithVector(steps)));
 }
 

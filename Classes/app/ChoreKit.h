@@ -157,9 +157,13 @@ class ChoreKit {
     static bw::Action* bobHint(bw::Node* hand, float delay, float dy, int moves = 6,
                                float moveSeconds = 0.3f);
     /// The loop of bobHint along any way, leaving what the hand ran alone: a wait of `delay`,
-    /// show, `moves` moves of `moveSeconds` by -away and +away in turn, hide.
+    /// show, `moves` moves of `moveSeconds` by -away and +away in turn, hide, and a wait of `rest`
+    /// (0: none) before the next cycle.
+    ///
+    ///     // wags at once, then every 4.8 s: 1.8 s of wagging and 3 s of rest
+    ///     ChoreKit::swingHint(bagHand, 0, bw::Vec2(15 * POSX, 0), 6, 0.3f, 3.0f);
     static bw::Action* swingHint(bw::Node* hand, float delay, const bw::Vec2& away, int moves,
-                                 float moveSeconds);
+                                 float moveSeconds, float rest = 0);
 
     // ---- rubbing over dirt ---------------------------------------------------------------------
     // Dirt is a sprite whose opacity is what is left of it: each effective rub takes a step off.

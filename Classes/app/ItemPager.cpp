@@ -1,6 +1,8 @@
 #include "app/ItemPager.h"
 
 #include "app/ChoreKit.h"
+#include "app/EffectPlayer.h"
+#include "app/Globals.h"
 #include "app/Toolkit.h"
 #include "paint/PaintPanel.h"
 
@@ -67,6 +69,21 @@ void ItemPager::choose(const std::vector<bw::Node*>& items, int index) {
     if (!item) return;
     TapEffect(item);
     rockAfterPause(item);
+}
+
+void ItemPager::openTab(const std::vector<bw::Node*>& tabs, int k, int& page, bw::Node* up, bw::Node* down) {
+    resetArrows(up, down);
+    page = 0;
+    MainTag = k;
+    SubTag = 1;
+    calmAll(tabs);
+    if (k >= 1 && k <= static_cast<int>(tabs.size())) rockAfterPause(tabs[static_cast<size_t>(k - 1)]);
+}
+
+void ItemPager::voiceOnce(int& played, EffectPlayer& voice, const std::string& file) {
+    if (played != 0) return;
+    played = 1;
+    voice.play(file);
 }
 
 bool ItemPager::toggle(int& chosen, int index) {

@@ -5,6 +5,8 @@
 // chosen item. A choice that can be taken back (a topping, a sticker) is put on by the first
 // choice of an item and taken off by choosing the same item again.
 //
+//     ItemPager::openTab(tabs, k, page, up, down);      // tab k open on its first page
+//     ItemPager::voiceOnce(tabVoicePlayed[k], tabVoice, "Pick one.mp3");
 //     ItemPager::showPage(items, 6, 9);                 // items 6..9 at scale 1
 //     ItemPager::turnTo(items, page, 4, up, down);       // pages of 4: only page `page` shows
 //     ItemPager::setArrows(up, down, page, lastPage);
@@ -12,10 +14,13 @@
 //     ItemPager::choose(items, i);                       // calms all, pulses and rocks item i
 //     if (ItemPager::toggle(chosenTopping, i)) { put it on } else { take it off }
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/geometry.h"
 #include "engine/node.h"
+
+class EffectPlayer;
 
 class ItemPager {
   public:
@@ -55,6 +60,14 @@ class ItemPager {
     /// Marks item `index` (1-based) as the choice: every item calmed, the chosen one pulsed
     /// (TapEffect) and rocking after a pause.
     static void choose(const std::vector<bw::Node*>& items, int index);
+    /// Opens tab `k` (1-based) of a panel of tabs, one section of items each: the tab's section
+    /// becomes the open one on its first item (MainTag = k, SubTag = 1), `page` = 0 with the
+    /// arrows of a first page (resetArrows), every tab calmed and tab k rocking after a pause. The
+    /// chore hides the items first, and pulses the tab and shows the section's first page itself.
+    static void openTab(const std::vector<bw::Node*>& tabs, int k, int& page, bw::Node* up, bw::Node* down);
+    /// A tab's voice once a visit: when `played` is 0 it becomes 1 and `voice` plays `file`.
+    static void voiceOnce(int& played, EffectPlayer& voice, const std::string& file);
+
     /// Choose-again-to-remove: `chosen` becomes `index` and true is returned, unless it already was
     /// `index`, in which case it becomes 0 and false is returned.
     static bool toggle(int& chosen, int index);

@@ -459,7 +459,7 @@ bool CookingView::kitchenChain(const bw::Vec2& k) {
         return true;
     }
     if (allMoulds && ovenSwitchedOn == 1 && mouldsInOven == 5) {
-        // Where two cakes overlap under the finger, the one drawn last is taken, and only that one.
+        // Where cakes overlap under the finger, the highest-numbered of them is taken, and only that one.
         int hit = 0;
         for (int c = 1; c <= 4; ++c)
             if (takes(filledMoulds[c]) && filledMoulds[c]->getOpacity() == 253) hit = c;
@@ -1165,13 +1165,7 @@ void CookingView::openTab(int k) {
     SetTouchWithDuration(0.5f);
     Tap_Sound();
     resetpanel();
-    ItemPager::resetArrows(pageUpButton, pageDownButton);
-    panelPage = 0;
-    MainTag = k;
-    SubTag = 1;
-    ItemPager::calm(tabIcons[1]);
-    ItemPager::calm(tabIcons[2]);
-    ItemPager::rockAfterPause(tabIcons[static_cast<size_t>(k)]);
+    ItemPager::openTab({tabIcons[1], tabIcons[2]}, k, panelPage, pageUpButton, pageDownButton);
     TapEffect(tabIcons[static_cast<size_t>(k)]);
     if (k == 1) {
         if (SpriteFloodFill* canvas = canvases[static_cast<size_t>(currentCake)])
@@ -1187,10 +1181,8 @@ void CookingView::openTab(int k) {
         Selected_Section = 0;
         ItemPager::showPage(sectionItems(2), 1, 5);
     }
-    if (tabVoicePlayed[static_cast<size_t>(k)] == 0) {
-        tabVoicePlayed[static_cast<size_t>(k)] = 1;
-        tabVoice.play(k == 1 ? "Choose Your favorite Colors.mp3" : "Select your favorite Toping.mp3");
-    }
+    ItemPager::voiceOnce(tabVoicePlayed[static_cast<size_t>(k)], tabVoice,
+                         k == 1 ? "Choose Your favorite Colors.mp3" : "Select your favorite Toping.mp3");
 }
 
 bool CookingView::chooseItem(int i) {

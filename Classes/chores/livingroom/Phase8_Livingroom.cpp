@@ -42,13 +42,9 @@ bw::FiniteTimeAction* squash(float by) {
                                 bw::ScaleTo::create(0.1f, 1 + by, 1 - by), bw::ScaleTo::create(0.1f, 1, 1));
 }
 
-// A hand that wags: show, six moves of 0.3 s alternately by `step` and back, hide.
-bw::FiniteTimeAction* wag(const bw::Vec2& step) {
-    const bw::Vec2 back(-step.x, -step.y);
-    return bw::Sequence::create(bw::Show::create(), bw::MoveBy::create(0.3f, step),
-                                bw::MoveBy::create(0.3f, back), bw::MoveBy::create(0.3f, step),
-                                bw::MoveBy::create(0.3f, back), bw::MoveBy::create(0.3f, step),
-                                bw::MoveBy::create(0.3f, back), bw::Hide::create());
+// The picture of part i (1 to 8) of category c (1 to 4): "phase8_vacum_use<c>_<i>.png".
+std::string partFile(int c, int i) {
+    return getFormatedString(getFormatedString("phase8_vacum_use%d", c) + "_%d.png", i);
 }
 
 // An arrow that bobs five times over its item, then hides.
@@ -358,8 +354,8 @@ void Phase8_Livingroom::Create_PlayArea() {
     vacuum = createSprite(this, "ph8_On-Floor.png", P(-300, 171), 4);
     const float floorPlaces[5][2] = {{0, 0}, {101, 34}, {99, 71}, {98, 84}, {94, 13}};
     for (int c : kDrawOrder) {
-        vacuumParts[c] = createSprite(vacuum, getFormatedString("phase8_vacum_use%d_1.png", c),
-                                      bw::Vec2(floorPlaces[c][0], floorPlaces[c][1]), 4);
+        vacuumParts[c] =
+            createSprite(vacuum, partFile(c, 1), bw::Vec2(floorPlaces[c][0], floorPlaces[c][1]), 4);
         vacuumParts[c]->setScale(0);
     }
     vacuumLayer = bw::Layer::create();
@@ -374,9 +370,8 @@ void Phase8_Livingroom::Create_PlayArea() {
     dressupVacuum = createSprite(vacuumLayer, "ph8_On_Dressup.png", P(639, 366), 10);
     for (int i = 1; i <= 8; ++i) {
         for (int c : kDrawOrder) {
-            dressupParts[c][i] = createSprite(
-                vacuumLayer, getFormatedString(getFormatedString("phase8_vacum_use%d", c) + "_%d.png", i),
-                P(kPartPlaces[c][0], kPartPlaces[c][1]), kPartZ[c]);
+            dressupParts[c][i] =
+                createSprite(vacuumLayer, partFile(c, i), P(kPartPlaces[c][0], kPartPlaces[c][1]), kPartZ[c]);
             dressupParts[c][i]->setScale(0);
         }
     }
@@ -418,11 +413,7 @@ void Phase8_Livingroom::start_playarea() {
     hintButton->runAction(bw::Sequence::create(
         delay(1.5f),
         bw::MoveTo::create(0.5f, bw::Vec2(POSX * 150 - static_cast<float>(I5_Width), POSY * 700))));
-    frameHand->runAction(bw::RepeatForever::create(bw::Sequence::create(
-        delay(5.0f), bw::Show::create(), bw::MoveBy::create(0.3f, bw::Vec2(-15 * POSX, 0)),
-        bw::MoveBy::create(0.3f, bw::Vec2(15 * POSX, 0)), bw::MoveBy::create(0.3f, bw::Vec2(-15 * POSX, 0)),
-        bw::MoveBy::create(0.3f, bw::Vec2(15 * POSX, 0)), bw::MoveBy::create(0.3f, bw::Vec2(-15 * POSX, 0)),
-        bw::MoveBy::create(0.3f, bw::Vec2(15 * POSX, 0)), bw::Hide::create())));
+    ChoreKit::swingHint(frameHand, 5.0f, bw::Vec2(15 * POSX, 0), 6, 0.3f);
 }
 
 void Phase8_Livingroom::startGhostTrash() {
@@ -529,8 +520,7 @@ void Phase8_Livingroom::pickTrash(int i) {
     bagHand->setVisible(true);
     bagHand->setPosition(P(88, 402));
     bagHand->stopAllActions();
-    bagHand->runAction(
-        bw::RepeatForever::create(bw::Sequence::create(wag(bw::Vec2(-15 * POSX, 0)), delay(3.0f))));
+    ChoreKit::swingHint(bagHand, 0, bw::Vec2(15 * POSX, 0), 6, 0.3f, 3.0f);
     ghostTrash->stopAllActions();
     ghostTrash->setVisible(false);
     backBackground->stopAllActions();  // ends the hint button's latch
@@ -717,8 +707,7 @@ void Phase8_Livingroom::dragTable(const bw::Vec2& p) {
             delay(1.0f), bw::Spawn::create(bw::MoveTo::create(0.5f, P(183, 171)), sound(kBackSound, 0.5f))));
         stepNumber = 3;
         tableDragged = 0;
-        clothHand->runAction(
-            bw::RepeatForever::create(bw::Sequence::create(delay(1.5f), wag(bw::Vec2(0, -15 * POSY)))));
+        ChoreKit::swingHint(clothHand, 1.5f, bw::Vec2(0, 15 * POSY), 6, 0.3f);
     } else if (stepNumber == 4 && SceneProtocol::targetRect(424, 234, 200, 100).containsPoint(p)) {
         setting_panel->setVisible(true);
         table->setPosition(P(527, 260));
@@ -834,18 +823,11 @@ void Phase8_Livingroom::vacuumLayerTouch(const bw::Vec2& p) {
 void Phase8_Livingroom::switchCategory(int c) {
     Tap_Sound();
     resetpanel();
-    ItemPager::resetArrows(pageUpButton, pageDownButton);
-    panelPage = 0;
-    MainTag = c;
-    SubTag = 1;
-    for (int k = 1; k <= 4; ++k) ItemPager::calm(categoryIcons[k]);
-    ItemPager::rockAfterPause(categoryIcons[c]);
+    ItemPager::openTab({categoryIcons[1], categoryIcons[2], categoryIcons[3], categoryIcons[4]}, c, panelPage,
+                       pageUpButton, pageDownButton);
     ScaleInOutEffectOnce(categoryIcons[c]);
-    for (int i = 1; i <= 4; ++i) thumbnails[c][i]->setScale(1);
-    if (!categoryVoicePlayed[c]) {
-        categoryVoicePlayed[c] = 1;
-        categoryVoice.play(kCategoryVoices[c]);
-    }
+    ItemPager::showPage(categoryItems(c), 1, 4);
+    ItemPager::voiceOnce(categoryVoicePlayed[c], categoryVoice, kCategoryVoices[c]);
 }
 
 void Phase8_Livingroom::choosePart(int c, int i, const bw::Vec2& p) {
@@ -853,9 +835,8 @@ void Phase8_Livingroom::choosePart(int c, int i, const bw::Vec2& p) {
     SubTag = i;
     Touch_Method(0.5f);
     ItemPager::choose(categoryItems(c), i);
-    if (chosenPart[c] == i) {
+    if (!ItemPager::toggle(chosenPart[c], i)) {
         // The chosen part tapped again comes off.
-        chosenPart[c] = 0;
         for (int k = 1; k <= 8; ++k) dressupParts[c][k]->setScale(0);
         ItemPager::calmAll(categoryItems(c));
         return;
@@ -864,15 +845,13 @@ void Phase8_Livingroom::choosePart(int c, int i, const bw::Vec2& p) {
     for (int k = 1; k <= 8; ++k)
         dressupParts[c][k]->runAction(bw::Sequence::create(delay(0.4f), bw::ScaleTo::create(0, 0)));
     dressupParts[c][i]->runAction(bw::Sequence::create(delay(0.4f), bw::ScaleTo::create(0, 1)));
-    bw::Sprite* copy = createSprite(
-        vacuumLayer, getFormatedString(getFormatedString("phase8_vacum_use%d", c) + "_%d.png", i), p, 16);
+    bw::Sprite* copy = createSprite(vacuumLayer, partFile(c, i), p, 16);
     copy->setScale(0);
     copy->runAction(bw::Sequence::create(
         bw::Spawn::create(bw::ScaleTo::create(0.4f, 1),
                           bw::MoveTo::create(0.4f, P(kPartPlaces[c][0], kPartPlaces[c][1]))),
         bw::ScaleTo::create(0, 0), bw::RemoveSelf::create()));
     vacume_particle();
-    chosenPart[c] = i;
 }
 
 void Phase8_Livingroom::vacume_particle() {
@@ -910,8 +889,7 @@ void Phase8_Livingroom::Vacum_done() {
         if (chosenPart[c] == 0) {
             vacuumParts[c]->setScale(0);
         } else {
-            vacuumParts[c]->setTexture(bw::TextureCache::getInstance().addImage(
-                getFormatedString(getFormatedString("phase8_vacum_use%d", c) + "_%d.png", chosenPart[c])));
+            vacuumParts[c]->setTexture(bw::TextureCache::getInstance().addImage(partFile(c, chosenPart[c])));
             vacuumParts[c]->setScale(0.35f);
         }
     }
@@ -1152,8 +1130,7 @@ void Phase8_Livingroom::endFirstPass() {
     puddleCount = 0;
     clothHand->setRotation(220);
     clothHand->setPosition(P(93, 433));
-    clothHand->runAction(
-        bw::RepeatForever::create(bw::Sequence::create(delay(1.5f), wag(bw::Vec2(0, -15 * POSY)))));
+    ChoreKit::swingHint(clothHand, 1.5f, bw::Vec2(0, 15 * POSY), 6, 0.3f);
 }
 
 void Phase8_Livingroom::endSecondPass() {
