@@ -1,5 +1,7 @@
-// Where the chore does better than it was first described: a cancelled touch lets the tool go, and
-// a tool parked by the next step while still in the hand is let go too.
+// Where the chore does better than it was first described: a cancelled touch lets the tool go, a
+// tool parked by the next step while still in the hand is let go too, and the cutter is released
+// once however soon the finger lifts after the last nail.
+#include "app/Toolkit.h"
 #include "dogcare_fixture.h"
 #include "screens/SettingPanel.h"
 
@@ -62,6 +64,36 @@ TEST_F(DogCareTest, ASpongeTakenAgainBeforeTheBinComesIsLetGoAndBagOneCanBeTaken
     EXPECT_TRUE(d->isHoldingTool());
     EXPECT_EQ(d->getSelectedTool(), DogCareView::kBag1);
     EXPECT_EQ(sounds("Aww Trash that Poo.mp3"), 1u);
+}
+
+TEST_F(DogCareTest, TheFingerLiftedRightAfterTheLastNailReleasesTheCutterOnce) {
+    upTo(DogCareView::kNailCutter);
+    pick(DogCareView::kNailCutter);
+    wait(0.3);
+    const float w = d->getTool(DogCareView::kNailCutter)->getContentSize().width;
+    for (int paw = 0; paw < 2; ++paw) {
+        if (paw == 1) wait(2.4);  // the first paw's view closes
+        move(inLayer(d->getSmallNail(paw)) - bw::Vec2(w, 0));
+        frames(1);
+        wait(0.3);
+        for (int l = 0; l < 3; ++l) {
+            if (l > 0) wait(0.25);  // the cut animation
+            move(inLayer(d->getMagnifyNail(l)) - bw::Vec2(w, 0));
+            frames(1);
+            ASSERT_EQ(d->getMagnifyNail(l)->getTag(), 10) << "paw " << paw << " nail " << l;
+        }
+    }
+    const double cut = now();
+    up(bw::Vec2(300, 300));
+    frames(1);
+    ASSERT_FALSE(d->isHoldingTool());
+    wait(1.4);
+    EXPECT_EQ(soundsLike("Tool Entry & Exit", cut), 1u) << "the paw view closes once";
+    waitForTool(DogCareView::kSponge);
+    wait(1.5);
+    bw::Sprite* hand = d->getHintHand(0);
+    EXPECT_EQ(hand->getPosition(), bw::Vec2(100000, 100000)) << "no cutter hint over the sponge step";
+    EXPECT_TRUE(ChoreKit::isIdle(hand));
 }
 
 }  // namespace

@@ -974,7 +974,13 @@ void DogCareView::cutNail(int l) {
         if (!(pawDone[0] && pawDone[1])) continue;
         burst(this, 1000, bw::Vec2(512, 384), 1.0f);
         isHintHidden = true;
-        scheduleOnce([this](float) { toolTouchEnd(); }, 1.0f, "toolTouchEnd");
+        // The finger usually lifts first and releases the cutter itself; a second release then
+        // would re-arm the cutter's hint over the sponge step and close the paw view again.
+        scheduleOnce(
+            [this](float) {
+                if (isToolHeld) toolTouchEnd();
+            },
+            1.0f, "toolTouchEnd");
         HappyAnimation();
         scheduleOnce([this](float) { viewTool(4); }, 1.6f, "asfd");
     }
