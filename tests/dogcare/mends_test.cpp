@@ -1,6 +1,7 @@
 // Where the chore does better than it was first described: a cancelled touch lets the tool go, a
-// tool parked by the next step while still in the hand is let go too, and the cutter is released
-// once however soon the finger lifts after the last nail.
+// tool parked by the next step while still in the hand is let go too, the cutter is released once
+// however soon the finger lifts after the last nail, and the done button waits for the dress-up
+// view to arrive.
 #include "app/Toolkit.h"
 #include "dogcare_fixture.h"
 #include "screens/SettingPanel.h"
@@ -94,6 +95,27 @@ TEST_F(DogCareTest, TheFingerLiftedRightAfterTheLastNailReleasesTheCutterOnce) {
     bw::Sprite* hand = d->getHintHand(0);
     EXPECT_EQ(hand->getPosition(), bw::Vec2(100000, 100000)) << "no cutter hint over the sponge step";
     EXPECT_TRUE(ChoreKit::isIdle(hand));
+}
+
+TEST_F(DogCareTest, TheDoneButtonTakesNoTapBeforeTheDressUpViewHasArrived) {
+    upTo(DogCareView::kFoodBox);
+    pour(DogCareView::kFoodBox);
+    while (!d->isDressingUp()) frames(1);
+    const double eaten = now();
+    const bw::Vec2 done = d->getDoneButton()->getPosition();  // where it stands once the view is in
+    advanceTo(eaten, 1.0);
+    ASSERT_TRUE(h.inputEnabled());
+    ASSERT_NE(d->getDressUpView()->getPosition(), bw::Vec2(0, 0)) << "still sliding in";
+    tapAt(done);
+    EXPECT_EQ(sounds("Puppy's Looking Good,you did a marvellous job.mp3"), 0u);
+    EXPECT_EQ(d->getDoneButton()->getPosition(), done);
+    EXPECT_TRUE(h.inputEnabled());
+    advanceTo(eaten, 1.55);
+    ASSERT_EQ(d->getDressUpView()->getPosition(), bw::Vec2(0, 0));
+    tapAt(done);
+    EXPECT_EQ(sounds("Puppy's Looking Good,you did a marvellous job.mp3"), 1u);
+    wait(0.6);
+    EXPECT_EQ(d->getDressUpView()->getPositionX(), -1500) << "the view leaves with the popup";
 }
 
 }  // namespace

@@ -582,7 +582,9 @@ void DogCareView::onTouchesBegan(const bw::Vec2&) {
 
 void DogCareView::dressUpTouch() {
     const bw::Vec2& p = touch_point;
-    if (ChoreKit::holds(doneButton, p)) {
+    // The button is tested where it will stand: while the view still slides in, that spot is
+    // empty, and ending the chore then would leave the view to finish its slide under the popup.
+    if (isDressUpInPlace() && ChoreKit::holds(doneButton, p)) {
         doneButton->setPosition(ChoreKit::parkingSpot());
         Tap_Sound();
         CreateGreatJobPopup();
@@ -1271,6 +1273,10 @@ void DogCareView::createDressUpView() {
         }
     }
     mainPanelAction();
+}
+
+bool DogCareView::isDressUpInPlace() const {
+    return ChoreKit::isIdle(dressUpView) && dressUpView->getPosition() == bw::Vec2(0, 0);
 }
 
 void DogCareView::mainPanelAction() {
