@@ -1,7 +1,11 @@
 // Where the chore does better than it was first described: a cancelled touch lets the tool go, a
 // tool parked by the next step while still in the hand is let go too, the cutter is released once
-// however soon the finger lifts after the last nail, and the done button waits for the dress-up
-// view to arrive.
+// however soon the finger lifts after the last nail, the done button waits for the dress-up view to
+// arrive, and what is in the hand is told to the shared frame's watch.
+#include <algorithm>
+#include <vector>
+
+#include "app/SceneProtocol.h"
 #include "app/Toolkit.h"
 #include "dogcare_fixture.h"
 #include "screens/SettingPanel.h"
@@ -116,6 +120,30 @@ TEST_F(DogCareTest, TheDoneButtonTakesNoTapBeforeTheDressUpViewHasArrived) {
     EXPECT_EQ(sounds("Puppy's Looking Good,you did a marvellous job.mp3"), 1u);
     wait(0.6);
     EXPECT_EQ(d->getDressUpView()->getPositionX(), -1500) << "the view leaves with the popup";
+}
+
+TEST_F(DogCareTest, AHeldToolIsToldToTheWatchAndASecondFingerStillRunsItsPickUp) {
+    upTo(DogCareView::kSponge);
+    auto held = [&] {
+        const std::vector<bw::Node*> layers = SceneProtocol::layersHolding();
+        return std::find(layers.begin(), layers.end(), d) != layers.end();
+    };
+    EXPECT_FALSE(held());
+    pick(DogCareView::kSponge);
+    EXPECT_TRUE(held());
+    const bw::Vec2 dust = inLayer(d->getFloorDust());
+    move(dust);
+    frames(1);
+    ASSERT_EQ(d->getHintArrow(0)->getPosition(), bw::Vec2(100000, 100000)) << "rubbing hides hint 4";
+    down(bw::Vec2(800, 600), 1);  // a second finger: the sponge's pick-up again
+    frames(1);
+    EXPECT_LT(d->getHintArrow(0)->getPosition().distance(d->getFloorDust()->getPosition()), 1.0f);
+    EXPECT_TRUE(held());
+    up(bw::Vec2(800, 600), 1);  // any finger's end lets the tool go
+    frames(1);
+    EXPECT_FALSE(d->isHoldingTool());
+    EXPECT_FALSE(held());
+    up(dust);
 }
 
 }  // namespace

@@ -248,6 +248,10 @@ bool DogCareView::init() {
     SceneProtocol::TouchForms forms;
     forms.cancelAsRelease = true;  // nothing stays in the hand when the application leaves mid-drag
     forms.logEveryEnd = false;     // the end handler writes its own numbered line
+    // What is in the hand is told to watches over every chore; a second finger keeps its own rule
+    // here (it runs the held tool's pick-up effect again), so the pick-up owns no finger.
+    forms.holding = [this] { return isToolHeld; };
+    forms.holdingOwnsFinger = false;
     SceneProtocol::addTouchListener(
         this, &touch_point, [this](const bw::Vec2& p) { onTouchesBegan(p); },
         [this](const bw::Vec2& p) { onTouchesMoved(p); }, [this](const bw::Vec2& p) { onTouchesEnded(p); },
