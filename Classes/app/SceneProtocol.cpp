@@ -128,13 +128,14 @@ bw::EventListenerTouchOneByOne* SceneProtocol::addTouchListener(bw::Node* layer,
     auto* listener = bw::EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(false);
     auto fingers = std::make_shared<Fingers>();
-    const std::function<bool()> holding = forms.holding;
-    if (holding) {
+    if (forms.holding) {
         fingers->listener = listener;
         fingers->layer = layer;
-        fingers->holding = holding;
+        fingers->holding = forms.holding;
         framesHolding().push_back(fingers);
     }
+    // The finger-ownership rules below run only on a `holding` that owns its finger.
+    const std::function<bool()> holding = forms.holdingOwnsFinger ? forms.holding : nullptr;
     // After each handler: a pick-up just made belongs to this finger; one that ended frees them all.
     auto settle = [fingers, holding](int id) {
         if (!holding) return;

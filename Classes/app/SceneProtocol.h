@@ -127,6 +127,9 @@ class SceneProtocol {
         /// handler `holding` turned true owns it, and every other finger is ignored (neither
         /// stored nor handled, to its own end) until `holding` is false again.
         std::function<bool()> holding;
+        /// With `holding` given: false for a chore that keeps its own rule for other fingers;
+        /// `holding` then only tells layersHolding what the layer holds, and no finger is ignored.
+        bool holdingOwnsFinger = true;
         /// The usual frame logs the point at every touch end, before the popup test; false when
         /// the chore's `ended` handler writes the line itself (logTouchPoint).
         bool logEveryEnd = true;

@@ -1,5 +1,12 @@
-// Where the chore does better than it was first described: a cancelled touch lets the tool go, and
-// a tool parked by the next step while still in the hand is let go too.
+// Where the chore does better than it was first described: a cancelled touch lets the tool go, a
+// tool parked by the next step while still in the hand is let go too, the cutter is released once
+// however soon the finger lifts after the last nail, the done button waits for the dress-up view to
+// arrive, and what is in the hand is told to the shared frame's watch.
+#include <algorithm>
+#include <vector>
+
+#include "app/SceneProtocol.h"
+#include "app/Toolkit.h"
 #include "dogcare_fixture.h"
 #include "screens/SettingPanel.h"
 
@@ -62,6 +69,81 @@ TEST_F(DogCareTest, ASpongeTakenAgainBeforeTheBinComesIsLetGoAndBagOneCanBeTaken
     EXPECT_TRUE(d->isHoldingTool());
     EXPECT_EQ(d->getSelectedTool(), DogCareView::kBag1);
     EXPECT_EQ(sounds("Aww Trash that Poo.mp3"), 1u);
+}
+
+TEST_F(DogCareTest, TheFingerLiftedRightAfterTheLastNailReleasesTheCutterOnce) {
+    upTo(DogCareView::kNailCutter);
+    pick(DogCareView::kNailCutter);
+    wait(0.3);
+    const float w = d->getTool(DogCareView::kNailCutter)->getContentSize().width;
+    for (int paw = 0; paw < 2; ++paw) {
+        if (paw == 1) wait(2.4);  // the first paw's view closes
+        move(inLayer(d->getSmallNail(paw)) - bw::Vec2(w, 0));
+        frames(1);
+        wait(0.3);
+        for (int l = 0; l < 3; ++l) {
+            if (l > 0) wait(0.25);  // the cut animation
+            move(inLayer(d->getMagnifyNail(l)) - bw::Vec2(w, 0));
+            frames(1);
+            ASSERT_EQ(d->getMagnifyNail(l)->getTag(), 10) << "paw " << paw << " nail " << l;
+        }
+    }
+    const double cut = now();
+    up(bw::Vec2(300, 300));
+    frames(1);
+    ASSERT_FALSE(d->isHoldingTool());
+    wait(1.4);
+    EXPECT_EQ(soundsLike("Tool Entry & Exit", cut), 1u) << "the paw view closes once";
+    waitForTool(DogCareView::kSponge);
+    wait(1.5);
+    bw::Sprite* hand = d->getHintHand(0);
+    EXPECT_EQ(hand->getPosition(), bw::Vec2(100000, 100000)) << "no cutter hint over the sponge step";
+    EXPECT_TRUE(ChoreKit::isIdle(hand));
+}
+
+TEST_F(DogCareTest, TheDoneButtonTakesNoTapBeforeTheDressUpViewHasArrived) {
+    upTo(DogCareView::kFoodBox);
+    pour(DogCareView::kFoodBox);
+    while (!d->isDressingUp()) frames(1);
+    const double eaten = now();
+    const bw::Vec2 done = d->getDoneButton()->getPosition();  // where it stands once the view is in
+    advanceTo(eaten, 1.0);
+    ASSERT_TRUE(h.inputEnabled());
+    ASSERT_NE(d->getDressUpView()->getPosition(), bw::Vec2(0, 0)) << "still sliding in";
+    tapAt(done);
+    EXPECT_EQ(sounds("Puppy's Looking Good,you did a marvellous job.mp3"), 0u);
+    EXPECT_EQ(d->getDoneButton()->getPosition(), done);
+    EXPECT_TRUE(h.inputEnabled());
+    advanceTo(eaten, 1.55);
+    ASSERT_EQ(d->getDressUpView()->getPosition(), bw::Vec2(0, 0));
+    tapAt(done);
+    EXPECT_EQ(sounds("Puppy's Looking Good,you did a marvellous job.mp3"), 1u);
+    wait(0.6);
+    EXPECT_EQ(d->getDressUpView()->getPositionX(), -1500) << "the view leaves with the popup";
+}
+
+TEST_F(DogCareTest, AHeldToolIsToldToTheWatchAndASecondFingerStillRunsItsPickUp) {
+    upTo(DogCareView::kSponge);
+    auto held = [&] {
+        const std::vector<bw::Node*> layers = SceneProtocol::layersHolding();
+        return std::find(layers.begin(), layers.end(), d) != layers.end();
+    };
+    EXPECT_FALSE(held());
+    pick(DogCareView::kSponge);
+    EXPECT_TRUE(held());
+    const bw::Vec2 dust = inLayer(d->getFloorDust());
+    move(dust);
+    frames(1);
+    ASSERT_EQ(d->getHintArrow(0)->getPosition(), bw::Vec2(100000, 100000)) << "rubbing hides hint 4";
+    down(bw::Vec2(800, 600), 1);  // a second finger: the sponge's pick-up again
+    frames(1);
+    EXPECT_LT(d->getHintArrow(0)->getPosition().distance(d->getFloorDust()->getPosition()), 1.0f);
+    EXPECT_TRUE(held());
+    up(bw::Vec2(800, 600), 1);  // any finger's end lets the tool go
+    frames(1);
+    EXPECT_FALSE(d->isHoldingTool());
+    EXPECT_FALSE(held());
+    up(dust);
 }
 
 }  // namespace

@@ -248,6 +248,10 @@ bool DogCareView::init() {
     SceneProtocol::TouchForms forms;
     forms.cancelAsRelease = true;  // nothing stays in the hand when the application leaves mid-drag
     forms.logEveryEnd = false;     // the end handler writes its own numbered line
+    // What is in the hand is told to watches over every chore; a second finger keeps its own rule
+    // here (it runs the held tool's pick-up effect again), so the pick-up owns no finger.
+    forms.holding = [this] { return isToolHeld; };
+    forms.holdingOwnsFinger = false;
     SceneProtocol::addTouchListener(
         this, &touch_point, [this](const bw::Vec2& p) { onTouchesBegan(p); },
         [this](const bw::Vec2& p) { onTouchesMoved(p); }, [this](const bw::Vec2& p) { onTouchesEnded(p); },
@@ -582,7 +586,9 @@ void DogCareView::onTouchesBegan(const bw::Vec2&) {
 
 void DogCareView::dressUpTouch() {
     const bw::Vec2& p = touch_point;
-    if (ChoreKit::holds(doneButton, p)) {
+    // The button is tested where it will stand: while the view still slides in, that spot is
+    // empty, and ending the chore then would leave the view to finish its slide under the popup.
+    if (isDressUpInPlace() && ChoreKit::holds(doneButton, p)) {
         doneButton->setPosition(ChoreKit::parkingSpot());
         Tap_Sound();
         CreateGreatJobPopup();
@@ -974,7 +980,13 @@ void DogCareView::cutNail(int l) {
         if (!(pawDone[0] && pawDone[1])) continue;
         burst(this, 1000, bw::Vec2(512, 384), 1.0f);
         isHintHidden = true;
-        scheduleOnce([this](float) { toolTouchEnd(); }, 1.0f, "toolTouchEnd");
+        // The finger usually lifts first and releases the cutter itself; a second release then
+        // would re-arm the cutter's hint over the sponge step and close the paw view again.
+        scheduleOnce(
+            [this](float) {
+                if (isToolHeld) toolTouchEnd();
+            },
+            1.0f, "toolTouchEnd");
         HappyAnimation();
         scheduleOnce([this](float) { viewTool(4); }, 1.6f, "asfd");
     }
@@ -1265,6 +1277,10 @@ void DogCareView::createDressUpView() {
         }
     }
     mainPanelAction();
+}
+
+bool DogCareView::isDressUpInPlace() const {
+    return ChoreKit::isIdle(dressUpView) && dressUpView->getPosition() == bw::Vec2(0, 0);
 }
 
 void DogCareView::mainPanelAction() {

@@ -208,6 +208,8 @@ class DogCareView : public ChoreView {
     void createGermView();
     void createNailView();
     void createDressUpView();
+    /// Whether the dress-up view has slid in and stands still.
+    bool isDressUpInPlace() const;
     /// A pour's stream from the tool's top right corner (offset by `fromCorner`), turned by
     /// `rotation`, for 1.0 s.
     bw::ParticleSystem* pourStream(bw::Sprite* tool, const std::string& file, const bw::Vec2& fromCorner,
