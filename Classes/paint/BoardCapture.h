@@ -51,7 +51,8 @@ class BoardCapture {
 
     /// Writes the pictures and hands the one of the mode to the board's parent, when it is a
     /// PaintViewParent: SetPaintPhoto(path) when the picture was written, then PaintDone() in any
-    /// case. Returns the path handed over, empty when none was.
+    /// case. An input unlock pending on the board runs before the parent is called, so a lock the
+    /// parent takes there stands. Returns the path handed over, empty when none was.
     static std::string TakePhotoForParent(const Parts& parts);
 
     /// Writes "FullIMage.png" (the board without its mask) and "TovrinCardIMG.png" (that picture
