@@ -11,6 +11,7 @@
 #include "engine/scene.h"
 #include "engine/texture_cache.h"
 #include "engine/trace.h"
+#include "paint/PaintPanel.h"
 #include "paint/PaintViewParent.h"
 #include "paint/SpriteFloodFill.h"
 
@@ -83,8 +84,7 @@ void BoardCapture::setCloseButtonsVisible(const Parts& parts, bool visible) {
     for (int tag = parts.stickerNextTag; tag >= 0; --tag) {
         bw::Node* sticker = parts.board->getChildByTag(tag);
         if (!sticker) continue;
-        if (bw::Node* button = sticker->getChildByTag(tag + kCloseButtonTagOffset))
-            button->setVisible(visible);
+        if (bw::Node* button = PaintPanel::closeButtonOf(sticker)) button->setVisible(visible);
     }
 }
 

@@ -26,8 +26,6 @@ class BoardCapture {
   public:
     BoardCapture() = delete;
 
-    /// A sticker's close button is its child under the sticker's tag plus this.
-    static constexpr int kCloseButtonTagOffset = 100000;
     /// Seconds from the start of the close to the removal of the board.
     static constexpr float kRemoveDelay = 0.5f;
 
