@@ -11,6 +11,7 @@
 #include "engine/scene.h"
 #include "engine/texture_cache.h"
 #include "engine/trace.h"
+#include "paint/PaintPanel.h"
 #include "paint/PaintViewParent.h"
 #include "paint/SpriteFloodFill.h"
 
@@ -57,6 +58,14 @@ std::string writablePath(const char* file) {
     return bw::FileUtils::instance().getWritablePath() + file;
 }
 
+// An input unlock still pending on the board runs now. The board's own locks are short and end
+// with it: a lock the opener takes from then on (its great-job popup's, say) must stand.
+void runPendingUnlock(bw::Node* board) {
+    if (!board->isScheduled(SceneProtocol::kUnlockKey)) return;
+    board->unschedule(SceneProtocol::kUnlockKey);
+    SceneProtocol::Touch_Enable();
+}
+
 }  // namespace
 
 bool BoardCapture::isMaskedMode(int runningview) {
@@ -75,8 +84,7 @@ void BoardCapture::setCloseButtonsVisible(const Parts& parts, bool visible) {
     for (int tag = parts.stickerNextTag; tag >= 0; --tag) {
         bw::Node* sticker = parts.board->getChildByTag(tag);
         if (!sticker) continue;
-        if (bw::Node* button = sticker->getChildByTag(tag + kCloseButtonTagOffset))
-            button->setVisible(visible);
+        if (bw::Node* button = PaintPanel::closeButtonOf(sticker)) button->setVisible(visible);
     }
 }
 
@@ -128,6 +136,8 @@ std::string BoardCapture::TakePhotoForParent(const Parts& parts) {
 
     auto* parent = dynamic_cast<PaintViewParent*>(board->getParent());
     if (!parent) return {};
+    // The back key's lock ends here rather than 0.4 s from now, inside the opener's popup.
+    runPendingUnlock(board);
     // A picture that could not be written is not handed over: the opener keeps what it shows
     // rather than a stale or missing file. The board is finished all the same.
     if (!written) {
@@ -203,9 +213,6 @@ void BoardCapture::close(bw::Node* board, const Parts& parts) {
 }
 
 void BoardCapture::RemovePhase(bw::Node* board) {
-    if (board->isScheduled(SceneProtocol::kUnlockKey)) {
-        board->unschedule(SceneProtocol::kUnlockKey);
-        SceneProtocol::Touch_Enable();
-    }
+    runPendingUnlock(board);
     board->removeFromParentAndCleanup(true);
 }

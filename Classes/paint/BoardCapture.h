@@ -26,8 +26,6 @@ class BoardCapture {
   public:
     BoardCapture() = delete;
 
-    /// A sticker's close button is its child under the sticker's tag plus this.
-    static constexpr int kCloseButtonTagOffset = 100000;
     /// Seconds from the start of the close to the removal of the board.
     static constexpr float kRemoveDelay = 0.5f;
 
@@ -51,7 +49,8 @@ class BoardCapture {
 
     /// Writes the pictures and hands the one of the mode to the board's parent, when it is a
     /// PaintViewParent: SetPaintPhoto(path) when the picture was written, then PaintDone() in any
-    /// case. Returns the path handed over, empty when none was.
+    /// case. An input unlock pending on the board runs before the parent is called, so a lock the
+    /// parent takes there stands. Returns the path handed over, empty when none was.
     static std::string TakePhotoForParent(const Parts& parts);
 
     /// Writes "FullIMage.png" (the board without its mask) and "TovrinCardIMG.png" (that picture

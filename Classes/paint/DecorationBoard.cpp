@@ -1,5 +1,7 @@
 #include "paint/DecorationBoard.h"
 
+#include <iterator>
+
 #include "app/Globals.h"
 #include "app/GoogleAnalytics.h"
 #include "app/SceneProtocol.h"
@@ -8,12 +10,10 @@
 #include "engine/director.h"
 #include "engine/event_dispatcher.h"
 #include "engine/event_listener.h"
-#include "engine/random.h"
 #include "paint/SpriteFloodFill.h"
 
 const std::vector<std::string>& DecorationBoard::cheerVoices() {
-    static const std::vector<std::string> voices = {"Stylish.mp3",   "Good Job.mp3", "Cool.mp3",
-                                                    "Nice Work.mp3", "Perfect.mp3",  "Very good.mp3"};
+    static const std::vector<std::string> voices(std::begin(kPraiseVoices6), std::end(kPraiseVoices6));
     return voices;
 }
 
@@ -133,11 +133,7 @@ void DecorationBoard::onKeyReleased(bw::EventKeyboard::KeyCode code, bw::Event*)
 }
 
 void DecorationBoard::sound_vocal() {
-    if (!cheerLatch_) return;
-    cheerLatch_ = false;
-    const auto& voices = cheerVoices();
-    SceneProtocol::playEffect(voices[bw::Random::next() % voices.size()]);
-    scheduleOnce([this](float) { sound_mange(); }, 1.5f, "sound_mange");
+    PaintPanel::cheer(this, cheerLatch_, 1.5f, [this] { sound_mange(); });
 }
 
 void DecorationBoard::setMasking() {

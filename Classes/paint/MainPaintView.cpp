@@ -17,13 +17,6 @@
 #include "engine/touch.h"
 #include "paint/SpriteFloodFill.h"
 
-namespace {
-
-constexpr const char* kCheers[] = {"Stylish.mp3",   "Good Job.mp3", "Cool.mp3",
-                                   "Nice Work.mp3", "Perfect.mp3",  "Very good.mp3"};
-
-}  // namespace
-
 MainPaintView* MainPaintView::create() {
     auto* layer = new (std::nothrow) MainPaintView();
     if (!layer) return nullptr;
@@ -89,10 +82,7 @@ void MainPaintView::cleanup() {
 // ---- protocol -----------------------------------------------------------------------------------
 
 void MainPaintView::sound_vocal() {
-    if (!cheerLatch_) return;
-    cheerLatch_ = false;
-    SceneProtocol::random_appreciation(kCheers);
-    scheduleOnce([this](float) { sound_mange(); }, 1.0f, "sound_mange");
+    PaintPanel::cheer(this, cheerLatch_, 1.0f, [this] { sound_mange(); });
 }
 
 void MainPaintView::sound_mange() {

@@ -105,7 +105,6 @@ PaintPanelTable PaintPanel::table(PaintScreen screen, int runningview) {
             t.dragNeedsFinger = true;
             t.clampLeft = 290, t.clampRight = 975, t.clampBottom = 50, t.clampTop = 717;
             t.bucket = BucketFill::MoveAndEnd;
-            t.cheerRearm = 1.0f;
             t.touchEndLogWithFactors = true;
             t.sectionVoices = {"Use your imagination to paint.mp3", "Be Creative and use the colors.mp3",
                                "Choose Your Favorite Shape.mp3"};
@@ -133,7 +132,6 @@ PaintPanelTable PaintPanel::table(PaintScreen screen, int runningview) {
                 t.clampLeft = 472, t.clampRight = 824, t.clampBottom = 283, t.clampTop = 497;
             t.bucket = BucketFill::EndOnly;
             t.clickSound = "Tap Button.mp3";
-            t.cheerRearm = 1.5f;
             t.touchEndLogWithFactors = false;
             if (runningview == 1)
                 t.sectionVoices = {"Use your favorite color.mp3", "Be Creative and use the colors.mp3",
@@ -168,7 +166,6 @@ PaintPanelTable PaintPanel::table(PaintScreen screen, int runningview) {
             t.dragNeedsFinger = false;
             t.clampLeft = 472, t.clampRight = 824, t.clampBottom = 283, t.clampTop = 497;
             t.bucket = BucketFill::EndOnly;
-            t.cheerRearm = 1.5f;
             t.touchEndLogWithFactors = true;
             t.sectionVoices = {"Use your imagination to paint.mp3", "Be Creative and use the colors.mp3",
                                "Choose Your Favorite Shape.mp3",    "Select a nice title.mp3",
@@ -652,6 +649,13 @@ void PaintPanel::playVoice(const std::string& file) {
     auto& audio = bw::AudioEngine::getInstance();
     audio.stopEffect(voiceEffectId_);
     voiceEffectId_ = audio.playEffect(file, false, 1.0f, 0.0f, 1.0f);
+}
+
+void PaintPanel::cheer(bw::Node* screen, bool& latch, float rearmSeconds, std::function<void()> rearm) {
+    if (!latch) return;
+    latch = false;
+    SceneProtocol::random_appreciation(kPraiseVoices6);
+    screen->scheduleOnce([rearm = std::move(rearm)](float) { rearm(); }, rearmSeconds, "sound_mange");
 }
 
 // ---- stickers -----------------------------------------------------------------------------------

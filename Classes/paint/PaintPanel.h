@@ -121,10 +121,8 @@ struct PaintPanelTable {
     /// top, as they stand).
     float clampLeft = 290, clampRight = 975, clampBottom = 50, clampTop = 717;
     BucketFill bucket = BucketFill::MoveAndEnd;
-    /// The screen's click sound (its Tap_Sound).
+    /// The screen's click sound.
     std::string clickSound;
-    /// Seconds after a cheer before the next may play.
-    float cheerRearm = 1.0f;
     /// The touch-end log line: "Vec2(POSX*%.0f,POSY*%.0f)" when set, else "Vec2(%.0f,%.0f)".
     bool touchEndLogWithFactors = true;
     /// Voice of each section (index 0 is section 1), played the first time it is chosen.
@@ -228,6 +226,10 @@ class PaintPanel {
 
     /// Stops the last opening or section voice and plays `file`, keeping its id.
     void playVoice(const std::string& file);
+    /// A paint screen's cheer (its sound_vocal): while `latch` is set, one of the six cheer voices
+    /// drawn uniformly; the latch is cleared and `rearm` (the screen's sound_mange, which sets it
+    /// again) runs once on `screen` `rearmSeconds` later.
+    static void cheer(bw::Node* screen, bool& latch, float rearmSeconds, std::function<void()> rearm);
 
     // ---- stickers ----------------------------------------------------------------------------------
 

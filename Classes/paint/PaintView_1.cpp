@@ -172,10 +172,6 @@ bool PaintView_1::init() {
     return true;
 }
 
-void PaintView_1::Tap_Sound() {
-    TapButtonSound();
-}
-
 void PaintView_1::Start_Vocal() {
     Mode m;
     if (!modeFor(mode_, m)) return;

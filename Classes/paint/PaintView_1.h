@@ -27,8 +27,6 @@ class PaintView_1 : public DecorationBoard {
     bool init() override;
     std::string getClassName() const override { return "PaintView_1"; }
 
-    /// "Tap Button.mp3".
-    void Tap_Sound();
     /// 1.0 s after opening: the frame mask (dinner and ironing) and the opening voice.
     void Start_Vocal() override;
 

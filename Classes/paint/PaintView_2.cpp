@@ -69,10 +69,6 @@ bool PaintView_2::init() {
     return true;
 }
 
-void PaintView_2::Tap_Sound() {
-    TapSound();
-}
-
 void PaintView_2::Start_Vocal() {
     setMasking();
 }

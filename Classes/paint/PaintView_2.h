@@ -31,8 +31,6 @@ class PaintView_2 : public DecorationBoard {
     bool init() override;
     std::string getClassName() const override { return "PaintView_2"; }
 
-    /// "Other button.mp3".
-    void Tap_Sound();
     /// 1.0 s after opening: the frame mask; no opening voice.
     void Start_Vocal() override;
 

@@ -136,9 +136,13 @@ TEST_F(OpenerTest, BoardOneLocksThreeSecondsAndTakesTheBackKeyFromOneSecond) {
     EXPECT_EQ(sounds("Hey kids it's painitng time.mp3"), 1u);
     h_.key(5);
     EXPECT_TRUE(opener_->calls.empty());
+    const size_t locks = h_.trace().count("input", {{"enabled", false}});
     h_.key(6);
-    EXPECT_FALSE(h_.inputEnabled()) << "the back key locks input for 0.4 s";
+    EXPECT_EQ(h_.trace().count("input", {{"enabled", false}}), locks + 1) << "the back key locks input";
     EXPECT_EQ(opener_->calls, (std::vector<std::string>{"SetPaintPhoto", "PaintDone"}));
+    // The lock ends with the hand-back, so that one the opener takes there would stand; this
+    // opener takes none.
+    EXPECT_TRUE(h_.inputEnabled());
     h_.advance(0.45);
     EXPECT_TRUE(h_.inputEnabled());
 }
