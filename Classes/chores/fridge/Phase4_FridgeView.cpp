@@ -446,7 +446,10 @@ void Phase4_FridgeView::onTouchesBegan(const std::vector<bw::Touch*>& touches) {
     openDoor();
     if (ChoreKit::holds(door_.door_closed, touch_point)) return;
     pickFoods();
-    if (ChoreKit::holds(cleaning_.spray_bottle, touch_point)) {
+    // Once the twelve spots are sprayed the bottle is on its way out: taken again in the moment
+    // before it leaves, a release would send it to the rack, where it would take every touch
+    // meant for the sponge.
+    if (cleaning_.spray_count < 12 && ChoreKit::holds(cleaning_.spray_bottle, touch_point)) {
         grabSprayBottle();
     } else if (!grabSponge() && !grabFreshFood() && !closeDoor() && !grabPaper()) {
         grabLetterButton();
