@@ -199,6 +199,15 @@ bw::Action* TapPulse(bw::Node* node) {
     return eased;
 }
 
+void tagItemPulse(bw::Action* pulse) {
+    if (pulse) pulse->setTag(kItemPulseTag);
+}
+
+void hidePanelItem(bw::Node* item) {
+    item->stopAllActionsByTag(kItemPulseTag);
+    item->setScale(0);
+}
+
 void TapSound() {
     playClick("Other button.mp3");
 }

@@ -96,6 +96,14 @@ void TapEffect(bw::Node* node);
 /// TapEffect, returning the easing the node runs (null without a node), so that a caller can tag
 /// it and stop it early.
 bw::Action* TapPulse(bw::Node* node);
+/// Action tag of the tap pulse of an item in a paged panel. The pulse can outlast the lock that
+/// follows the tap; a page turn stops it, or it would scale the hidden item back into sight.
+constexpr int kItemPulseTag = 556;
+/// Tags an item's pulse (an action the item runs) with kItemPulseTag; nothing without a pulse.
+void tagItemPulse(bw::Action* pulse);
+/// Hides an item of a paged panel: its tagged pulse is stopped, then it takes scale 0. Its other
+/// actions go on.
+void hidePanelItem(bw::Node* item);
 /// Squash and stretch: scale to (0.9, 1.1), (1.1, 0.9) and back to (1, 1), 0.1 s each.
 bw::Sequence* squashAndStretch();
 /// The wobble of a corner button, for as long as it lives: a pause of 0.5 to 2.5 s, drawn once,

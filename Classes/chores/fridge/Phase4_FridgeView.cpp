@@ -637,8 +637,8 @@ void Phase4_FridgeView::nextStickerTag() {
 void Phase4_FridgeView::placeLetter(int k) {
     Letters& l = letters_;
     Tap_Sound();
-    l.abc_thumbs[k]->runAction(bw::Sequence::create(bw::ScaleTo::create(0.2f, SCALE_XY * 0.9f),
-                                                    bw::ScaleTo::create(0.2f, SCALE_XY * 0.8f)));
+    tagItemPulse(l.abc_thumbs[k]->runAction(bw::Sequence::create(
+        bw::ScaleTo::create(0.2f, SCALE_XY * 0.9f), bw::ScaleTo::create(0.2f, SCALE_XY * 0.8f))));
     Touch_Method(0.3f);
     const std::string file = getFormatedString("Ph4_Alpha_Use_%d.png", k);
     bw::Sprite* letter = createSprite(this, file, letterSpot(), 6);
@@ -1153,7 +1153,8 @@ void Phase4_FridgeView::PaintDone() {
 
 void Phase4_FridgeView::change_panel() {
     Letters& l = letters_;
-    for (int k = 1; k <= 26; ++k) l.abc_thumbs[k]->setScale(0);
+    // The pulse of a thumbnail just tapped outlasts the placing lock: stopped with the page.
+    for (int k = 1; k <= 26; ++k) hidePanelItem(l.abc_thumbs[k]);
     if (l.abc_page < 0 || l.abc_page > 4) return;
     const int first = l.abc_page * 6 + 1;
     for (int k = first; k <= std::min(26, first + 5); ++k) l.abc_thumbs[k]->setScale(0.8f);
