@@ -443,8 +443,9 @@ void Phase4_FridgeView::onTouchesBegan(const std::vector<bw::Touch*>& touches) {
         tapLetterLayer();
         return;
     }
-    openDoor();
-    if (ChoreKit::holds(door_.door_closed, touch_point)) return;
+    // The tap that opens the door does nothing else: the input lock that follows would swallow
+    // the release of anything it took, which would then stay held with no finger on it.
+    if (openDoor() || ChoreKit::holds(door_.door_closed, touch_point)) return;
     pickFoods();
     // Once the twelve spots are sprayed the bottle is on its way out: taken again in the moment
     // before it leaves, a release would send it to the rack, where it would take every touch
