@@ -17,8 +17,6 @@
 #include "engine/actions.h"
 #include "engine/actions_ease.h"
 #include "engine/director.h"
-#include "engine/event_dispatcher.h"
-#include "engine/event_listener.h"
 #include "engine/random.h"
 #include "engine/texture_cache.h"
 #include "engine/trace.h"
@@ -169,15 +167,14 @@ bool Phase4_FridgeView::init() {
     Create_PlayArea();
     scheduleOnce([this](float) { EnabledKeyBack(); }, 1.0f, "EnabledKeyBack");
 
-    auto* listener = bw::EventListenerTouchAllAtOnce::create();
-    listener->onTouchesBegan = [this](const std::vector<bw::Touch*>& t, bw::Event*) { onTouchesBegan(t); };
-    listener->onTouchesMoved = [this](const std::vector<bw::Touch*>& t, bw::Event*) { onTouchesMoved(t); };
-    listener->onTouchesEnded = [this](const std::vector<bw::Touch*>& t, bw::Event*) { onTouchesEnded(t); };
     // A cancelled touch (the application left mid-touch) is a release: nothing stays held.
-    listener->onTouchesCancelled = [this](const std::vector<bw::Touch*>& t, bw::Event*) {
-        onTouchesEnded(t);
-    };
-    bw::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    SceneProtocol::TouchForms forms;
+    forms.cancelAsRelease = true;
+    forms.holding = [this] { return holding(); };
+    SceneProtocol::addTouchesListener(
+        this, &touch_point, [this](const bw::Vec2&, const std::vector<bw::Touch*>&) { onTouchesBegan(); },
+        [this](const bw::Vec2&, const std::vector<bw::Touch*>& t) { onTouchesMoved(t); },
+        [this](const bw::Vec2&, const std::vector<bw::Touch*>&) { onTouchesEnded(); }, forms);
 
     fitWideScreen();
     return true;
@@ -402,43 +399,9 @@ bool Phase4_FridgeView::holding() const {
            restocking_.fresh_grabbed || paper_.paper_grabbed || letters_.abc_button_grabbed;
 }
 
-bw::Touch* Phase4_FridgeView::chooseTouch(const std::vector<bw::Touch*>& touches, bool began) {
-    if (touches.empty()) return nullptr;
-    // However the hold ended (a drop in the move, a timer), it frees the other fingers.
-    if (fingerOwned && !holding()) fingerOwned = false;
-    if (began) {
-        bw::Touch* t = touches.front();
-        ignoredFingers.erase(t->getId());
-        if (fingerOwned) {
-            ignoredFingers.insert(t->getId());
-            return nullptr;
-        }
-        return t;
-    }
-    for (bw::Touch* t : touches) {
-        if (ignoredFingers.count(t->getId())) continue;
-        if (fingerOwned && t->getId() != ownerFinger) continue;
-        return t;
-    }
-    return nullptr;
-}
-
-void Phase4_FridgeView::settle(int finger) {
-    if (!holding()) {
-        fingerOwned = false;
-    } else if (!fingerOwned) {
-        fingerOwned = true;
-        ownerFinger = finger;
-    }
-}
-
 // ---- touches began ------------------------------------------------------------------------------
 
-void Phase4_FridgeView::onTouchesBegan(const std::vector<bw::Touch*>& touches) {
-    bw::Touch* touch = chooseTouch(touches, true);
-    if (!touch) return;
-    touch_point = SceneProtocol::touchPoint(this, touch);
-    if (SceneProtocol::hasPopup(this)) return;
+void Phase4_FridgeView::onTouchesBegan() {
     if (letters_.abc_layer_open) {
         tapLetterLayer();
         return;
@@ -455,7 +418,6 @@ void Phase4_FridgeView::onTouchesBegan(const std::vector<bw::Touch*>& touches) {
     } else if (!grabSponge() && !grabFreshFood() && !closeDoor() && !grabPaper()) {
         grabLetterButton();
     }
-    settle(touch->getId());
 }
 
 bool Phase4_FridgeView::openDoor() {
@@ -662,10 +624,6 @@ void Phase4_FridgeView::placeLetter(int k) {
 // ---- touches moved ------------------------------------------------------------------------------
 
 void Phase4_FridgeView::onTouchesMoved(const std::vector<bw::Touch*>& touches) {
-    bw::Touch* touch = chooseTouch(touches, false);
-    if (!touch) return;
-    touch_point = SceneProtocol::touchPoint(this, touch);
-    if (SceneProtocol::hasPopup(this)) return;
     if (letters_.selected_sticker) {
         moveLetter(touches);
     } else if (sorting_.held_food > 0) {
@@ -681,7 +639,6 @@ void Phase4_FridgeView::onTouchesMoved(const std::vector<bw::Touch*>& touches) {
     } else if (letters_.abc_button_grabbed) {
         dragLetterButton();
     }
-    settle(touch->getId());
 }
 
 void Phase4_FridgeView::dragFood() {
@@ -921,13 +878,7 @@ void Phase4_FridgeView::moveLetter(const std::vector<bw::Touch*>& touches) {
 
 // ---- touches ended ------------------------------------------------------------------------------
 
-void Phase4_FridgeView::onTouchesEnded(const std::vector<bw::Touch*>& touches) {
-    bw::Touch* touch = chooseTouch(touches, false);
-    for (bw::Touch* t : touches) ignoredFingers.erase(t->getId());
-    if (!touch) return;
-    touch_point = SceneProtocol::touchPoint(this, touch);
-    SceneProtocol::logTouchPoint(touch_point);
-    if (SceneProtocol::hasPopup(this)) return;
+void Phase4_FridgeView::onTouchesEnded() {
     if (sorting_.held_food >= 1) {
         missedFoodDrop();
     } else if (cleaning_.spray_grabbed) {
@@ -944,7 +895,6 @@ void Phase4_FridgeView::onTouchesEnded(const std::vector<bw::Touch*>& touches) {
     if (letters_.selected_sticker) letters_.selected_sticker->setLocalZOrder(6);
     letters_.selected_sticker = nullptr;
     letters_.sticker_grabbed = 0;
-    settle(touch->getId());
 }
 
 void Phase4_FridgeView::missedFoodDrop() {
@@ -1067,10 +1017,6 @@ void Phase4_FridgeView::Flies_Action() {
         flies_.flies[k]->runAction(
             bw::RepeatForever::create(bw::CardinalSplineTo::create(kFlyLaps[k - 1], path, 0)));
     }
-}
-
-void Phase4_FridgeView::Soap_active() {
-    rubSound.release();
 }
 
 void Phase4_FridgeView::Sucess_particle() {
