@@ -111,6 +111,12 @@ bw::Sprite* createSprite(bw::Node* parent, bw::Texture2D* texture, float x, floa
     return s;
 }
 
+void setTextureAfresh(bw::Sprite* sprite, const std::string& file) {
+    auto& cache = bw::TextureCache::getInstance();
+    cache.removeTextureForKey(file);
+    sprite->setTexture(cache.addImage(file));
+}
+
 bw::Sprite* createBackground(bw::Node* parent, const char* file, const char* wideFile) {
     bw::Size win = bw::Director::getInstance()->getWinSize();
     const bool wide = wideFile && isIphone5;

@@ -64,6 +64,10 @@ bw::Sprite* createSprite(bw::Node* parent, const std::string& file, const bw::Ve
 bw::Sprite* createSprite(bw::Node* parent, const std::string& file, float x, float y);
 /// Sprite of a texture the caller holds, at (x, y); added without a z order, then given local z `z`.
 bw::Sprite* createSprite(bw::Node* parent, bw::Texture2D* texture, float x, float y, int z);
+/// Gives the sprite the picture the file holds now: the texture the cache keeps under that name
+/// (an older picture written under the same name) is dropped and the file read again. Sprites
+/// that show the older picture keep it.
+void setTextureAfresh(bw::Sprite* sprite, const std::string& file);
 
 /// Full-window background at the window centre: the plain file scaled by (POSX, POSY), or, when a
 /// wide file is given (not null) and the wide layout is on, the wide file unscaled. Added without

@@ -18,7 +18,6 @@
 #include "engine/actions_ease.h"
 #include "engine/director.h"
 #include "engine/random.h"
-#include "engine/texture_cache.h"
 #include "engine/trace.h"
 #include "screens/SettingPanel.h"
 
@@ -1083,9 +1082,7 @@ void Phase4_FridgeView::Paint_open() {
 void Phase4_FridgeView::SetPaintPhoto(const std::string& path) {
     if (!handBacks.owed("SetPaintPhoto")) return;
     // The board emptied the cache before writing: read the file again, never an older picture.
-    auto& cache = bw::TextureCache::getInstance();
-    cache.removeTextureForKey(path);
-    paper_.draw_paper->setTexture(cache.addImage(path));
+    setTextureAfresh(paper_.draw_paper, path);
 }
 
 void Phase4_FridgeView::PaintDone() {
