@@ -103,7 +103,8 @@ bw::EventListenerTouchOneByOne* SceneProtocol::addTouchListener(bw::Node* layer,
 namespace {
 
 // The fingers of one listener: who owns the pick-up, and which fingers began while it was owned
-// (they stay ignored to their end, even when the pick-up ends first).
+// (they stay ignored to their end, even when the pick-up ends first). Without a `holding` form no
+// finger is ever owned or ignored.
 struct Fingers {
     bool owned = false;
     int owner = 0;
@@ -112,12 +113,51 @@ struct Fingers {
     const bw::EventListener* listener = nullptr;
     bw::Node* layer = nullptr;
     std::function<bool()> holding;
+    // False for a frame whose `holding` only reports to layersHolding and never ignores a finger.
+    bool ownsFinger = true;
+
+    // However the pick-up ended (placed by a move, or by a timer), it frees the other fingers.
+    bool ignores(int id) {
+        if (!ownsFinger) return false;
+        if (owned && !holding()) owned = false;
+        return ignored.count(id) != 0 || (owned && id != owner);
+    }
+    // A finger that begins while another owns the pick-up is ignored to its own end.
+    bool ignoresBegan(int id) {
+        ignored.erase(id);
+        if (!ignores(id)) return false;
+        ignored.insert(id);
+        return true;
+    }
+    // After each handler: a pick-up just made belongs to this finger; one that ended frees them all.
+    void settle(int id) {
+        if (!holding || !ownsFinger) return;
+        if (!holding()) {
+            owned = false;
+        } else if (!owned) {
+            owned = true;
+            owner = id;
+        }
+    }
 };
 
 // The frames with a `holding` form; each lives as long as its listener's handlers.
 std::vector<std::weak_ptr<Fingers>>& framesHolding() {
     static std::vector<std::weak_ptr<Fingers>> frames;
     return frames;
+}
+
+std::shared_ptr<Fingers> fingersOf(bw::EventListener* listener, bw::Node* layer,
+                                   const SceneProtocol::TouchForms& forms) {
+    auto fingers = std::make_shared<Fingers>();
+    fingers->holding = forms.holding;
+    fingers->ownsFinger = forms.holdingOwnsFinger;
+    if (forms.holding) {
+        fingers->listener = listener;
+        fingers->layer = layer;
+        framesHolding().push_back(fingers);
+    }
+    return fingers;
 }
 
 }  // namespace
@@ -127,67 +167,84 @@ bw::EventListenerTouchOneByOne* SceneProtocol::addTouchListener(bw::Node* layer,
                                                                 TouchHandler ended, const TouchForms& forms) {
     auto* listener = bw::EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(false);
-    auto fingers = std::make_shared<Fingers>();
-    if (forms.holding) {
-        fingers->listener = listener;
-        fingers->layer = layer;
-        fingers->holding = forms.holding;
-        framesHolding().push_back(fingers);
-    }
-    // The finger-ownership rules below run only on a `holding` that owns its finger.
-    const std::function<bool()> holding = forms.holdingOwnsFinger ? forms.holding : nullptr;
-    // After each handler: a pick-up just made belongs to this finger; one that ended frees them all.
-    auto settle = [fingers, holding](int id) {
-        if (!holding) return;
-        if (!holding()) {
-            fingers->owned = false;
-        } else if (!fingers->owned) {
-            fingers->owned = true;
-            fingers->owner = id;
-        }
-    };
-    // However the pick-up ended (placed by a move, or by a timer), it frees the other fingers.
-    auto ignores = [fingers, holding](int id) {
-        if (fingers->owned && !holding()) fingers->owned = false;
-        return fingers->ignored.count(id) != 0 || (fingers->owned && id != fingers->owner);
-    };
+    std::shared_ptr<Fingers> fingers = fingersOf(listener, layer, forms);
     // The point is stored before the popup test, so a touch over a board still counts as the last
     // touch point of the layer.
-    listener->onTouchBegan = [layer, lastPoint, began, fingers, ignores, settle](bw::Touch* touch,
-                                                                                 bw::Event*) {
+    listener->onTouchBegan = [layer, lastPoint, began, fingers](bw::Touch* touch, bw::Event*) {
         const int id = touch->getId();
-        fingers->ignored.erase(id);
-        if (ignores(id)) {
-            fingers->ignored.insert(id);
-            return true;
-        }
+        if (fingers->ignoresBegan(id)) return true;
         *lastPoint = touchPoint(layer, touch);
         if (!hasPopup(layer) && began) began(*lastPoint);
-        settle(id);
+        fingers->settle(id);
         return true;
     };
-    listener->onTouchMoved = [layer, lastPoint, moved, ignores, settle](bw::Touch* touch, bw::Event*) {
+    listener->onTouchMoved = [layer, lastPoint, moved, fingers](bw::Touch* touch, bw::Event*) {
         const int id = touch->getId();
-        if (ignores(id)) return;
+        if (fingers->ignores(id)) return;
         *lastPoint = touchPoint(layer, touch);
         if (!hasPopup(layer) && moved) moved(*lastPoint);
-        settle(id);
+        fingers->settle(id);
     };
     const bool logEveryEnd = forms.logEveryEnd;
-    auto finish = [layer, lastPoint, ended, fingers, ignores, settle, logEveryEnd](bw::Touch* touch,
-                                                                                   bw::Event*) {
+    auto finish = [layer, lastPoint, ended, fingers, logEveryEnd](bw::Touch* touch, bw::Event*) {
         const int id = touch->getId();
-        if (ignores(id)) {
+        if (fingers->ignores(id)) {
             fingers->ignored.erase(id);
             return;
         }
         *lastPoint = touchPoint(layer, touch);
         if (logEveryEnd) logTouchPoint(*lastPoint);
         if (!hasPopup(layer) && ended) ended(*lastPoint);
-        settle(id);
+        fingers->settle(id);
     };
     listener->onTouchEnded = finish;
     if (forms.cancelAsRelease) listener->onTouchCancelled = finish;
+    dispatcher()->addEventListenerWithSceneGraphPriority(listener, layer);
+    return listener;
+}
+
+bw::EventListenerTouchAllAtOnce* SceneProtocol::addTouchesListener(bw::Node* layer, bw::Vec2* lastPoint,
+                                                                   TouchesHandler began, TouchesHandler moved,
+                                                                   TouchesHandler ended,
+                                                                   const TouchForms& forms) {
+    auto* listener = bw::EventListenerTouchAllAtOnce::create();
+    std::shared_ptr<Fingers> fingers = fingersOf(listener, layer, forms);
+    // The touch an event of moves or ends is read by: the first of a finger not ignored.
+    auto reader = [fingers](const std::vector<bw::Touch*>& touches) -> bw::Touch* {
+        for (bw::Touch* t : touches)
+            if (!fingers->ignores(t->getId())) return t;
+        return nullptr;
+    };
+    listener->onTouchesBegan = [layer, lastPoint, began, fingers](const std::vector<bw::Touch*>& touches,
+                                                                  bw::Event*) {
+        if (touches.empty()) return;
+        const int id = touches.front()->getId();
+        if (fingers->ignoresBegan(id)) return;
+        *lastPoint = touchPoint(layer, touches.front());
+        if (!hasPopup(layer) && began) began(*lastPoint, touches);
+        fingers->settle(id);
+    };
+    listener->onTouchesMoved = [layer, lastPoint, moved, fingers, reader](
+                                   const std::vector<bw::Touch*>& touches, bw::Event*) {
+        bw::Touch* touch = reader(touches);
+        if (!touch) return;
+        *lastPoint = touchPoint(layer, touch);
+        if (!hasPopup(layer) && moved) moved(*lastPoint, touches);
+        fingers->settle(touch->getId());
+    };
+    const bool logEveryEnd = forms.logEveryEnd;
+    auto finish = [layer, lastPoint, ended, fingers, reader, logEveryEnd](
+                      const std::vector<bw::Touch*>& touches, bw::Event*) {
+        bw::Touch* touch = reader(touches);
+        for (bw::Touch* t : touches) fingers->ignored.erase(t->getId());
+        if (!touch) return;
+        *lastPoint = touchPoint(layer, touch);
+        if (logEveryEnd) logTouchPoint(*lastPoint);
+        if (!hasPopup(layer) && ended) ended(*lastPoint, touches);
+        fingers->settle(touch->getId());
+    };
+    listener->onTouchesEnded = finish;
+    if (forms.cancelAsRelease) listener->onTouchesCancelled = finish;
     dispatcher()->addEventListenerWithSceneGraphPriority(listener, layer);
     return listener;
 }

@@ -143,6 +143,17 @@ class SceneProtocol {
     static bw::EventListenerTouchOneByOne* addTouchListener(bw::Node* layer, bw::Vec2* lastPoint,
                                                             TouchHandler began, TouchHandler moved,
                                                             TouchHandler ended, const TouchForms& forms);
+    /// A handler of the all-at-once frame: the point of the touch the event is read by, in the
+    /// layer's space, and every touch of the event.
+    using TouchesHandler = std::function<void(const bw::Vec2& point, const std::vector<bw::Touch*>& touches)>;
+    /// The frame above on an all-at-once listener, for a layer that reads several fingers in one
+    /// event: the point is that of the event's first touch when fingers begin, and of its first
+    /// touch not ignored when they move or end (an event of ignored fingers only is not handled).
+    /// Under `holding` a finger that begins while another owns the pick-up is ignored; the forms
+    /// apply as above.
+    static bw::EventListenerTouchAllAtOnce* addTouchesListener(bw::Node* layer, bw::Vec2* lastPoint,
+                                                               TouchesHandler began, TouchesHandler moved,
+                                                               TouchesHandler ended, const TouchForms& forms);
     /// The layers whose frame, made with a `holding` form, holds an item now (the form answers
     /// true while the layer runs). For watches over every chore at once, such as the test monkey's
     /// check that nothing stays held once every finger is up; it changes nothing. A frame leaves

@@ -111,6 +111,12 @@ bw::Sprite* createSprite(bw::Node* parent, bw::Texture2D* texture, float x, floa
     return s;
 }
 
+void setTextureAfresh(bw::Sprite* sprite, const std::string& file) {
+    auto& cache = bw::TextureCache::getInstance();
+    cache.removeTextureForKey(file);
+    sprite->setTexture(cache.addImage(file));
+}
+
 bw::Sprite* createBackground(bw::Node* parent, const char* file, const char* wideFile) {
     bw::Size win = bw::Director::getInstance()->getWinSize();
     const bool wide = wideFile && isIphone5;
@@ -197,6 +203,15 @@ bw::Action* TapPulse(bw::Node* node) {
     bw::Action* eased = bw::EaseBackOut::create(seq);
     node->runAction(eased);
     return eased;
+}
+
+void tagItemPulse(bw::Action* pulse) {
+    if (pulse) pulse->setTag(kItemPulseTag);
+}
+
+void hidePanelItem(bw::Node* item) {
+    item->stopAllActionsByTag(kItemPulseTag);
+    item->setScale(0);
 }
 
 void TapSound() {

@@ -64,6 +64,10 @@ bw::Sprite* createSprite(bw::Node* parent, const std::string& file, const bw::Ve
 bw::Sprite* createSprite(bw::Node* parent, const std::string& file, float x, float y);
 /// Sprite of a texture the caller holds, at (x, y); added without a z order, then given local z `z`.
 bw::Sprite* createSprite(bw::Node* parent, bw::Texture2D* texture, float x, float y, int z);
+/// Gives the sprite the picture the file holds now: the texture the cache keeps under that name
+/// (an older picture written under the same name) is dropped and the file read again. Sprites
+/// that show the older picture keep it.
+void setTextureAfresh(bw::Sprite* sprite, const std::string& file);
 
 /// Full-window background at the window centre: the plain file scaled by (POSX, POSY), or, when a
 /// wide file is given (not null) and the wide layout is on, the wide file unscaled. Added without
@@ -96,6 +100,14 @@ void TapEffect(bw::Node* node);
 /// TapEffect, returning the easing the node runs (null without a node), so that a caller can tag
 /// it and stop it early.
 bw::Action* TapPulse(bw::Node* node);
+/// Action tag of the tap pulse of an item in a paged panel. The pulse can outlast the lock that
+/// follows the tap; a page turn stops it, or it would scale the hidden item back into sight.
+constexpr int kItemPulseTag = 556;
+/// Tags an item's pulse (an action the item runs) with kItemPulseTag; nothing without a pulse.
+void tagItemPulse(bw::Action* pulse);
+/// Hides an item of a paged panel: its tagged pulse is stopped, then it takes scale 0. Its other
+/// actions go on.
+void hidePanelItem(bw::Node* item);
 /// Squash and stretch: scale to (0.9, 1.1), (1.1, 0.9) and back to (1, 1), 0.1 s each.
 bw::Sequence* squashAndStretch();
 /// The wobble of a corner button, for as long as it lives: a pause of 0.5 to 2.5 s, drawn once,

@@ -62,13 +62,10 @@ bool scaled(const bw::Node* node) {
     return node->getScaleX() != 0 && node->getScaleY() != 0;
 }
 
-/// Tag of an item's tap pulse, so that hiding the item can stop it.
-constexpr int kItemPulseTag = 556;
-
-/// TapEffect's pulse under a tag of the panel's: TapEffect tags only its inner sequence, which
+/// TapEffect's pulse under the item-pulse tag: TapEffect tags only its inner sequence, which
 /// stopActionByTag does not reach.
 void pulseItem(bw::Node* item) {
-    if (bw::Action* pulse = TapPulse(item)) pulse->setTag(kItemPulseTag);
+    tagItemPulse(TapPulse(item));
 }
 
 }  // namespace
@@ -300,10 +297,7 @@ void PaintPanel::resetpanel() {
     // The item lock can end before a chosen item's pulse does; a pulse left running would scale
     // the hidden item back into sight. Its wiggle and tint may go on: they do not show it.
     for (int s = 1; s <= sectionCount(); ++s)
-        for (int k = 1; k <= itemCount(s); ++k) {
-            items_[s][k]->stopAllActionsByTag(kItemPulseTag);
-            items_[s][k]->setScale(0);
-        }
+        for (int k = 1; k <= itemCount(s); ++k) hidePanelItem(items_[s][k]);
 }
 
 void PaintPanel::ChangePanel() {

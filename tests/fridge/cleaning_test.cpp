@@ -42,6 +42,29 @@ TEST_F(FridgeTest, OneMoveSpraysEverySpotUnderTheAreaAndAReleaseKeepsTheCount) {
     EXPECT_EQ(c.spray_count, sprayed);
 }
 
+TEST_F(FridgeTest, TheBottleCannotBeTakenAgainOnceItHasSprayedTwelveTimes) {
+    run();
+    openDoor();
+    sortAll();
+    sprayAll();
+    const auto& c = f->cleaning();
+    // The bottle waits 0.5 s under the finger before it leaves: the child takes it and lets go.
+    downOn(c.spray_bottle);
+    h.frames(1);
+    moveTo(bw::Vec2(500, 400));
+    upAt(bw::Vec2(500, 400));
+    h.advance(1.5);
+    EXPECT_EQ(c.spray_bottle->getPosition(), bw::Vec2(-300, 265)) << "the bottle has left";
+    // The sponge on the rack takes the finger and the wiping starts.
+    bw::Sprite* spot1 = c.spray_stains[1];
+    downOn(c.sponge);
+    h.frames(1);
+    moveTo(spot1->getPosition() - bw::Vec2(0, 60));
+    EXPECT_EQ(c.sponge->getPosition(), spot1->getPosition());
+    EXPECT_EQ(spot1->getOpacity(), 245);
+    upAt(bw::Vec2(300, 300));
+}
+
 TEST_F(FridgeTest, TwentyFourRubsCleanASpotAndAPatchOfTwoSpotsFadesForBoth) {
     writeWav("Sponge rub.mp3", 3.0);
     run();

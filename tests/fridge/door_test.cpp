@@ -1,5 +1,8 @@
 // The frame and the door: the layout and bounds of the initialiser, the handle and its conditions,
 // the greeting under its 7.5 s lock with the flies and the bins, and the back key in each state.
+#include <algorithm>
+
+#include "app/SceneProtocol.h"
 #include "app/TransitionRoundFade.h"
 #include "fridge_fixture.h"
 
@@ -67,6 +70,26 @@ TEST_F(FridgeTest, TheHandleOpensTheDoorAndTheGreetingLocksInputForSevenAndAHalf
     EXPECT_TRUE(atStart);
     h.advance(0.55);
     EXPECT_LT(fly3->getPosition().distance(first), 3.0f);
+}
+
+TEST_F(FridgeTest, TheTapThatOpensTheDoorTakesNothingElse) {
+    // Without the art the door is a small picture: food 8 of layout 1 reaches into the handle.
+    seedForLayout(1);
+    run();
+    bw::Sprite* food = f->sorting().foods[8];
+    const bw::Vec2 home = food->getPosition();
+    const bw::Rect box = food->getBoundingBox();
+    const bw::Vec2 handle(std::max(1010.0f, box.getMinX() + 1), home.y);
+    ASSERT_TRUE(box.containsPoint(handle));
+    ASSERT_FALSE(f->door().door_closed->getBoundingBox().containsPoint(handle));
+    downAt(handle);
+    EXPECT_EQ(sounds("Fridge Open.mp3"), 1u);
+    upAt(handle);  // under the greeting's lock
+    h.advance(7.6);
+    EXPECT_EQ(food->getPosition(), home) << "not lifted";
+    EXPECT_TRUE(SceneProtocol::layersHolding().empty()) << "nothing held with no finger on it";
+    sortFood(8);
+    EXPECT_EQ(food->getOpacity(), 254);
 }
 
 enum class When { FirstSecond, ClosedFridge, Greeting, Sorting, LettersOpen };

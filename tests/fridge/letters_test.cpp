@@ -69,6 +69,23 @@ TEST_F(LettersTest, TheLayerOpensAndPagesTurn) {
     EXPECT_FLOAT_EQ(l.abc_thumbs[19]->getScale(), 0.8f);
 }
 
+TEST_F(LettersTest, APageTurnInsideALettersPulseHidesItsThumbnailForGood) {
+    const auto& l = f->letters();
+    tapThumb(1);
+    h.advance(0.32);  // the placing lock is over, the thumbnail's pulse runs to 0.4 s
+    ASSERT_TRUE(h.inputEnabled());
+    tapNode(l.abc_next);
+    ASSERT_EQ(l.abc_page, 1);
+    h.advance(0.5);
+    EXPECT_EQ(l.abc_thumbs[1]->getScale(), 0) << "the old page's thumbnail stays hidden";
+    EXPECT_FLOAT_EQ(l.abc_thumbs[7]->getScale(), 0.8f);
+    const int tag = f->getStickerTag();
+    tapThumb(7);
+    EXPECT_NE(f->getLetter(tag), nullptr);
+    EXPECT_EQ(f->getLetter(tag + 1), nullptr) << "one tap, one letter";
+    EXPECT_EQ(logs("StickerTag=" + std::to_string(tag + 1)), 0u);
+}
+
 TEST_F(LettersTest, APlacedLetterFliesToTheDoorAndTheNewestIsPicked) {
     const auto& l = f->letters();
     EXPECT_EQ(l.abc_tick->getNumberOfRunningActions(), 0u);

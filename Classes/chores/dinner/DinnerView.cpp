@@ -11,7 +11,6 @@
 #include "engine/audio_engine.h"
 #include "engine/director.h"
 #include "engine/progress_timer.h"
-#include "engine/texture_cache.h"
 #include "engine/trace.h"
 #include "screens/SettingPanel.h"
 
@@ -770,9 +769,7 @@ void DinnerView::SetPaintPhoto(const std::string& path) {
     bw::Sprite* plate = plates[DishCounter];
     // Every board writes under the same name: drop the previous plate's picture from the cache so
     // the file is read again, and each plate keeps the texture it was given.
-    auto& cache = bw::TextureCache::getInstance();
-    cache.removeTextureForKey(path);
-    plate->setTexture(cache.addImage(path));
+    setTextureAfresh(plate, path);
 }
 
 void DinnerView::PaintDone() {

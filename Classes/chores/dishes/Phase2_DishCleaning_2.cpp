@@ -13,7 +13,6 @@
 #include "engine/actions_ease.h"
 #include "engine/audio_engine.h"
 #include "engine/director.h"
-#include "engine/texture_cache.h"
 #include "engine/trace.h"
 #include "screens/SettingPanel.h"
 
@@ -281,9 +280,7 @@ void Phase2_DishCleaning_2::Paint_open() {
 void Phase2_DishCleaning_2::SetPaintPhoto(const std::string& path) {
     if (!handBacks.owed("SetPaintPhoto")) return;
     // Every board writes under the same name: read the file again, never an older picture.
-    auto& cache = bw::TextureCache::getInstance();
-    cache.removeTextureForKey(path);
-    drawingPaper->setTexture(cache.addImage(path));
+    setTextureAfresh(drawingPaper, path);
 }
 
 void Phase2_DishCleaning_2::PaintDone() {

@@ -17,10 +17,7 @@
 #include "engine/actions.h"
 #include "engine/actions_ease.h"
 #include "engine/director.h"
-#include "engine/event_dispatcher.h"
-#include "engine/event_listener.h"
 #include "engine/random.h"
-#include "engine/texture_cache.h"
 #include "engine/trace.h"
 #include "screens/SettingPanel.h"
 
@@ -169,15 +166,14 @@ bool Phase4_FridgeView::init() {
     Create_PlayArea();
     scheduleOnce([this](float) { EnabledKeyBack(); }, 1.0f, "EnabledKeyBack");
 
-    auto* listener = bw::EventListenerTouchAllAtOnce::create();
-    listener->onTouchesBegan = [this](const std::vector<bw::Touch*>& t, bw::Event*) { onTouchesBegan(t); };
-    listener->onTouchesMoved = [this](const std::vector<bw::Touch*>& t, bw::Event*) { onTouchesMoved(t); };
-    listener->onTouchesEnded = [this](const std::vector<bw::Touch*>& t, bw::Event*) { onTouchesEnded(t); };
     // A cancelled touch (the application left mid-touch) is a release: nothing stays held.
-    listener->onTouchesCancelled = [this](const std::vector<bw::Touch*>& t, bw::Event*) {
-        onTouchesEnded(t);
-    };
-    bw::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    SceneProtocol::TouchForms forms;
+    forms.cancelAsRelease = true;
+    forms.holding = [this] { return holding(); };
+    SceneProtocol::addTouchesListener(
+        this, &touch_point, [this](const bw::Vec2&, const std::vector<bw::Touch*>&) { onTouchesBegan(); },
+        [this](const bw::Vec2&, const std::vector<bw::Touch*>& t) { onTouchesMoved(t); },
+        [this](const bw::Vec2&, const std::vector<bw::Touch*>&) { onTouchesEnded(); }, forms);
 
     fitWideScreen();
     return true;
@@ -402,56 +398,25 @@ bool Phase4_FridgeView::holding() const {
            restocking_.fresh_grabbed || paper_.paper_grabbed || letters_.abc_button_grabbed;
 }
 
-bw::Touch* Phase4_FridgeView::chooseTouch(const std::vector<bw::Touch*>& touches, bool began) {
-    if (touches.empty()) return nullptr;
-    // However the hold ended (a drop in the move, a timer), it frees the other fingers.
-    if (fingerOwned && !holding()) fingerOwned = false;
-    if (began) {
-        bw::Touch* t = touches.front();
-        ignoredFingers.erase(t->getId());
-        if (fingerOwned) {
-            ignoredFingers.insert(t->getId());
-            return nullptr;
-        }
-        return t;
-    }
-    for (bw::Touch* t : touches) {
-        if (ignoredFingers.count(t->getId())) continue;
-        if (fingerOwned && t->getId() != ownerFinger) continue;
-        return t;
-    }
-    return nullptr;
-}
-
-void Phase4_FridgeView::settle(int finger) {
-    if (!holding()) {
-        fingerOwned = false;
-    } else if (!fingerOwned) {
-        fingerOwned = true;
-        ownerFinger = finger;
-    }
-}
-
 // ---- touches began ------------------------------------------------------------------------------
 
-void Phase4_FridgeView::onTouchesBegan(const std::vector<bw::Touch*>& touches) {
-    bw::Touch* touch = chooseTouch(touches, true);
-    if (!touch) return;
-    touch_point = SceneProtocol::touchPoint(this, touch);
-    if (SceneProtocol::hasPopup(this)) return;
+void Phase4_FridgeView::onTouchesBegan() {
     if (letters_.abc_layer_open) {
         tapLetterLayer();
         return;
     }
-    openDoor();
-    if (ChoreKit::holds(door_.door_closed, touch_point)) return;
+    // The tap that opens the door does nothing else: the input lock that follows would swallow
+    // the release of anything it took, which would then stay held with no finger on it.
+    if (openDoor() || ChoreKit::holds(door_.door_closed, touch_point)) return;
     pickFoods();
-    if (ChoreKit::holds(cleaning_.spray_bottle, touch_point)) {
+    // Once the twelve spots are sprayed the bottle is on its way out: taken again in the moment
+    // before it leaves, a release would send it to the rack, where it would take every touch
+    // meant for the sponge.
+    if (cleaning_.spray_count < 12 && ChoreKit::holds(cleaning_.spray_bottle, touch_point)) {
         grabSprayBottle();
     } else if (!grabSponge() && !grabFreshFood() && !closeDoor() && !grabPaper()) {
         grabLetterButton();
     }
-    settle(touch->getId());
 }
 
 bool Phase4_FridgeView::openDoor() {
@@ -634,8 +599,8 @@ void Phase4_FridgeView::nextStickerTag() {
 void Phase4_FridgeView::placeLetter(int k) {
     Letters& l = letters_;
     Tap_Sound();
-    l.abc_thumbs[k]->runAction(bw::Sequence::create(bw::ScaleTo::create(0.2f, SCALE_XY * 0.9f),
-                                                    bw::ScaleTo::create(0.2f, SCALE_XY * 0.8f)));
+    tagItemPulse(l.abc_thumbs[k]->runAction(bw::Sequence::create(
+        bw::ScaleTo::create(0.2f, SCALE_XY * 0.9f), bw::ScaleTo::create(0.2f, SCALE_XY * 0.8f))));
     Touch_Method(0.3f);
     const std::string file = getFormatedString("Ph4_Alpha_Use_%d.png", k);
     bw::Sprite* letter = createSprite(this, file, letterSpot(), 6);
@@ -658,10 +623,6 @@ void Phase4_FridgeView::placeLetter(int k) {
 // ---- touches moved ------------------------------------------------------------------------------
 
 void Phase4_FridgeView::onTouchesMoved(const std::vector<bw::Touch*>& touches) {
-    bw::Touch* touch = chooseTouch(touches, false);
-    if (!touch) return;
-    touch_point = SceneProtocol::touchPoint(this, touch);
-    if (SceneProtocol::hasPopup(this)) return;
     if (letters_.selected_sticker) {
         moveLetter(touches);
     } else if (sorting_.held_food > 0) {
@@ -677,7 +638,6 @@ void Phase4_FridgeView::onTouchesMoved(const std::vector<bw::Touch*>& touches) {
     } else if (letters_.abc_button_grabbed) {
         dragLetterButton();
     }
-    settle(touch->getId());
 }
 
 void Phase4_FridgeView::dragFood() {
@@ -917,13 +877,7 @@ void Phase4_FridgeView::moveLetter(const std::vector<bw::Touch*>& touches) {
 
 // ---- touches ended ------------------------------------------------------------------------------
 
-void Phase4_FridgeView::onTouchesEnded(const std::vector<bw::Touch*>& touches) {
-    bw::Touch* touch = chooseTouch(touches, false);
-    for (bw::Touch* t : touches) ignoredFingers.erase(t->getId());
-    if (!touch) return;
-    touch_point = SceneProtocol::touchPoint(this, touch);
-    SceneProtocol::logTouchPoint(touch_point);
-    if (SceneProtocol::hasPopup(this)) return;
+void Phase4_FridgeView::onTouchesEnded() {
     if (sorting_.held_food >= 1) {
         missedFoodDrop();
     } else if (cleaning_.spray_grabbed) {
@@ -940,7 +894,6 @@ void Phase4_FridgeView::onTouchesEnded(const std::vector<bw::Touch*>& touches) {
     if (letters_.selected_sticker) letters_.selected_sticker->setLocalZOrder(6);
     letters_.selected_sticker = nullptr;
     letters_.sticker_grabbed = 0;
-    settle(touch->getId());
 }
 
 void Phase4_FridgeView::missedFoodDrop() {
@@ -1065,10 +1018,6 @@ void Phase4_FridgeView::Flies_Action() {
     }
 }
 
-void Phase4_FridgeView::Soap_active() {
-    rubSound.release();
-}
-
 void Phase4_FridgeView::Sucess_particle() {
     AddParticle(this, "bigSuccessSparkles.plist", P(759, 295), false, true, 100)->setScale(1.0f);
     SceneProtocol::playEffect("PARTICLE 1.mp3");
@@ -1133,9 +1082,7 @@ void Phase4_FridgeView::Paint_open() {
 void Phase4_FridgeView::SetPaintPhoto(const std::string& path) {
     if (!handBacks.owed("SetPaintPhoto")) return;
     // The board emptied the cache before writing: read the file again, never an older picture.
-    auto& cache = bw::TextureCache::getInstance();
-    cache.removeTextureForKey(path);
-    paper_.draw_paper->setTexture(cache.addImage(path));
+    setTextureAfresh(paper_.draw_paper, path);
 }
 
 void Phase4_FridgeView::PaintDone() {
@@ -1150,7 +1097,8 @@ void Phase4_FridgeView::PaintDone() {
 
 void Phase4_FridgeView::change_panel() {
     Letters& l = letters_;
-    for (int k = 1; k <= 26; ++k) l.abc_thumbs[k]->setScale(0);
+    // The pulse of a thumbnail just tapped outlasts the placing lock: stopped with the page.
+    for (int k = 1; k <= 26; ++k) hidePanelItem(l.abc_thumbs[k]);
     if (l.abc_page < 0 || l.abc_page > 4) return;
     const int first = l.abc_page * 6 + 1;
     for (int k = first; k <= std::min(26, first + 5); ++k) l.abc_thumbs[k]->setScale(0.8f);

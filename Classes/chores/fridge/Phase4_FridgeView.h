@@ -15,12 +15,12 @@
 // There is no step variable: each step is told apart by its own sprites (the door's x-scale, an
 // item's opacity 255 free / 254 used, the bag's tag 5 once restocking is done) and flags.
 //
-// This is the one chore that listens to all touches at once (for the letters' pinch). Every other
-// step reads one touch of each event: the first, or, while something is held, the touch of the
-// finger that took it; other fingers are ignored until their own end, and a cancelled touch counts
-// as a release, so nothing stays in the hand when the application leaves mid-drag.
+// This is the one chore that listens to all touches at once (for the letters' pinch), through the
+// shared touch frame's all-at-once form. Every other step reads one touch of each event: the
+// first, or, while something is held, the touch of the finger that took it; other fingers are
+// ignored until their own end, and a cancelled touch counts as a release, so nothing stays in the
+// hand when the application leaves mid-drag.
 #include <array>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -143,10 +143,11 @@ class Phase4_FridgeView : public ChoreView, public PaintViewParent {
     /// Back to the level screen through the round fade of 1.0 s; 11.0 s after the popup.
     void Navigation();
 
-    // ---- touch handlers (the touches of one event) ----
-    void onTouchesBegan(const std::vector<bw::Touch*>& touches);
+    // ---- touch handlers (touch_point holds the point the event is read by) ----
+    void onTouchesBegan();
+    /// `touches`: every touch of the event, for the letters' pinch.
     void onTouchesMoved(const std::vector<bw::Touch*>& touches);
-    void onTouchesEnded(const std::vector<bw::Touch*>& touches);
+    void onTouchesEnded();
 
     // ---- the steps ----
     void character_entry();
@@ -154,7 +155,6 @@ class Phase4_FridgeView : public ChoreView, public PaintViewParent {
     void Start_Hint();
     void Food_doneCheck();
     void Flies_Action();
-    void Soap_active();
     void Sucess_particle();
     void fresh_food_generate();
     void Fresh_hintShow();
@@ -195,13 +195,8 @@ class Phase4_FridgeView : public ChoreView, public PaintViewParent {
     void buildRestocking();
     void buildPaperAndLetters();
 
-    // ---- touch frame ----
-    /// Whether anything is held that belongs to one finger.
+    /// Whether anything is held that belongs to one finger (the touch frame's `holding` form).
     bool holding() const;
-    /// The touch this event is read by, or null when the event belongs to an ignored finger.
-    bw::Touch* chooseTouch(const std::vector<bw::Touch*>& touches, bool began);
-    /// After a handler: a hold just taken belongs to `finger`; a hold that ended frees the fingers.
-    void settle(int finger);
 
     // ---- began ----
     bool openDoor();
@@ -267,9 +262,4 @@ class Phase4_FridgeView : public ChoreView, public PaintViewParent {
     EffectPlayer rubSound;
     GreatJobPopup::Nodes popup;
     BoardOpener::HandBacks handBacks;
-
-    // The fingers: the one that owns the hold, and those that began while it was owned.
-    bool fingerOwned = false;
-    int ownerFinger = 0;
-    std::set<int> ignoredFingers;
 };

@@ -16,7 +16,6 @@
 #include "engine/actions_ease.h"
 #include "engine/director.h"
 #include "engine/random.h"
-#include "engine/texture_cache.h"
 #include "screens/SettingPanel.h"
 
 namespace {
@@ -293,9 +292,7 @@ void Phase5_Ironview_3::tapPaper(const bw::Vec2& point) {
 void Phase5_Ironview_3::SetPaintPhoto(const std::string& path) {
     if (!handBacks.owed("SetPaintPhoto")) return;
     // The board writes under a name it reuses: read the file afresh.
-    auto& cache = bw::TextureCache::getInstance();
-    cache.removeTextureForKey(path);
-    photo->setTexture(cache.addImage(path));
+    setTextureAfresh(photo, path);
     photo->setScale(1.08f);
     photo->setPosition(P(214, 387));
     photo->setOpacity(255);
