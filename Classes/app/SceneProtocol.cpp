@@ -266,7 +266,7 @@ bw::SkeletonAnimation* SceneProtocol::createCharacter(bw::Node* layer, int z) {
     return createSkeletonAnimation(layer, name + ".json", name + ".atlas", 1.0f, parkingPoint(), z);
 }
 
-void SceneProtocol::character_entry(bw::Node* layer, bw::SkeletonAnimation* character, float later) {
+void SceneProtocol::character_entry(bw::Node* voices, bw::SkeletonAnimation* character, float later) {
     const std::string name = characterName();
     if (character) {
         character->runAction(
@@ -279,9 +279,9 @@ void SceneProtocol::character_entry(bw::Node* layer, bw::SkeletonAnimation* char
             bw::Spawn::create(bw::JumpTo::create(0.4f, parkingPoint(), 30, 1),
                               SoundAction::create("character entry.mp3", 0.16f, 0))));
     }
-    layer->runAction(bw::Sequence::create(bw::DelayTime::create(1.4f + later),
-                                          SoundAction::create(name + "_Happy.mp3", 2.06f, 0),
-                                          SoundAction::create(name + "_Sad_Step_1.mp3", 1.75f, 0)));
+    voices->runAction(bw::Sequence::create(bw::DelayTime::create(1.4f + later),
+                                           SoundAction::create(name + "_Happy.mp3", 2.06f, 0),
+                                           SoundAction::create(name + "_Sad_Step_1.mp3", 1.75f, 0)));
 }
 
 // ---- praise -------------------------------------------------------------------------------------
