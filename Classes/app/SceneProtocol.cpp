@@ -87,8 +87,13 @@ void SceneProtocol::leaveChore(bw::Node* layer) {
 }
 
 void SceneProtocol::toLevelScreen(float fadeSeconds) {
-    bw::Director::getInstance()->replaceScene(
-        TransitionRoundFade::create(fadeSeconds, LevelScreen::createScene()));
+    bw::Director* director = bw::Director::getInstance();
+    // Built first: the level screen starts its music while it is made, and this may run from a
+    // timer of the scene being left, which is silenced next.
+    bw::Scene* level = LevelScreen::createScene();
+    // The chore goes on moving under the fade, but what it had scheduled is no longer heard.
+    if (bw::Scene* leaving = director->getRunningScene()) leaving->setSilenced(true);
+    director->replaceScene(TransitionRoundFade::create(fadeSeconds, level));
 }
 
 // ---- touch-handling frame -----------------------------------------------------------------------

@@ -100,9 +100,11 @@ class SceneProtocol {
     static void choreBackKey(bw::Node* layer, bw::EventKeyboard::KeyCode code,
                              const std::function<bool()>& closeSubView = {});
     /// The back key's way out: hides the promotion button, unschedules every callback of the
-    /// layer, stops all effects and goes to a new level screen through the round fade of 1.0 s.
+    /// layer, stops all effects and goes to a new level screen through the round fade of 1.0 s
+    /// (toLevelScreen).
     static void leaveChore(bw::Node* layer);
-    /// A chore's usual Navigation: the level screen through the round fade of `fadeSeconds`.
+    /// A chore's usual Navigation: the level screen through the round fade of `fadeSeconds`. The
+    /// scene being left is silenced (bw::Node::setSilenced): during the fade it starts no sound.
     static void toLevelScreen(float fadeSeconds = 1.0f);
 
     // ---- touch-handling frame ------------------------------------------------------------------
