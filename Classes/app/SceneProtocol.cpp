@@ -87,8 +87,13 @@ void SceneProtocol::leaveChore(bw::Node* layer) {
 }
 
 void SceneProtocol::toLevelScreen(float fadeSeconds) {
-    bw::Director::getInstance()->replaceScene(
-        TransitionRoundFade::create(fadeSeconds, LevelScreen::createScene()));
+    bw::Director* director = bw::Director::getInstance();
+    // Built first: the level screen starts its music while it is made, and this may run from a
+    // timer of the scene being left, which is silenced next.
+    bw::Scene* level = LevelScreen::createScene();
+    // The chore goes on moving under the fade, but what it had scheduled is no longer heard.
+    if (bw::Scene* leaving = director->getRunningScene()) leaving->setSilenced(true);
+    director->replaceScene(TransitionRoundFade::create(fadeSeconds, level));
 }
 
 // ---- touch-handling frame -----------------------------------------------------------------------
@@ -324,7 +329,7 @@ bw::SkeletonAnimation* SceneProtocol::createCharacter(bw::Node* layer, int z) {
     return createSkeletonAnimation(layer, name + ".json", name + ".atlas", 1.0f, parkingPoint(), z);
 }
 
-void SceneProtocol::character_entry(bw::Node* layer, bw::SkeletonAnimation* character, float later) {
+void SceneProtocol::character_entry(bw::Node* voices, bw::SkeletonAnimation* character, float later) {
     const std::string name = characterName();
     if (character) {
         character->runAction(
@@ -337,9 +342,9 @@ void SceneProtocol::character_entry(bw::Node* layer, bw::SkeletonAnimation* char
             bw::Spawn::create(bw::JumpTo::create(0.4f, parkingPoint(), 30, 1),
                               SoundAction::create("character entry.mp3", 0.16f, 0))));
     }
-    layer->runAction(bw::Sequence::create(bw::DelayTime::create(1.4f + later),
-                                          SoundAction::create(name + "_Happy.mp3", 2.06f, 0),
-                                          SoundAction::create(name + "_Sad_Step_1.mp3", 1.75f, 0)));
+    voices->runAction(bw::Sequence::create(bw::DelayTime::create(1.4f + later),
+                                           SoundAction::create(name + "_Happy.mp3", 2.06f, 0),
+                                           SoundAction::create(name + "_Sad_Step_1.mp3", 1.75f, 0)));
 }
 
 // ---- praise -------------------------------------------------------------------------------------

@@ -100,9 +100,11 @@ class SceneProtocol {
     static void choreBackKey(bw::Node* layer, bw::EventKeyboard::KeyCode code,
                              const std::function<bool()>& closeSubView = {});
     /// The back key's way out: hides the promotion button, unschedules every callback of the
-    /// layer, stops all effects and goes to a new level screen through the round fade of 1.0 s.
+    /// layer, stops all effects and goes to a new level screen through the round fade of 1.0 s
+    /// (toLevelScreen).
     static void leaveChore(bw::Node* layer);
-    /// A chore's usual Navigation: the level screen through the round fade of `fadeSeconds`.
+    /// A chore's usual Navigation: the level screen through the round fade of `fadeSeconds`. The
+    /// scene being left is silenced (bw::Node::setSilenced): during the fade it starts no sound.
     static void toLevelScreen(float fadeSeconds = 1.0f);
 
     // ---- touch-handling frame ------------------------------------------------------------------
@@ -190,10 +192,12 @@ class SceneProtocol {
     /// added to the layer at local z `z`.
     static bw::SkeletonAnimation* createCharacter(bw::Node* layer, int z = 5);
     /// The greeting, from now: the character jumps in at 1.0 s (lands at 1.4 s), plays "Happy"
-    /// then "Sad_Step_1" with the two voices on the layer from 1.4 s (2.06 s and 1.75 s long), and
-    /// jumps back to the parking point at 6.4 s (gone at 6.8 s). `later` shifts every step (1.0 for
-    /// the chores that greet one second later). It locks nothing: the caller locks for 7.5 s.
-    static void character_entry(bw::Node* layer, bw::SkeletonAnimation* character, float later = 0);
+    /// then "Sad_Step_1" with the two voices from 1.4 s (2.06 s and 1.75 s long), and jumps back
+    /// to the parking point at 6.4 s (gone at 6.8 s). The voices run on `voices`: the layer as a
+    /// rule, the character where stopping the character's actions must also end the greeting.
+    /// `later` shifts every step (1.0 for the chores that greet one second later). It locks
+    /// nothing: the caller locks for 7.5 s.
+    static void character_entry(bw::Node* voices, bw::SkeletonAnimation* character, float later = 0);
 
     // ---- praise --------------------------------------------------------------------------------
 

@@ -3,8 +3,8 @@
 #include <new>
 
 #include "app/Globals.h"
+#include "app/SceneProtocol.h"
 #include "app/Toolkit.h"
-#include "app/TransitionRoundFade.h"
 #include "app/demoClass.h"
 #include "engine/actions.h"
 #include "engine/actions_ease.h"
@@ -17,7 +17,6 @@
 #include "engine/texture_cache.h"
 #include "engine/trace.h"
 #include "engine/user_default.h"
-#include "screens/LevelScreen.h"
 #include "screens/MainScreen.h"
 
 namespace {
@@ -299,5 +298,5 @@ void SettingPanel::Navigation() {
     bw::AudioEngine::getInstance().stopAllEffects();
     bw::TextureCache::getInstance().removeUnusedTextures();
     bw::TextureCache::getInstance().removeAllTextures();
-    bw::Director::getInstance()->replaceScene(TransitionRoundFade::create(1.0f, LevelScreen::createScene()));
+    SceneProtocol::toLevelScreen(1.0f);
 }

@@ -46,7 +46,7 @@ class SettingPanel : public bw::Layer {
     /// The menu callback: logs "Tag %d" and acts on the sender's tag.
     void ButtonAction(bw::Ref* sender);
     /// 0.3 s after home: stops the owning scene, empties the texture cache and fades to a new
-    /// level screen.
+    /// level screen (SceneProtocol::toLevelScreen, which silences the scene being left).
     void Navigation();
     /// 1.5 s after a screenshot: the share is over for the screens, the promotion button is back.
     void share_active();

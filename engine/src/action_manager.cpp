@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/action.h"
+#include "engine/audio_engine.h"
 #include "engine/director.h"
 #include "engine/node.h"
 
@@ -17,6 +18,8 @@ void ActionManager::addAction(Action* action, Node* target) {
     e->target = target;
     e->addedFrame = Director::getInstance()->getFrameCount();
     entries_.push_back(e);
+    // Started on the target's behalf, whoever runs it: a sound it starts belongs to the target.
+    SoundSource source(target);
     action->startWithTarget(target);
 }
 
@@ -74,6 +77,7 @@ void ActionManager::update(float dt, uint64_t frame) {
         std::shared_ptr<Entry> e = entries_[i];
         if (e->removed || e->addedFrame >= frame || !e->target->isRunning()) continue;
         Action* a = e->action;
+        SoundSource source(e->target);
         a->step(dt);
         if (!e->removed && a->isDone()) {
             e->removed = true;

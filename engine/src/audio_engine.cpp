@@ -6,6 +6,7 @@
 
 #include "engine/audio_length.h"
 #include "engine/file_utils.h"
+#include "engine/node.h"
 #include "engine/trace.h"
 
 namespace bw {
@@ -124,9 +125,15 @@ std::string AudioEngine::locate(const std::string& file) {
     return path;
 }
 
+bool SoundSource::silenced() {
+    return current_ && current_->isSilenced();
+}
+
 unsigned AudioEngine::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
     if (++lastId_ == 0) ++lastId_;  // 0 means "no effect" to callers
     unsigned id = lastId_;
+    // Not playing, so stopping or asking about the id later does nothing, as for any ended effect.
+    if (SoundSource::silenced()) return id;
     std::string path = locate(file);
     TraceFields fields = {{"file", file}, {"id", id}, {"loop", loop}};
     if (path.empty()) fields["missing"] = true;
@@ -192,6 +199,7 @@ void AudioEngine::setBackgroundMusicVolume(float volume) {
 }
 
 void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
+    if (SoundSource::silenced()) return;
     stopBackgroundMusic();
     std::string path = locate(file);
     TraceFields fields = {{"file", file}, {"loop", loop}};

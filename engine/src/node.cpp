@@ -151,6 +151,12 @@ Scene* Node::getScene() const {
     return dynamic_cast<Scene*>(const_cast<Node*>(n));
 }
 
+bool Node::isSilenced() const {
+    for (const Node* n = this; n; n = n->parent_)
+        if (n->silenced_) return true;
+    return false;
+}
+
 void Node::forEachChild(const std::function<void(Node*)>& f) {
     // Copy: a handler may add or remove children; each one is kept alive while it runs.
     std::vector<Node*> kids = children_;

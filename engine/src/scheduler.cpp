@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/audio_engine.h"
 #include "engine/director.h"
 #include "engine/node.h"
 
@@ -76,7 +77,10 @@ void Scheduler::update(float dt, uint64_t frame) {
         if (u->removed || u->addedFrame >= frame || !u->target->isRunning()) continue;
         Node* n = u->target;
         n->retain();
-        n->update(dt);
+        {
+            SoundSource source(n);
+            n->update(dt);
+        }
         n->release();
     }
 
@@ -97,6 +101,7 @@ void Scheduler::update(float dt, uint64_t frame) {
             ++t->runs;
             if (last) t->removed = true;  // no longer pending while it runs
             auto cb = t->callback;        // the callback may unschedule (and so destroy) itself
+            SoundSource source(n);
             cb(arg);
             if (everyFrame) break;
         }

@@ -1,9 +1,11 @@
 // The faults the dinner does not repeat: a cancelled drag left in the hand, a second finger taking
 // a second item, a character number out of range, a board handing back twice, a board that cannot
-// be made.
+// be made, a greeting that goes on speaking after a chair tap.
 #include "app/SceneProtocol.h"
+#include "app/TransitionRoundFade.h"
 #include "dinner_fixture.h"
 #include "paint/BoardOpener.h"
+#include "screens/LevelScreen.h"
 #include "screens/SettingPanel.h"
 
 namespace dinner_test {
@@ -115,6 +117,23 @@ TEST_F(DinnerTest, ABoardThatCannotBeMadeIsLoggedAndThePlateStepGoesOn) {
     put(d->getPlateThumb(2), d->getPlatePlace(2));
     h.advance(1.1);
     EXPECT_EQ(DishCounter, 3);
+}
+
+TEST_F(DinnerTest, AChairTappedAsSoonAsInputOpensSilencesTheGreetingForGood) {
+    h.runScene(LevelScreen::createScene());
+    bw::Scene* scene = DinnerView::createScene();
+    bw::Director::getInstance()->replaceScene(TransitionRoundFade::create(1.0f, scene));
+    d = dynamic_cast<DinnerView*>(scene->getChildren().front());
+    ASSERT_NE(d, nullptr);
+    // The fade's end opens input, about 1.0 s in; the greeting would speak from 2.4 s.
+    while (!h.inputEnabled()) h.frames(1);
+    const double tapAt = now();
+    tapNode(d->getChair(1));
+    ASSERT_EQ(sounds("Arrange those chairs.mp3"), 1u) << "the chair took the tap";
+    h.advance(8.0);
+    EXPECT_EQ(soundAt("Boy_1_Happy.mp3", tapAt), -1);
+    EXPECT_EQ(soundAt("Boy_1_Sad_Step_1.mp3", tapAt), -1);
+    EXPECT_NEAR(d->getCharacter()->getPositionX(), 1300 + 110, 1e-3) << "the character left";
 }
 
 }  // namespace

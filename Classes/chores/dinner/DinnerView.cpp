@@ -243,7 +243,8 @@ void DinnerView::Start_Vocal() {
 }
 
 void DinnerView::character_entry() {
-    SceneProtocol::character_entry(this, character, 1.0f);
+    // The voices run on the character, so a chair tap, which stops the character, ends them too.
+    SceneProtocol::character_entry(character, character, 1.0f);
 }
 
 void DinnerView::Navigation() {

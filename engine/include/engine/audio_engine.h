@@ -14,7 +14,9 @@
 // - a looping effect never ends by itself, whether its file is there or not;
 // - "playing" means started and not yet ended or stopped: a paused effect (or paused music) still
 //   counts as playing, and holds its remaining time until it is resumed;
-// - stopping an id that has ended, is unknown or is 0 does nothing and traces nothing.
+// - stopping an id that has ended, is unknown or is 0 does nothing and traces nothing;
+// - a sound started on behalf of a silenced node (Node::setSilenced, SoundSource) is dropped: the
+//   effect gets its new id but never plays and traces nothing, the music does not change.
 //
 //     auto& audio = bw::AudioEngine::getInstance();
 //     unsigned id = audio.playEffect("Tap Button.mp3");
@@ -27,6 +29,28 @@
 #include <vector>
 
 namespace bw {
+
+class Node;
+
+/// The node on whose behalf the engine runs game code now: the target of the action being started,
+/// stepped or stopped, the owner of the timer or the per-frame update being run (the action manager
+/// and the scheduler set it). There is none while touches, keys or the host's callbacks are handled.
+/// The audio engine asks it whether the sound being started comes from a silenced node.
+class SoundSource {
+public:
+    explicit SoundSource(const Node* node) : previous_(current_) { current_ = node; }
+    ~SoundSource() { current_ = previous_; }
+    SoundSource(const SoundSource&) = delete;
+    SoundSource& operator=(const SoundSource&) = delete;
+
+    static const Node* current() { return current_; }
+    /// Whether the current node, or one of its ancestors, is silenced.
+    static bool silenced();
+
+private:
+    const Node* previous_;
+    static inline const Node* current_ = nullptr;
+};
 
 /// Where the sound is made. Every call carries the engine's id of the effect; `fullPath` is empty
 /// when the file is missing (the back end then plays silence). `now` is the frame time in seconds.
@@ -110,7 +134,8 @@ public:
     static AudioEngine& getInstance();
 
     /// Starts an effect found on the search path. Returns its id (never 0, never reused). Traced
-    /// as "sound" {file, id, loop}, with "missing": true when the file is not found.
+    /// as "sound" {file, id, loop}, with "missing": true when the file is not found. From a
+    /// silenced source only the id is taken: nothing plays and nothing is traced.
     unsigned playEffect(const std::string& file, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
                         float gain = 1.0f);
     /// Stops a playing effect, traced "sound_stop" reason "game". Anything else does nothing.
@@ -128,6 +153,7 @@ public:
     bool isEffectPlaying(unsigned id) const { return effects_.count(id) != 0; }
 
     /// Starts the music, replacing (and stopping) any music playing. Traced "music" {file, loop}.
+    /// From a silenced source it does nothing.
     void playBackgroundMusic(const std::string& file, bool loop = false);
     /// Traced "music_stop" {file, loop} when music was playing.
     void stopBackgroundMusic();

@@ -170,6 +170,14 @@ public:
     /// Visits the subtree in drawing order (negative z children, the node, the others).
     virtual void visitInDrawOrder(const std::function<void(Node*)>& f);
 
+    // Sound
+    /// A silenced node and its subtree start no sound: the audio engine drops what their actions,
+    /// timers and updates start (bw::SoundSource), while they go on running. For a scene on its
+    /// way out, so nothing of it is heard over the one coming in.
+    void setSilenced(bool silenced) { silenced_ = silenced; }
+    /// Whether this node or one of its ancestors is silenced.
+    bool isSilenced() const;
+
 protected:
     Node();
     void insertChild(Node* child, int z);
@@ -193,6 +201,7 @@ protected:
     std::vector<Node*> children_;
     Node* parent_ = nullptr;
     bool running_ = false;
+    bool silenced_ = false;
     static inline uint64_t graphVersion_ = 0;
 };
 
