@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -77,6 +78,12 @@ struct Case {
     /// What the splash, the first screen, shows of "Default.png" right after the launch.
     std::function<void(bw::Texture2D* splash)> atSplash = nullptr;
 };
+
+// A case shows as its name wherever the test framework prints the parameter (the listing ctest
+// reads names from, a failure), not as the bytes of its functions.
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 void write(const std::string& dir, const std::string& name, const std::string& bytes) {
     robusttest::writeFile(dir, name, bytes);
