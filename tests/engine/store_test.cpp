@@ -170,7 +170,9 @@ TEST_F(StoreTest, ATruncatedFileGivesBackEveryEntryClosedBeforeTheCut) {
             store().reset();
         }
         EXPECT_EQ(logs(), n >= storeEnd ? 0u : 1u);
-        if (n < storeEnd) EXPECT_EQ(read(file() + ".bad"), cut);
+        if (n < storeEnd) {
+            EXPECT_EQ(read(file() + ".bad"), cut);
+        }
     }
 }
 
@@ -207,7 +209,7 @@ TEST_F(StoreTest, ADamagedFileIsKeptAsideAndGivesBackItsWholeEntries) {
         const size_t whole = c.whole;
         EXPECT_EQ(store().hasKey("IsLocalAppLanguage"), whole >= 1);
         EXPECT_EQ(store().hasKey("MyMultiLanguageID"), whole == 2);
-        if (whole == 2) EXPECT_EQ(store().getIntegerForKey("MyMultiLanguageID"), 54);
+        EXPECT_EQ(store().getIntegerForKey("MyMultiLanguageID", 54), 54);
         EXPECT_FALSE(store().hasKey("SpineIndex"));
         EXPECT_FALSE(store().hasKey("c"));
         auto events = bw::Trace::instance().find("log");
