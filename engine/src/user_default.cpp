@@ -37,7 +37,7 @@ const char* elementName(Value::Type t) {
     }
 }
 
-// The value of one element, read strictly: a store we cannot read exactly is not read at all.
+// The value of one element, read strictly: a value we cannot read exactly is not read at all.
 bool parseEntry(const char* type, const std::string& text, Value& out) {
     if (std::strcmp(type, "bool") == 0) {
         if (text != "true" && text != "false") return false;
@@ -72,6 +72,29 @@ bool textOf(const pugi::xml_node& node, std::string& out) {
             return false;
     }
     return true;
+}
+
+// No end-of-line normalisation, so a stored "\r" reads back as written; blank-only strings are kept.
+const unsigned kParseOptions = (pugi::parse_default & ~pugi::parse_eol) | pugi::parse_ws_pcdata_single;
+
+// Whether an element of a tree whose parse stopped early was closed before the parse stopped. The
+// tree does not say, so the element's own text, from its start tag to the first end tag of its
+// name, is parsed alone: when that is one whole element, the parse of the file went through the
+// same bytes and closed it there. (An end tag of the name inside the element's CDATA makes the
+// element count as cut: our own writer escapes text and never writes CDATA.)
+bool closedBefore(const pugi::xml_node& e, const std::string& text) {
+    const ptrdiff_t nameAt = e.offset_debug();
+    if (nameAt < 1 || static_cast<size_t>(nameAt) > text.size() || text[nameAt - 1] != '<') return false;
+    const size_t start = nameAt - 1;
+    size_t end = text.find(std::string("</") + e.name(), start);
+    if (end == std::string::npos) return false;
+    end = text.find('>', end);
+    if (end == std::string::npos) return false;
+    pugi::xml_document alone;
+    if (!alone.load_buffer(text.data() + start, end + 1 - start, kParseOptions, pugi::encoding_utf8))
+        return false;
+    pugi::xml_node whole = alone.document_element();
+    return whole && std::strcmp(whole.name(), e.name()) == 0 && !whole.next_sibling();
 }
 
 // The value as the trace shows it: JSON of the stored type. A float is shown by its shortest
@@ -129,21 +152,24 @@ void UserDefault::load() {
     std::string text = FileUtils::instance().getStringFromFile(path_, &ok);
     if (!ok) {
         // No store yet, or one that is there but cannot be read: the next set would overwrite it.
-        if (FileUtils::instance().isFileExist(path_)) keepAside("cannot be read");
+        if (FileUtils::instance().isFileExist(path_)) keepAside("cannot be read, starting empty");
         return;
     }
 
     pugi::xml_document doc;
-    // No end-of-line normalisation, so a stored "\r" reads back as written; blank-only strings are
-    // kept.
-    unsigned options = (pugi::parse_default & ~pugi::parse_eol) | pugi::parse_ws_pcdata_single;
-    if (!doc.load_buffer(text.data(), text.size(), options, pugi::encoding_utf8))
-        return keepAside("is corrupt");
+    pugi::xml_parse_result parsed =
+        doc.load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_utf8);
     pugi::xml_node root = doc.document_element();
-    if (std::strcmp(root.name(), kRoot) != 0) return keepAside("is corrupt");
+    if (!root || std::strcmp(root.name(), kRoot) != 0) return keepAside("is corrupt, starting empty");
+    // A file damaged from outside (cut short, garbage written over its end) still holds a tree up to
+    // the damage: the entries closed before it are read back, the one the damage cut is not.
+    const bool damaged = !parsed;
     // One malformed entry (a value out of its type's range, an unknown type, no key) is dropped
     // alone: the rest of the store, the language choice among it, is kept.
     for (pugi::xml_node e = root.first_child(); e; e = e.next_sibling()) {
+        // The last node of a damaged tree is where the parse stopped: read it only when it is an
+        // entry that was closed before the damage.
+        if (damaged && !e.next_sibling() && !(e.type() == pugi::node_element && closedBefore(e, text))) break;
         if (e.type() == pugi::node_comment) continue;
         if (e.type() == pugi::node_pcdata && isBlank(e.value())) continue;
         if (e.type() != pugi::node_element) {
@@ -164,17 +190,23 @@ void UserDefault::load() {
         }
         values_[key.value()] = std::move(v);
     }
+    if (!damaged) return;
+    if (values_.empty()) return keepAside("is corrupt, starting empty");
+    const size_t n = values_.size();
+    keepAside("is corrupt, " + std::to_string(n) + (n == 1 ? " whole entry" : " whole entries") +
+              " read back");
+    // The entries read back are written at once, so they outlive this run even if nothing is set.
+    save();
 }
 
-void UserDefault::keepAside(const char* what) {
-    // One copy is kept: a later unreadable store replaces an earlier one.
+void UserDefault::keepAside(const std::string& what) {
+    // One copy is kept: a later damaged store replaces an earlier one.
     const std::string aside = path_ + ".bad";
     if (std::rename(path_.c_str(), aside.c_str()) == 0)
-        logLine("store file " + std::string(what) + ", starting empty: " + path_ + " (kept as " + aside +
-                ")");
+        logLine("store file " + what + ": " + path_ + " (kept as " + aside + ")");
     else
-        logLine("store file " + std::string(what) + ", starting empty: " + path_ + " (could not be kept as " +
-                aside + ": " + std::strerror(errno) + ")");
+        logLine("store file " + what + ": " + path_ + " (could not be kept as " + aside + ": " +
+                std::strerror(errno) + ")");
 }
 
 bool UserDefault::save() const {

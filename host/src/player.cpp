@@ -30,6 +30,16 @@ void Player::move(float x, float y, int id) {
     Director::getInstance()->handleTouchesMove(id, v.x, v.y);
 }
 
+void Player::move(const std::vector<FingerAt>& fingers) {
+    std::vector<int> ids;
+    std::vector<bw::Vec2> points;
+    for (const FingerAt& f : fingers) {
+        ids.push_back(f.id);
+        points.push_back(designToView(f.x, f.y));
+    }
+    Director::getInstance()->handleTouchesMove(ids, points);
+}
+
 void Player::up(float x, float y, int id) {
     bw::Vec2 v = designToView(x, y);
     Director::getInstance()->handleTouchesEnd(id, v.x, v.y);

@@ -159,18 +159,30 @@ bool parseScript(std::istream& in, std::vector<ScriptCommand>& out, std::string&
         if (it == commandArity().end()) return fail("unknown command '" + c.name + "'");
         std::vector<std::string> args(tok.begin() + 1, tok.end());
         if (it->second >= 0) {
-            const bool withFinger = takesFinger(c.name) && static_cast<int>(args.size()) == it->second + 1;
-            if (static_cast<int>(args.size()) != it->second && !withFinger)
+            const int count = static_cast<int>(args.size());
+            const bool withFinger = takesFinger(c.name) && count == it->second + 1;
+            // A move of several fingers in one event: x, y and finger for each.
+            const bool severalFingers = c.name == "move" && count >= 6 && count % 3 == 0;
+            if (count != it->second && !withFinger && !severalFingers)
                 return fail(c.name + " takes " + std::to_string(it->second) + " number(s)" +
-                            (takesFinger(c.name) ? " and an optional finger" : ""));
+                            (c.name == "move" ? " and an optional finger, or x, y and finger for each finger"
+                             : takesFinger(c.name) ? " and an optional finger"
+                                                   : ""));
             for (auto& a : args) {
                 double v;
                 if (!parseNumber(a, v)) return fail("bad number '" + a + "'");
                 c.numbers.push_back(v);
             }
-            if (withFinger && (c.numbers.back() < 0 || c.numbers.back() > kMaxFinger ||
-                               c.numbers.back() != std::floor(c.numbers.back())))
-                return fail("finger must be a whole number from 0 to 9");
+            bool named[static_cast<int>(kMaxFinger) + 1] = {};
+            for (size_t i = 2; (withFinger || severalFingers) && i < c.numbers.size(); i += 3) {
+                const double finger = c.numbers[i];
+                if (finger < 0 || finger > kMaxFinger || finger != std::floor(finger))
+                    return fail("finger must be a whole number from 0 to 9");
+                if (named[static_cast<int>(finger)])
+                    return fail("finger " + std::to_string(static_cast<int>(finger)) +
+                                " moves twice in one event");
+                named[static_cast<int>(finger)] = true;
+            }
             if (c.name == "seed" && (c.numbers[0] < 0 || c.numbers[0] > 4294967295.0 ||
                                      c.numbers[0] != std::floor(c.numbers[0])))
                 return fail("seed must be a whole number from 0 to 4294967295");
@@ -255,6 +267,11 @@ int runCommands(const std::vector<ScriptCommand>& commands, bw::Application& app
             p.tap(f(0), f(1));
         } else if (c.name == "down") {
             p.down(f(0), f(1), finger());
+        } else if (c.name == "move" && n.size() > 3) {
+            std::vector<Player::FingerAt> fingers;
+            for (size_t i = 0; i + 2 < n.size(); i += 3)
+                fingers.push_back({f(i), f(i + 1), static_cast<int>(n[i + 2])});
+            p.move(fingers);
         } else if (c.name == "move") {
             p.move(f(0), f(1), finger());
         } else if (c.name == "up") {

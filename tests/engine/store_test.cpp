@@ -140,47 +140,100 @@ TEST_F(StoreTest, ACrashBetweenWritesLeavesTheOldOrTheNewStore) {
     EXPECT_EQ(store().getStringForKey("name"), "Ann");
 }
 
-TEST_F(StoreTest, ATruncatedFileIsReadWholeOrNotAtAll) {
+TEST_F(StoreTest, ATruncatedFileGivesBackEveryEntryClosedBeforeTheCut) {
     store().setIntegerForKey("a", 1);
     store().setStringForKey("b", "two");
     store().setFloatForKey("c", 3.5f);
     store().setBoolForKey("d", true);
     const std::string full = read(file());
+    // Where each entry's end tag ends, in the order the file lists them, and where the store does.
+    const size_t aEnd = full.find("</int>") + 6, bEnd = full.find("</string>") + 9;
+    const size_t cEnd = full.find("</float>") + 8, dEnd = full.find("</bool>") + 7;
+    const size_t storeEnd = full.find("</userDefault>") + 14;
     for (size_t n = 0; n < full.size(); ++n) {
-        write(file(), full.substr(0, n));
+        SCOPED_TRACE("cut at " + std::to_string(n));
+        const std::string cut = full.substr(0, n);
+        write(file(), cut);
         bw::Trace::instance().clear();
-        store().reload();
-        bool whole = store().getIntegerForKey("a") == 1 && store().getStringForKey("b") == "two" &&
-                     store().getFloatForKey("c") == 3.5f && store().getBoolForKey("d");
-        bool none =
-            !store().hasKey("a") && !store().hasKey("b") && !store().hasKey("c") && !store().hasKey("d");
-        EXPECT_TRUE(whole || none) << "cut at " << n;
-        EXPECT_EQ(logs(), whole ? 0u : 1u) << "cut at " << n;
+        store().reset();
+        // A value is read back exactly or not at all: "two" cut to "tw" is not a value.
+        for (int run = 0; run < 2; ++run) {
+            EXPECT_EQ(store().hasKey("a"), n >= aEnd);
+            EXPECT_EQ(store().hasKey("b"), n >= bEnd);
+            EXPECT_EQ(store().hasKey("c"), n >= cEnd);
+            EXPECT_EQ(store().hasKey("d"), n >= dEnd);
+            EXPECT_EQ(store().getIntegerForKey("a", 1), 1);
+            EXPECT_EQ(store().getStringForKey("b", "two"), "two");
+            EXPECT_EQ(store().getFloatForKey("c", 3.5f), 3.5f);
+            EXPECT_TRUE(store().getBoolForKey("d", true));
+            // The next run reads what this one gave back, with nothing set in between.
+            store().reset();
+        }
+        EXPECT_EQ(logs(), n >= storeEnd ? 0u : 1u);
+        if (n < storeEnd) {
+            EXPECT_EQ(read(file() + ".bad"), cut);
+        }
     }
 }
 
-TEST_F(StoreTest, AFileThatCannotBeReadIsKeptAsideAndTheStoreStartsEmpty) {
-    const char* cases[] = {"garbage", "<other><int key=\"a\">1</int></other>",
-                           "<userDefault><int key=\"a\">1</int>", ""};
-    for (const char* c : cases) {
-        SCOPED_TRACE(c);
-        write(file(), c);
+TEST_F(StoreTest, ADamagedFileIsKeptAsideAndGivesBackItsWholeEntries) {
+    const std::string language =
+        "<userDefault><bool key=\"IsLocalAppLanguage\">true</bool><int key=\"MyMultiLanguageID\">54</int>";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        size_t whole;  // how many of the two language keys, in file order, are read back
+    } cases[] = {
+        {"cut mid-entry", language + "<int key=\"SpineIndex\">1", 2},
+        {"cut in an end tag", language.substr(0, language.size() - 3), 1},
+        {"cut in the store's end tag", language + "</userDef", 2},
+        {"garbage after entries", language + "\x01\x7f\xfe<<junk>>", 2},
+        {"garbage after the store", language + "</userDefault>&<<", 2},
+        // After the damage the XML gives no sure place to pick up again (a stray quote or "<!--"
+        // makes the rest mean something else), so the entries after a broken one are lost too.
+        {"broken entry between whole ones",
+         "<userDefault><bool key=\"IsLocalAppLanguage\">true</bool><int key=\"MyMultiLanguageID\"=54</int>"
+         "<string key=\"c\">kept</string></userDefault>",
+         1},
+        {"cut in the first entry", "<userDefault><bool key=\"IsLocalAppLanguage\">tr", 0},
+        {"empty file", "", 0},
+        {"binary junk", std::string("\x89PNG\r\n\x1a\n\0\0\0", 11), 0},
+        {"plain text", "garbage", 0},
+        {"another root", "<other><int key=\"a\">1</int></other>", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write(file(), c.bytes);
         store().reset();
         bw::Trace::instance().clear();
-        EXPECT_FALSE(store().hasKey("a"));
+        const size_t whole = c.whole;
+        EXPECT_EQ(store().hasKey("IsLocalAppLanguage"), whole >= 1);
+        EXPECT_EQ(store().hasKey("MyMultiLanguageID"), whole == 2);
+        EXPECT_EQ(store().getIntegerForKey("MyMultiLanguageID", 54), 54);
+        EXPECT_FALSE(store().hasKey("SpineIndex"));
+        EXPECT_FALSE(store().hasKey("c"));
         auto events = bw::Trace::instance().find("log");
         ASSERT_EQ(events.size(), 1u);
+        const std::string what = whole == 0   ? "starting empty"
+                                 : whole == 1 ? "1 whole entry read back"
+                                              : "2 whole entries read back";
         EXPECT_EQ(events[0]["text"],
-                  "store file is corrupt, starting empty: " + file() + " (kept as " + file() + ".bad)");
-        // One copy beside the new store, the latest unreadable one; nothing has overwritten it.
-        EXPECT_EQ(read(file() + ".bad"), c);
-        EXPECT_FALSE(std::filesystem::exists(file()));
+                  "store file is corrupt, " + what + ": " + file() + " (kept as " + file() + ".bad)");
+        // One copy beside the new store, the latest damaged one, as it was.
+        EXPECT_EQ(read(file() + ".bad"), c.bytes);
+        // What was read back is the new store at once; an empty one leaves no file.
+        EXPECT_EQ(std::filesystem::exists(file()), whole > 0);
+        store().reset();
+        EXPECT_EQ(store().hasKey("IsLocalAppLanguage"), whole >= 1);
+        EXPECT_EQ(store().hasKey("MyMultiLanguageID"), whole == 2);
+        EXPECT_EQ(bw::Trace::instance().count("log"), 1u);
+        std::filesystem::remove(file());
     }
-    // The store goes on from empty, and the next set leaves the copy alone.
+    // The store goes on, and the next set leaves the copy alone.
     store().setIntegerForKey("b", 4);
     store().reset();
     EXPECT_EQ(store().getIntegerForKey("b"), 4);
-    EXPECT_EQ(read(file() + ".bad"), "");
+    EXPECT_EQ(read(file() + ".bad"), "<other><int key=\"a\">1</int></other>");
 }
 
 TEST_F(StoreTest, AMalformedEntryIsDroppedAloneWithALogLine) {

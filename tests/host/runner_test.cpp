@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -46,6 +48,18 @@ TEST(RunnerScriptTest, BadLinesStopWithTheirLineNumber) {
         {"down 1 2 1.5\n", "line 1: finger must be a whole number from 0 to 9"},
         {"move 1 2 10\n", "line 1: finger must be a whole number from 0 to 9"},
         {"tap 1 2 1\n", "line 1: tap takes 2 number(s)"},
+        // A move of several fingers: x, y and finger for each, every finger named once.
+        {"move 1 2 0 3\n",
+         "line 1: move takes 2 number(s) and an optional finger, or x, y and finger for each finger"},
+        {"wait 1\nmove 1 2 0 3 4\n",
+         "line 2: move takes 2 number(s) and an optional finger, or x, y and finger for each finger"},
+        {"move 1 2 0 3 4 1 5\n",
+         "line 1: move takes 2 number(s) and an optional finger, or x, y and finger for each finger"},
+        {"move 1 2 0 3 4 10\n", "line 1: finger must be a whole number from 0 to 9"},
+        {"move 1 2 -1 3 4 1\n", "line 1: finger must be a whole number from 0 to 9"},
+        {"move 1 2 0 3 4 0.5\n", "line 1: finger must be a whole number from 0 to 9"},
+        {"move 1 2 1 3 4 0 5 6 1\n", "line 1: finger 1 moves twice in one event"},
+        {"down 1 2 0 3 4 1\n", "line 1: down takes 2 number(s) and an optional finger"},
     };
     for (const auto& c : cases) {
         std::istringstream in(c.script);
@@ -158,6 +172,36 @@ TEST(RunnerPlayTest, TouchCommandsNameTheirFingerAndTheHostCancels) {
     EXPECT_EQ(app.events, (std::vector<std::string>{"down0", "down1", "move1", "move0", "cancel1", "up0"}));
 }
 
+// Two fingers moved by one command arrive in one event, as a pinch does on a screen.
+TEST(RunnerPlayTest, AMoveOfSeveralFingersIsOneEvent) {
+    bwtest::Harness h;
+    // Each moved call written down as its touches, "finger:x,y" in design points.
+    struct Pinch : bw::Application {
+        std::vector<std::vector<std::string>> moves;
+        bool applicationDidFinishLaunching() override {
+            auto* s = bw::Scene::create();
+            auto* l = bw::EventListenerTouchAllAtOnce::create();
+            l->onTouchesMoved = [this](const std::vector<bw::Touch*>& touches, bw::Event*) {
+                moves.emplace_back();
+                for (bw::Touch* t : touches)
+                    moves.back().push_back(std::to_string(t->getId()) + ":" +
+                                           std::to_string(std::lround(t->getLocation().x)) + "," +
+                                           std::to_string(std::lround(t->getLocation().y)));
+            };
+            bw::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, s);
+            bw::Director::getInstance()->runWithScene(s);
+            return true;
+        }
+    };
+    std::istringstream in("down 512 400 0\ndown 512 300 1\nmove 512 414 0 512 294 1\nmove 520 420 1\n");
+    std::vector<ScriptCommand> cmds;
+    std::string error;
+    ASSERT_TRUE(bwhost::parseScript(in, cmds, error)) << error;
+    Pinch app;
+    EXPECT_EQ(bwhost::runCommands(cmds, app), 0);
+    EXPECT_EQ(app.moves, (std::vector<std::vector<std::string>>{{"0:512,414", "1:512,294"}, {"1:520,420"}}));
+}
+
 TEST(RunnerPlayTest, CommandsDriveTheGameOnTheTestClock) {
     bwtest::Harness h;
     std::istringstream in("wait 1.5\ntap 10 10\ndrag 0 0 100 100 0.5\nhost ScaleMyView 91\n");
@@ -171,44 +215,64 @@ TEST(RunnerPlayTest, CommandsDriveTheGameOnTheTestClock) {
     EXPECT_NEAR(bw::Director::getInstance()->getTotalTime(), 2.0 + 1.0 / 60, 1e-9);
 }
 
+// What a headless run of a script file showed: its exit code, whether the game was launched, and
+// what it told on standard error.
+struct HeadlessRun {
+    int rc = 0;
+    bool launched = false;
+    std::string err;
+};
+
+// Plays `text` as a script file headless, with `writable` as the writable folder and a stand-in
+// application made by `make`.
+HeadlessRun playHeadless(
+    bwtest::Harness& h, const std::string& text, const std::string& writable,
+    std::function<std::unique_ptr<bw::Application>()> make = [] { return std::make_unique<TapCounter>(); }) {
+    HeadlessRun run;
+    bwhost::RunnerOptions o;
+    o.headless = true;
+    o.script = h.writableDir() + "s.script";
+    o.writable = writable;
+    EXPECT_TRUE(bw::FileUtils::writeFileAtomically(o.script, text));
+    testing::internal::CaptureStderr();
+    run.rc = bwhost::runHeadless(o, [&] {
+        run.launched = true;
+        return make();
+    });
+    run.err = testing::internal::GetCapturedStderr();
+    return run;
+}
+
 // A writable folder that cannot be made or written: every store write and picture would be lost,
 // so the runner says so on standard error and stops, before the game runs, with a non-zero exit.
 TEST(RunnerWritableTest, AnUnusableWritableFolderIsToldAndStopsTheRun) {
     bwtest::Harness h;
     ASSERT_TRUE(bw::FileUtils::writeFileAtomically(h.writableDir() + "a-file", "x"));
-    const std::string script = h.writableDir() + "s.script";
-    ASSERT_TRUE(bw::FileUtils::writeFileAtomically(script, "wait 0.5\n"));
-    bwhost::RunnerOptions o;
-    o.headless = true;
-    o.script = script;
-    o.writable = h.writableDir() + "a-file/store";
-    bool launched = false;
-    testing::internal::CaptureStderr();
-    int rc = bwhost::runHeadless(o, [&launched]() -> std::unique_ptr<bw::Application> {
-        launched = true;
-        return std::make_unique<TapCounter>();
-    });
-    std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(rc, 2);
-    EXPECT_FALSE(launched);
-    EXPECT_NE(err.find("brindlewick: the writable folder " + o.writable + "/ cannot be created: "),
+    const std::string writable = h.writableDir() + "a-file/store";
+    HeadlessRun run = playHeadless(h, "wait 0.5\n", writable);
+    EXPECT_EQ(run.rc, 2);
+    EXPECT_FALSE(run.launched);
+    EXPECT_NE(run.err.find("brindlewick: the writable folder " + writable + "/ cannot be created: "),
               std::string::npos)
-        << err;
+        << run.err;
+}
+
+// A bad line stops the run before the game launches, with its line number and exit 2.
+TEST(RunnerScriptTest, ABadLineStopsTheRunBeforeTheLaunch) {
+    bwtest::Harness h;
+    HeadlessRun run = playHeadless(h, "down 1 2 0\nmove 1 2 0 3 4 12\n", h.writableDir());
+    EXPECT_EQ(run.rc, 2);
+    EXPECT_FALSE(run.launched);
+    EXPECT_EQ(run.err, "brindlewick: " + h.writableDir() +
+                           "s.script: line 2: finger must be a whole number from 0 to 9\n");
 }
 
 // A folder that takes the probe but refuses a write later (here the store's name is taken by a
 // folder): the run plays to its end, then says how many writes were lost and exits with 1.
 TEST(RunnerWritableTest, AWriteLostDuringTheRunMakesTheExitNonZero) {
     bwtest::Harness h;
-    const std::string script = h.writableDir() + "s.script";
-    ASSERT_TRUE(bw::FileUtils::writeFileAtomically(script, "wait 0.5\n"));
     std::filesystem::create_directories(h.writableDir() + "UserDefault.xml");
-    bwhost::RunnerOptions o;
-    o.headless = true;
-    o.script = script;
-    o.writable = h.writableDir();
-    testing::internal::CaptureStderr();
-    int rc = bwhost::runHeadless(o, [] {
+    HeadlessRun run = playHeadless(h, "wait 0.5\n", h.writableDir(), [] {
         struct Storing : TapCounter {
             bool applicationDidFinishLaunching() override {
                 bw::UserDefault::getInstance().reset();
@@ -218,10 +282,10 @@ TEST(RunnerWritableTest, AWriteLostDuringTheRunMakesTheExitNonZero) {
         };
         return std::unique_ptr<bw::Application>(new Storing());
     });
-    std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(rc, 1);
-    EXPECT_NE(err.find("brindlewick: 1 write(s) into the writable folder " + o.writable), std::string::npos)
-        << err;
+    EXPECT_EQ(run.rc, 1);
+    EXPECT_NE(run.err.find("brindlewick: 1 write(s) into the writable folder " + h.writableDir()),
+              std::string::npos)
+        << run.err;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -31,6 +32,11 @@ using AppHarness = robusttest::GameHarness;
 
 const char* const kTable = R"(<plist><dict><key>Good Work...</key><array>)"
                            R"(<string>a</string><string>b</string></array></dict></plist>)";
+
+// A store cut short in its third entry: the language choice before the cut is whole.
+const char* const kCutStore =
+    "<userDefault><bool key=\"IsLocalAppLanguage\">true</bool>"
+    "<int key=\"MyMultiLanguageID\">4</int><int key=\"SpineIndex\">3";
 
 const char* const kAtlas = "hero.png\nsize: 64,64\nbody\n  xy: 0, 0\n  size: 20, 40\n";
 
@@ -72,6 +78,12 @@ struct Case {
     /// What the splash, the first screen, shows of "Default.png" right after the launch.
     std::function<void(bw::Texture2D* splash)> atSplash = nullptr;
 };
+
+// A case shows as its name wherever the test framework prints the parameter (the listing ctest
+// reads names from, a failure), not as the bytes of its functions.
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 void write(const std::string& dir, const std::string& name, const std::string& bytes) {
     robusttest::writeFile(dir, name, bytes);
@@ -128,20 +140,21 @@ const Case kCases[] = {
       "cannot read property list: MultiLanguage.plist"},
      nullptr},
     {"CorruptStore",
-     [](AppHarness& h, const std::string&) {
-         write(h.writableDir(), "UserDefault.xml", "<userDefault><int key=\"MyMultiLanguageID\">4");
-     },
+     [](AppHarness& h, const std::string&) { write(h.writableDir(), "UserDefault.xml", kCutStore); },
      nullptr,
-     {"store file is corrupt, starting empty: "},
+     {"store file is corrupt, 2 whole entries read back: "},
      [](AppHarness& h) {
-         // The unreadable file is kept beside the new store, as it was.
+         // The language choice, whole before the cut, is the game's language.
+         EXPECT_EQ(LanguageID, 4);
+         // The damaged file is kept beside the new store, as it was.
          std::ifstream aside(h.writableDir() + "UserDefault.xml.bad");
          std::string kept((std::istreambuf_iterator<char>(aside)), std::istreambuf_iterator<char>());
-         EXPECT_EQ(kept, "<userDefault><int key=\"MyMultiLanguageID\">4");
-         // The launch wrote its keys into a fresh store, which reads back whole.
+         EXPECT_EQ(kept, kCutStore);
+         // The launch wrote its keys into the store read back, which reads back whole.
          bw::UserDefault::getInstance().reset();
          size_t logs = h.trace().count("log");
          EXPECT_TRUE(bw::UserDefault::getInstance().getBoolForKey("isOpenSettingPanel"));
+         EXPECT_EQ(bw::UserDefault::getInstance().getIntegerForKey("MyMultiLanguageID"), 4);
          EXPECT_EQ(h.trace().count("log"), logs);
      }},
     {"StoreOfAnotherKind",

@@ -14,9 +14,12 @@
 // any moment leaves either the old store or the new one on disk, and every set is traced as
 // `store` with the key and the value in its stored type. The file is read on first use (and by
 // reload()); a missing file is an empty store. One malformed entry (a value that does not parse
-// as its type, an unknown type, no key) is dropped alone with a log line naming it; a file that
-// cannot be read at all (broken XML, another root) is renamed to "UserDefault.xml.bad" (one copy
-// is kept) before anything can overwrite it, and the store starts empty with one log line.
+// as its type, an unknown type, no key) is dropped alone with a log line naming it. A file whose
+// XML is broken (cut short, garbage written over its end) is renamed to "UserDefault.xml.bad" (one
+// copy is kept, as it was) before anything can overwrite it, with one log line: the entries closed
+// before the damage are read back and written at once as the new store; the entry the damage cut
+// and everything after it are lost. A file with no store in it (another root, no XML at all) gives
+// an empty store the same way.
 //
 // A key read with another type than it was stored with is converted as bw::Value converts (an
 // int read as a float, the string "12" read as an int); a missing key gives the default.
@@ -68,8 +71,8 @@ class UserDefault {
     UserDefault() = default;
     void ensureLoaded();
     void load();
-    /// Renames the unreadable store file to "UserDefault.xml.bad" and logs one line.
-    void keepAside(const char* what);
+    /// Renames the damaged store file to "UserDefault.xml.bad" and logs one line saying what.
+    void keepAside(const std::string& what);
     void store(const std::string& key, Value value);
     bool save() const;
     const Value* lookup(const std::string& key);

@@ -8,6 +8,8 @@
 //     p.tap(512, 384);
 //     p.drag(100, 200, 300, 400, 0.5);
 //     p.key(6);
+#include <vector>
+
 #include "engine/geometry.h"
 
 namespace bwhost {
@@ -24,6 +26,13 @@ public:
     /// Touches at design points (1024 x 768 by default, origin bottom left, y up).
     void down(float x, float y, int id = 0);
     void move(float x, float y, int id = 0);
+    /// Where one finger is: a design point and the finger's number.
+    struct FingerAt {
+        float x, y;
+        int id;
+    };
+    /// Several fingers moved in one event (a pinch): the game sees them together in one move.
+    void move(const std::vector<FingerAt>& fingers);
     void up(float x, float y, int id = 0);
     /// The host cancels the touch (the application left while the finger was down).
     void cancel(float x, float y, int id = 0);

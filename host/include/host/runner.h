@@ -3,9 +3,11 @@
 //
 // One command per line, '#' starts a comment; points are design coordinates (origin bottom left):
 //   seed 7 | wait 2.5 | tap X Y | down X Y [F] | move X Y [F] | up X Y [F] | cancel X Y [F]
-//   drag X0 Y0 X1 Y1 SECONDS | key back | key CODE | background | foreground | host CALLBACK ARG
-//   shot NAME.png
-// F names the finger, 0 to 9 (0 when left out); cancel is the host cancelling the touch.
+//   move X1 Y1 F1 X2 Y2 F2 ... | drag X0 Y0 X1 Y1 SECONDS | key back | key CODE | background
+//   foreground | host CALLBACK ARG | shot NAME.png
+// F names the finger, 0 to 9 (0 when left out); cancel is the host cancelling the touch. A move
+// with x, y and finger for each of several fingers moves them all in one event (a pinch); each
+// finger is named once.
 // The whole script is checked before it runs: an unknown command or a bad number stops it with
 // the line number and a non-zero exit.
 #include <functional>
