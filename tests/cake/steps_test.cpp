@@ -56,6 +56,10 @@ struct Order {
     const char* name;
     bool waterFirst;
 };
+
+void PrintTo(const Order& o, std::ostream* os) {
+    *os << o.name;
+}
 class BatterOrder : public CakeTest, public ::testing::WithParamInterface<Order> {};
 
 TEST_P(BatterOrder, SecondSetComesOnceAndTheHintAfterTheSecondDrop) {
@@ -153,6 +157,10 @@ struct Shape {
     float growth;
     int voiceAtPour;  // 1-based
 };
+
+void PrintTo(const Shape& s, std::ostream* os) {
+    *os << s.name;
+}
 class Shapes : public CakeTest, public ::testing::WithParamInterface<Shape> {};
 
 TEST_P(Shapes, FillGrowthAndTheOneEvenPourVoice) {

@@ -101,6 +101,10 @@ struct BackKeyCase {
     int phase;          // RecentlyOpenPhase 12.5 s later
 };
 
+void PrintTo(const BackKeyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class BackKeyTest : public FridgeTest, public ::testing::WithParamInterface<BackKeyCase> {};
 
 TEST_P(BackKeyTest, TheBackKeyInEachState) {

@@ -14,6 +14,10 @@ struct PropCase {
     const char* sound;
 };
 
+void PrintTo(const PropCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class PropTest : public LivingroomTest, public ::testing::WithParamInterface<PropCase> {
   protected:
     /// The middle of the node's box, where a child taps it.

@@ -60,6 +60,14 @@ struct LayoutCase {
     bw::Vec2 item6, item8, item2;
 };
 
+std::string layoutName(const LayoutCase& c) {
+    return "Seed" + std::to_string(c.seed) + "Layout" + std::to_string(c.layout);
+}
+
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+    *os << layoutName(c);
+}
+
 class LayoutTest : public LivingroomTest, public ::testing::WithParamInterface<LayoutCase> {};
 
 TEST_P(LayoutTest, NineDropsAndTheDustbinsTimetable) {
@@ -123,7 +131,8 @@ TEST_P(LayoutTest, NineDropsAndTheDustbinsTimetable) {
 INSTANTIATE_TEST_SUITE_P(Layouts, LayoutTest,
                          ::testing::Values(LayoutCase{2, 1, {287, 280}, {647, 176}, {348, 380}},
                                            LayoutCase{1, 2, {570, 302}, {287, 260}, {844, 289}},
-                                           LayoutCase{5, 3, {647, 176}, {313, 154}, {287, 260}}));
+                                           LayoutCase{5, 3, {647, 176}, {313, 154}, {287, 260}}),
+                         [](const ::testing::TestParamInfo<LayoutCase>& i) { return layoutName(i.param); });
 
 TEST_F(LivingroomTest, TheGhostComesBackAfterAMissOnlyWhileTheBagIsEmpty) {
     ready();
