@@ -213,23 +213,32 @@ TEST(MonkeyLongRun, FromTheEnvironment) {
 
 // Event lists that once found a fault (tests/monkey/found): each now plays without one, and still
 // reaches the screens its notes name ("... in LevelScreen"), so that a list gone off its targets
-// does not pass for nothing.
-std::vector<std::string> foundLists() {
-    std::vector<std::string> out;
+// does not pass for nothing. A list is named by its file's stem, in the test's name and its value.
+struct FoundList {
+    std::string path;
+    std::string stem() const { return std::filesystem::path(path).stem().string(); }
+};
+
+void PrintTo(const FoundList& list, std::ostream* os) {
+    *os << list.stem();
+}
+
+std::vector<FoundList> foundLists() {
+    std::vector<FoundList> out;
     std::error_code ec;
     for (const auto& entry :
          std::filesystem::directory_iterator(std::string(BW_FIXTURES_DIR) + "/../monkey/found", ec))
-        if (entry.path().extension() == ".events") out.push_back(entry.path().string());
-    std::sort(out.begin(), out.end());
+        if (entry.path().extension() == ".events") out.push_back({entry.path().string()});
+    std::sort(out.begin(), out.end(), [](const FoundList& a, const FoundList& b) { return a.path < b.path; });
     return out;
 }
 
-class MonkeyFound : public ::testing::TestWithParam<std::string> {};
+class MonkeyFound : public ::testing::TestWithParam<FoundList> {};
 
 TEST_P(MonkeyFound, PlaysClean) {
     std::vector<monkey::Event> events;
     std::string error;
-    ASSERT_TRUE(monkey::readEvents(GetParam(), events, error)) << error;
+    ASSERT_TRUE(monkey::readEvents(GetParam().path, events, error)) << error;
     bwtest::Harness h;
     monkey::Report r = monkey::Monkey(monkey::Options()).replay(events);
     EXPECT_FALSE(r.failed) << r.describe();
@@ -244,8 +253,8 @@ TEST_P(MonkeyFound, PlaysClean) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, MonkeyFound, ::testing::ValuesIn(foundLists()),
-                         [](const ::testing::TestParamInfo<std::string>& info) {
-                             std::string name = std::filesystem::path(info.param).stem().string();
+                         [](const ::testing::TestParamInfo<FoundList>& info) {
+                             std::string name = info.param.stem();
                              for (char& c : name)
                                  if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                              return name;
