@@ -406,15 +406,15 @@ std::string Report::summary() const {
 
 std::string Report::describe(size_t tailLines) const {
     std::ostringstream s;
-    s << "monkey seed " << seed << " failed after " << eventsPlayed << " events (" << lines.size()
+    s << "monkey seed " << seed << " failed after " << eventsPlayed << " events (" << linesPlayed
       << " lines played):\n  " << failure << "\n";
     if (!replayed)
         s << "play it again: scripts/monkey --seed " << seed << " --events " << eventsPlayed << "   or";
     if (!logPath.empty()) s << (replayed ? "play it again:" : "") << "   scripts/monkey --replay " << logPath;
     s << "\n";
-    size_t from = lines.size() > tailLines ? lines.size() - tailLines : 0;
-    s << "last " << (lines.size() - from) << " lines of the event list:\n";
-    for (size_t i = from; i < lines.size(); ++i) s << "  " << lines[i] << "\n";
+    const size_t from = lastLines.size() > tailLines ? lastLines.size() - tailLines : 0;
+    s << "last " << (lastLines.size() - from) << " lines of the event list:\n";
+    for (size_t i = from; i < lastLines.size(); ++i) s << "  " << lastLines[i] << "\n";
     s << summary() << "\n";
     return s.str();
 }
@@ -947,7 +947,9 @@ struct Run {
     /// Plays one event and writes it to the list first, so a crash inside it leaves it on record.
     void play(const Event& e, bool counts) {
         std::string line = e.toLine();
-        report.lines.push_back(line);
+        ++report.linesPlayed;
+        report.lastLines.push_back(line);
+        if (report.lastLines.size() > Report::kLastLines) report.lastLines.pop_front();
         if (log) {
             std::fputs(line.c_str(), log);
             std::fputc('\n', log);
@@ -956,7 +958,7 @@ struct Run {
         std::snprintf(g_deathNote, sizeof g_deathNote,
                       "\nmonkey: the game died during event %d of seed %u (list line %zu: %.200s)\n"
                       "monkey: the event list up to it is in %s\n",
-                      report.eventsPlayed + (counts ? 1 : 0), report.seed, report.lines.size(), line.c_str(),
+                      report.eventsPlayed + (counts ? 1 : 0), report.seed, report.linesPlayed, line.c_str(),
                       options.logPath.empty() ? "(no file: set BW_MONKEY_LOG)" : options.logPath.c_str());
         playEvent(e);
         if (counts) ++report.eventsPlayed;

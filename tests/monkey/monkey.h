@@ -52,6 +52,7 @@
 //     monkey::Report r = monkey::Monkey(o).play();   // launches the game, then plays
 //     EXPECT_FALSE(r.failed) << r.describe();
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -178,9 +179,13 @@ struct Report {
     bool replayed = false;
     bool failed = false;
     std::string failure;
-    /// The child's events played, and the event list as played (holds and waits included).
+    /// The child's events played, the lines of the event list played (holds and waits included),
+    /// and the last kLastLines of them: the whole list is written to Options::logPath as it is
+    /// played, and not kept, so that a long run's memory stays flat.
     int eventsPlayed = 0;
-    std::vector<std::string> lines;
+    size_t linesPlayed = 0;
+    static constexpr size_t kLastLines = 100;
+    std::deque<std::string> lastLines;
     double gameSeconds = 0;
     double longestLock = 0;
     int hubVisits = 0;
@@ -197,8 +202,8 @@ struct Report {
     /// A tour's destinations by name.
     std::map<std::string, TourStop> tour;
 
-    /// The failure with the seed, the event that ended the run, the last events of the list and how
-    /// to play it again.
+    /// The failure with the seed, the event that ended the run, the last events of the list (at
+    /// most kLastLines) and how to play it again.
     std::string describe(size_t tailLines = 40) const;
     /// One line of numbers: events, game time, screens seen, hub checks, longest lock.
     std::string summary() const;

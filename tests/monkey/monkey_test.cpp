@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -308,35 +309,47 @@ TEST(MonkeyAims, TheBoardsAimAtThePanelAndPaintOnTheCanvas) {
 
 // ---- the monkey itself ----------------------------------------------------------------------------
 
+/// The lines of a file.
+std::vector<std::string> linesOf(const std::string& path) {
+    std::vector<std::string> out;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+// The list is written to its file as it is played, and only its last lines are kept in the report;
+// the file replays the same game.
 TEST(Monkey, ASeedPlaysTheSameGameAndItsListReplaysIt) {
-    std::vector<std::string> first, second, replayed;
-    {
+    const std::string dir = logPathFor(11) + ".same";
+    std::vector<std::string> paths = {dir + "-first", dir + "-second", dir + "-replayed"};
+    monkey::Report first;
+    for (int run = 0; run < 2; ++run) {
         bwtest::Harness h;
         monkey::Options o;
         o.seed = 11;
         o.events = 120;
-        first = monkey::Monkey(o).play().lines;
+        o.logPath = paths[static_cast<size_t>(run)];
+        monkey::Report r = monkey::Monkey(o).play();
+        if (run == 0) first = r;
     }
-    {
-        bwtest::Harness h;
-        monkey::Options o;
-        o.seed = 11;
-        o.events = 120;
-        second = monkey::Monkey(o).play().lines;
-    }
-    EXPECT_EQ(first, second);
+    const std::vector<std::string> lines = linesOf(paths[0]);
+    ASSERT_GT(lines.size(), 120u);
+    EXPECT_EQ(first.linesPlayed, lines.size());
+    ASSERT_EQ(first.lastLines.size(), monkey::Report::kLastLines);
+    EXPECT_TRUE(
+        std::equal(first.lastLines.begin(), first.lastLines.end(), lines.end() - monkey::Report::kLastLines));
+    EXPECT_EQ(linesOf(paths[1]), lines);
     {
         bwtest::Harness h;
         std::vector<monkey::Event> events;
-        for (const auto& line : first) {
-            monkey::Event e;
-            std::string error;
-            ASSERT_TRUE(monkey::Event::parse(line, e, error)) << line << ": " << error;
-            events.push_back(e);
-        }
-        replayed = monkey::Monkey(monkey::Options()).replay(events).lines;
+        std::string error;
+        ASSERT_TRUE(monkey::readEvents(paths[0], events, error)) << error;
+        monkey::Options o;
+        o.logPath = paths[2];
+        EXPECT_EQ(monkey::Monkey(o).replay(events).linesPlayed, lines.size());
     }
-    EXPECT_EQ(replayed, first);
+    EXPECT_EQ(linesOf(paths[2]), lines);
+    for (const std::string& p : paths) std::remove(p.c_str());
 }
 
 TEST(Monkey, EventLinesReadBackAsWritten) {
