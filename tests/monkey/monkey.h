@@ -143,8 +143,9 @@ struct Options {
     bool tour = false;
     int stretchEvents = 100;
     /// A stretch goes on past its length until its destination's views and board (aims.h) have
-    /// all been seen in this run, to at most this many events in all; then the tour moves on and
-    /// the report says what was missed.
+    /// all been seen in this run, until the chore's board has opened in this visit, and while a
+    /// later view of the chore has had less than its share of the stretch (Tour::stretch), to at
+    /// most this many events in all; then the tour moves on and the report says what was missed.
     int stretchCap = 700;
     /// Tours: after a chore's first stretch, back at the level screen, the chore's walk script is
     /// played from its "# from the level screen" line on (tests/fixtures/scripts/<walk>_walk.script)
@@ -162,6 +163,8 @@ struct TourStop {
     /// coloring screen, the boards), and how many times each board opened.
     std::map<std::string, int> views;
     std::map<std::string, int> boards;
+    /// Visits during which the board opened (once or more).
+    int boardVisits = 0;
     /// What the destination holds (aims.h): its views and its board.
     std::vector<std::string> goals;
     /// The goals that no stretch reached.

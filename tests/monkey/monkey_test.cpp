@@ -107,6 +107,29 @@ void expectEverythingReached(const monkey::Report& r) {
     }
 }
 
+/// A long tour's reach: every chore that opens a board opens it on at least half of its visits,
+/// and each later view of a chore gets at least half the events of the chore's first view.
+void expectDeepReach(const monkey::Report& r) {
+    for (const monkey::Destination& d : monkey::destinations()) {
+        auto it = r.tour.find(d.name);
+        if (it == r.tour.end()) continue;
+        const monkey::TourStop& stop = it->second;
+        if (d.board) {
+            EXPECT_GE(2 * stop.boardVisits, stop.visits)
+                << d.name << ": its board opened on " << stop.boardVisits << " of " << stop.visits
+                << " visits";
+        }
+        auto events = [&stop](const char* view) {
+            auto v = stop.views.find(view);
+            return v == stop.views.end() ? 0 : v->second;
+        };
+        for (size_t k = 1; d.board && k < d.views.size(); ++k)
+            EXPECT_GE(2 * events(d.views[k]), events(d.views[0]))
+                << d.name << ": " << d.views[k] << " " << events(d.views[k]) << " events, " << d.views[0]
+                << " " << events(d.views[0]);
+    }
+}
+
 TEST_P(MonkeyTour, VisitsEveryDestinationAndLeavesIt) {
     monkey::Report r;
     {
@@ -182,7 +205,8 @@ TEST(MonkeyWalks, EachScriptLeavesTheLevelScreenAtTheAgeTheTourStartsIt) {
 
 // scripts/monkey: BW_MONKEY_SEED and BW_MONKEY_EVENTS for a long run (a tour, or free play with
 // BW_MONKEY_FREE=1), or BW_MONKEY_REPLAY with an event list to play again. Skipped when neither is
-// set.
+// set. A long tour must also reach deep: the boards on half of the visits, the later views for
+// half the events of the first (a short tour's few visits leave that to luck).
 TEST(MonkeyLongRun, FromTheEnvironment) {
     const char* replay = std::getenv("BW_MONKEY_REPLAY");
     const char* seed = std::getenv("BW_MONKEY_SEED");
@@ -209,7 +233,10 @@ TEST(MonkeyLongRun, FromTheEnvironment) {
     EXPECT_FALSE(r.failed) << r.describe();
     if (r.failed) return;
     std::printf("%s\n", r.summary().c_str());
-    if (!r.tour.empty()) expectEverythingReached(r);
+    if (!r.tour.empty()) {
+        expectEverythingReached(r);
+        expectDeepReach(r);
+    }
 }
 
 // Event lists that once found a fault (tests/monkey/found): each now plays without one, and still
