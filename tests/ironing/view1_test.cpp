@@ -194,6 +194,39 @@ TEST_F(IroningTest, TheFourthClothEndsTheViewWithItsVoiceAndNoPraise) {
     EXPECT_EQ(h.scene()->getChildren().front()->getClassName(), "Phase5_Ironview_2");
 }
 
+// The iron taken again after the last cloth and held while view 2 slides in, or held over a cloth
+// when the back key leaves: the transition switches input off, so the finger's lift never reaches
+// the view; from the moment it starts leaving, the view holds nothing.
+TEST_F(IroningTest, TheViewHoldsNothingOnceItStartsLeaving) {
+    for (bool lastCloth : {true, false}) {
+        SCOPED_TRACE(lastCloth ? "view 2 slides in after the last cloth" : "the back key");
+        bw::Director::getInstance()->reset();
+        readyView1();
+        if (lastCloth) {
+            for (int i = 4; i >= 1; --i) ironCloth(i);
+            ASSERT_EQ(v1->getIronedCount(), 4);
+        } else {
+            landCloth(4);
+        }
+        grabIron();
+        ironMoves(2);
+        ASSERT_TRUE(v1->isIronGrabbed());
+        EXPECT_EQ(SceneProtocol::layersHolding(), std::vector<bw::Node*>{v1});
+        if (lastCloth) {
+            for (int f = 0; f < 6 * 60 && !dynamic_cast<bw::TransitionScene*>(h.scene()); ++f) h.frames(1);
+            ASSERT_NE(dynamic_cast<bw::TransitionScene*>(h.scene()), nullptr);
+        } else {
+            h.key(6);
+            h.frames(1);
+            ASSERT_NE(dynamic_cast<bw::TransitionScene*>(h.scene()), nullptr);
+        }
+        EXPECT_TRUE(SceneProtocol::layersHolding().empty());
+        up(v1, bw::Vec2(850, 325));
+        h.frames(1);
+        EXPECT_TRUE(SceneProtocol::layersHolding().empty());
+    }
+}
+
 TEST_F(IroningTest, ADragBelongsToItsFingerAndACancelIsARelease) {
     readyView1();
     landCloth(4);

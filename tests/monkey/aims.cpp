@@ -240,6 +240,50 @@ std::vector<Ask> rackAsks(bw::Node* screen) {
     return {{v->getDrawingPaper(), rect(329, 611, 160, 90), false}};
 }
 
+/// A rectangle clipped to the screen (empty when it lies off it).
+bw::Rect onTheScreen(const bw::Rect& r) {
+    const float x0 = std::max(r.getMinX(), 0.0f), y0 = std::max(r.getMinY(), 0.0f);
+    const float x1 = std::min(r.getMaxX(), 1024.0f), y1 = std::min(r.getMaxY(), 768.0f);
+    if (x1 <= x0 || y1 <= y0) return {};
+    return bw::Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
+/// The middle half of a rectangle.
+bw::Rect middleOf(const bw::Rect& r) {
+    return bw::Rect(r.getMinX() + r.size.width / 4, r.getMinY() + r.size.height / 4, r.size.width / 2,
+                    r.size.height / 2);
+}
+
+// Ironing's board: a cloth from the basket into the board's square (the finger's point lands it);
+// then the iron rubbed over the cloth, the finger 80 right of the ironing zone, since the iron's
+// sole trails that far to the left of the point held. The view takes touches in its own space,
+// zoomed play layer or not, so both places are the view's rectangles.
+std::vector<Ask> ironingBoardAsks(bw::Node* screen) {
+    auto* v = dynamic_cast<Phase5_Ironview_1*>(screen);
+    if (!v) return {};
+    if (v->getClothOnBoard()) {
+        bw::Rect zone = live(v->getIroningZone()) ? v->getIroningZone()->getBoundingBox() : bw::Rect();
+        zone.origin.x += 80 * POSX;
+        return {{v->getIron(), onTheScreen(middleOf(onScreen(v, zone))), true}};
+    }
+    std::vector<Ask> out;
+    for (int i = 1; i <= 4; ++i)
+        if (live(v->getBasketCloth(i)) && v->getBasketCloth(i)->isVisible())
+            out.push_back({v->getBasketCloth(i), designRect(v, 716, 274, 80, 80), false});
+    return out;
+}
+
+// Ironing's folding: the fold zone whose turn it is (an invisible area: a tap in it), then the
+// folded shirt.
+std::vector<Ask> foldingAsks(bw::Node* screen) {
+    auto* v = dynamic_cast<Phase5_Ironview_2*>(screen);
+    if (!v || !v->currentShirt()) return {};
+    if (v->getFoldStep() == 4) return {{v->currentShirt(), {}, false}};
+    bw::Sprite* zone = live(v->getFoldZone(v->getFoldStep() + 1));
+    if (!zone) return {};
+    return {{nullptr, onTheScreen(middleOf(onScreen(v, zone->getBoundingBox()))), false}};
+}
+
 // Ironing's cupboard: the pair in play onto either shelf (the finger's point decides), then the
 // paper on the closed door.
 std::vector<Ask> cupboardAsks(bw::Node* screen) {
@@ -510,8 +554,8 @@ const std::map<std::string, ScreenAims>& table() {
         {"PaintView_2", {guarded(boardItems), guarded(boardPlaces), {}}},
         {"CookingView", {guarded(cakeItems), guarded(cakePlaces), {}}},
         {"Phase4_FridgeView", {guarded(fridgeItems), guarded(fridgePlaces), guarded(fridgeAsks)}},
-        {"Phase5_Ironview_1", {guarded(ironingItems), guarded(ironingPlaces), {}}},
-        {"Phase5_Ironview_2", {guarded(ironingItems), {}, {}}},
+        {"Phase5_Ironview_1", {guarded(ironingItems), guarded(ironingPlaces), guarded(ironingBoardAsks)}},
+        {"Phase5_Ironview_2", {guarded(ironingItems), {}, guarded(foldingAsks)}},
         {"Phase5_Ironview_3", {guarded(ironingItems), guarded(ironingPlaces), guarded(cupboardAsks)}},
         {"DinnerView", {{}, {}, guarded(dinnerAsks)}},
         // The sink: the tools, the taps and the dishes; the sink (drain, soap, water and rinse

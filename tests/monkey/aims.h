@@ -24,7 +24,9 @@ struct ScreenAims {
     /// to a place (`to`, design units on the screen: where the finger goes, the item riding above
     /// it where the chore draws it so), or to rub there (`rub`: the finger scrubs about `to`); no
     /// item: a tap in `to` (a handle drawn on a larger picture).
-    /// Half of a stretch's taps and drags on such a screen do one of these.
+    /// Half of a stretch's events on such a screen do one of these, the other half are random
+    /// play (a later view of a chore is played at random until it has had its share, see
+    /// Tour::stretch in monkey.cpp).
     struct Ask {
         Ask(bw::Node* item_ = nullptr, bw::Rect to_ = {}, bool rub_ = false, bw::Rect from_ = {})
             : item(item_), to(to_), rub(rub_), from(from_) {}

@@ -391,7 +391,9 @@ std::string Report::summary() const {
                 inner = ", ";
             }
             s << "]";
-            for (const auto& [board, n] : stop.boards) s << ", board " << board << " opened " << n;
+            for (const auto& [board, n] : stop.boards)
+                s << ", board " << board << " opened " << n << " (on " << stop.boardVisits << " of "
+                  << stop.visits << " visits)";
             const std::vector<std::string> missed = stop.missed();
             for (const std::string& m : missed) s << ", MISSED " << m;
             if (!stop.walk.empty()) s << ", walk " << stop.walk;
@@ -406,15 +408,15 @@ std::string Report::summary() const {
 
 std::string Report::describe(size_t tailLines) const {
     std::ostringstream s;
-    s << "monkey seed " << seed << " failed after " << eventsPlayed << " events (" << lines.size()
+    s << "monkey seed " << seed << " failed after " << eventsPlayed << " events (" << linesPlayed
       << " lines played):\n  " << failure << "\n";
     if (!replayed)
         s << "play it again: scripts/monkey --seed " << seed << " --events " << eventsPlayed << "   or";
     if (!logPath.empty()) s << (replayed ? "play it again:" : "") << "   scripts/monkey --replay " << logPath;
     s << "\n";
-    size_t from = lines.size() > tailLines ? lines.size() - tailLines : 0;
-    s << "last " << (lines.size() - from) << " lines of the event list:\n";
-    for (size_t i = from; i < lines.size(); ++i) s << "  " << lines[i] << "\n";
+    const size_t from = lastLines.size() > tailLines ? lastLines.size() - tailLines : 0;
+    s << "last " << (lastLines.size() - from) << " lines of the event list:\n";
+    for (size_t i = from; i < lastLines.size(); ++i) s << "  " << lastLines[i] << "\n";
     s << summary() << "\n";
     return s.str();
 }
@@ -947,7 +949,9 @@ struct Run {
     /// Plays one event and writes it to the list first, so a crash inside it leaves it on record.
     void play(const Event& e, bool counts) {
         std::string line = e.toLine();
-        report.lines.push_back(line);
+        ++report.linesPlayed;
+        report.lastLines.push_back(line);
+        if (report.lastLines.size() > Report::kLastLines) report.lastLines.pop_front();
         if (log) {
             std::fputs(line.c_str(), log);
             std::fputc('\n', log);
@@ -956,7 +960,7 @@ struct Run {
         std::snprintf(g_deathNote, sizeof g_deathNote,
                       "\nmonkey: the game died during event %d of seed %u (list line %zu: %.200s)\n"
                       "monkey: the event list up to it is in %s\n",
-                      report.eventsPlayed + (counts ? 1 : 0), report.seed, report.lines.size(), line.c_str(),
+                      report.eventsPlayed + (counts ? 1 : 0), report.seed, report.linesPlayed, line.c_str(),
                       options.logPath.empty() ? "(no file: set BW_MONKEY_LOG)" : options.logPath.c_str());
         playEvent(e);
         if (counts) ++report.eventsPlayed;
@@ -1142,7 +1146,9 @@ class Generator {
     /// The next thing the child does inside a tour's stop: taps on the items a child takes, drags
     /// from them to their places (or anywhere), other gestures and waits, never the back key
     /// (leaving is the tour's own step). `screen` is the stop's layer (or the popup over it).
-    Event nextInStretch(bw::Node* screen, const ScreenAims* aims, bool palmDown) {
+    /// `steer`: half of the events do what the screen asks for, when it asks for something; the
+    /// other half, and every event when not steered, are random play.
+    Event nextInStretch(bw::Node* screen, const ScreenAims* aims, bool palmDown, bool steer) {
         collectTargets(true);
         items_ = aims && aims->items ? targetsOf(aims->items(screen)) : targets_;
         places_.clear();
@@ -1156,7 +1162,7 @@ class Generator {
         // an item keeps the chore's other fingers away from it.
         if (palmDown && chance(0.08)) return next(palmDown, 4, true);
         const int kind = pick(rng_);
-        if (kind <= 1 && aims && aims->asks && chance(0.5)) {
+        if (steer && aims && aims->asks && chance(0.5)) {
             std::vector<std::pair<ScreenAims::Ask, bw::Rect>> asks;
             for (const ScreenAims::Ask& a : aims->asks(screen)) {
                 bw::Rect box;
@@ -1318,6 +1324,8 @@ class Tour {
     static constexpr double kLeaveSeconds = 15.0;
     /// Events a stretch plays on a board it has just opened, at the least.
     static constexpr int kBoardEvents = 30;
+    /// A later view's share of a stretch, against the events of the chore's first view.
+    static constexpr double kLaterViewShare = 0.6;
 
     Run& run_;
     Generator& gen_;
@@ -1539,6 +1547,13 @@ class Tour {
         return true;
     }
 
+    /// A stretch at a destination: about `stretchEvents` events, going on past them while the
+    /// destination's views or board have not yet been seen in this run, until the chore's board
+    /// has opened in this visit (and been played on for a while), and while a later view of the
+    /// chore has had less than its share; never past `stretchCap`. Half of the events do what the
+    /// screen asks for (aims.h), which leads through the chore's views to its board; a later view
+    /// is played unsteered until it has had its share, `kLaterViewShare` of the events the chore's
+    /// first view had in this stretch, so that it is played as long as the way to it took.
     void stretch(const Destination& d, TourStop& stop) {
         if (stop.goals.empty()) {
             for (const char* v : d.views) stop.goals.push_back(v);
@@ -1546,7 +1561,9 @@ class Tour {
         }
         const int n = gen_.integer(options_.stretchEvents / 2, options_.stretchEvents * 3 / 2);
         const bw::Node* lastBoard = nullptr;
-        int onBoard = 0;  ///< events played on the board open now
+        int onBoard = 0;                  ///< events played on the board open now
+        bool opened = false;              ///< the board opened during this stretch
+        std::map<std::string, int> here;  ///< this stretch's events by screen
         bool squeezeLifted = false;
         for (int i = 0; !run_.failed() && inside(); ++i) {
             bw::Node* screen = playedScreen();
@@ -1557,11 +1574,15 @@ class Tour {
             if (board && board != lastBoard) {
                 ++run_.report.boards[cls];
                 ++stop.boards[cls];
+                if (!opened) ++stop.boardVisits;
+                opened = true;
                 onBoard = 0;
             }
             lastBoard = board;
             const bool boardFresh = board && onBoard < kBoardEvents;
-            if (i >= n && (i >= options_.stretchCap || (!worthGoingOn(stop) && !boardFresh))) break;
+            const bool waiting = isLaterView(d, cls) && here[cls] < kLaterViewShare * here[d.views.front()];
+            const bool goOn = worthGoingOn(stop) || boardFresh || (d.board && !opened) || waiting;
+            if (i >= n && (i >= options_.stretchCap || !goOn)) break;
             if (board) ++onBoard;
             // Going on for a view or a board: a banner that squeezes the chore into a strip is
             // taken away by the host, as it does, so the child can reach what the chore asks for.
@@ -1570,13 +1591,23 @@ class Tour {
                 squeezeLifted = true;
                 bannerGoes("tour: the banner goes");
             }
-            if (screen) ++stop.views[cls];
-            Event e = gen_.nextInStretch(screen, aimsFor(cls), run_.palmDown);
+            if (screen) {
+                ++stop.views[cls];
+                ++here[cls];
+            }
+            Event e = gen_.nextInStretch(screen, aimsFor(cls), run_.palmDown, !waiting);
             if (e.note.empty()) e.note = std::string("tour: ") + d.name;
             step(e, true);
             ++stop.events;
             if (int g = gen_.gap()) wait(toSeconds(std::min(g, 120)), "");
         }
+    }
+
+    /// One of the destination's views after its first.
+    static bool isLaterView(const Destination& d, const std::string& cls) {
+        for (size_t k = 1; k < d.views.size(); ++k)
+            if (cls == d.views[k]) return true;
+        return false;
     }
 
     /// The chore's walk script from the level screen, in this game: it must end on the level

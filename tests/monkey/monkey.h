@@ -52,6 +52,7 @@
 //     monkey::Report r = monkey::Monkey(o).play();   // launches the game, then plays
 //     EXPECT_FALSE(r.failed) << r.describe();
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -142,8 +143,9 @@ struct Options {
     bool tour = false;
     int stretchEvents = 100;
     /// A stretch goes on past its length until its destination's views and board (aims.h) have
-    /// all been seen in this run, to at most this many events in all; then the tour moves on and
-    /// the report says what was missed.
+    /// all been seen in this run, until the chore's board has opened in this visit, and while a
+    /// later view of the chore has had less than its share of the stretch (Tour::stretch), to at
+    /// most this many events in all; then the tour moves on and the report says what was missed.
     int stretchCap = 700;
     /// Tours: after a chore's first stretch, back at the level screen, the chore's walk script is
     /// played from its "# from the level screen" line on (tests/fixtures/scripts/<walk>_walk.script)
@@ -161,6 +163,8 @@ struct TourStop {
     /// coloring screen, the boards), and how many times each board opened.
     std::map<std::string, int> views;
     std::map<std::string, int> boards;
+    /// Visits during which the board opened (once or more).
+    int boardVisits = 0;
     /// What the destination holds (aims.h): its views and its board.
     std::vector<std::string> goals;
     /// The goals that no stretch reached.
@@ -178,9 +182,13 @@ struct Report {
     bool replayed = false;
     bool failed = false;
     std::string failure;
-    /// The child's events played, and the event list as played (holds and waits included).
+    /// The child's events played, the lines of the event list played (holds and waits included),
+    /// and the last kLastLines of them: the whole list is written to Options::logPath as it is
+    /// played, and not kept, so that a long run's memory stays flat.
     int eventsPlayed = 0;
-    std::vector<std::string> lines;
+    size_t linesPlayed = 0;
+    static constexpr size_t kLastLines = 100;
+    std::deque<std::string> lastLines;
     double gameSeconds = 0;
     double longestLock = 0;
     int hubVisits = 0;
@@ -197,8 +205,8 @@ struct Report {
     /// A tour's destinations by name.
     std::map<std::string, TourStop> tour;
 
-    /// The failure with the seed, the event that ended the run, the last events of the list and how
-    /// to play it again.
+    /// The failure with the seed, the event that ended the run, the last events of the list (at
+    /// most kLastLines) and how to play it again.
     std::string describe(size_t tailLines = 40) const;
     /// One line of numbers: events, game time, screens seen, hub checks, longest lock.
     std::string summary() const;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -106,6 +107,29 @@ void expectEverythingReached(const monkey::Report& r) {
     }
 }
 
+/// A long tour's reach: every chore that opens a board opens it on at least half of its visits,
+/// and each later view of a chore gets at least half the events of the chore's first view.
+void expectDeepReach(const monkey::Report& r) {
+    for (const monkey::Destination& d : monkey::destinations()) {
+        auto it = r.tour.find(d.name);
+        if (it == r.tour.end()) continue;
+        const monkey::TourStop& stop = it->second;
+        if (d.board) {
+            EXPECT_GE(2 * stop.boardVisits, stop.visits)
+                << d.name << ": its board opened on " << stop.boardVisits << " of " << stop.visits
+                << " visits";
+        }
+        auto events = [&stop](const char* view) {
+            auto v = stop.views.find(view);
+            return v == stop.views.end() ? 0 : v->second;
+        };
+        for (size_t k = 1; d.board && k < d.views.size(); ++k)
+            EXPECT_GE(2 * events(d.views[k]), events(d.views[0]))
+                << d.name << ": " << d.views[k] << " " << events(d.views[k]) << " events, " << d.views[0]
+                << " " << events(d.views[0]);
+    }
+}
+
 TEST_P(MonkeyTour, VisitsEveryDestinationAndLeavesIt) {
     monkey::Report r;
     {
@@ -181,7 +205,8 @@ TEST(MonkeyWalks, EachScriptLeavesTheLevelScreenAtTheAgeTheTourStartsIt) {
 
 // scripts/monkey: BW_MONKEY_SEED and BW_MONKEY_EVENTS for a long run (a tour, or free play with
 // BW_MONKEY_FREE=1), or BW_MONKEY_REPLAY with an event list to play again. Skipped when neither is
-// set.
+// set. A long tour must also reach deep: the boards on half of the visits, the later views for
+// half the events of the first (a short tour's few visits leave that to luck).
 TEST(MonkeyLongRun, FromTheEnvironment) {
     const char* replay = std::getenv("BW_MONKEY_REPLAY");
     const char* seed = std::getenv("BW_MONKEY_SEED");
@@ -208,28 +233,40 @@ TEST(MonkeyLongRun, FromTheEnvironment) {
     EXPECT_FALSE(r.failed) << r.describe();
     if (r.failed) return;
     std::printf("%s\n", r.summary().c_str());
-    if (!r.tour.empty()) expectEverythingReached(r);
+    if (!r.tour.empty()) {
+        expectEverythingReached(r);
+        expectDeepReach(r);
+    }
 }
 
 // Event lists that once found a fault (tests/monkey/found): each now plays without one, and still
 // reaches the screens its notes name ("... in LevelScreen"), so that a list gone off its targets
-// does not pass for nothing.
-std::vector<std::string> foundLists() {
-    std::vector<std::string> out;
+// does not pass for nothing. A list is named by its file's stem, in the test's name and its value.
+struct FoundList {
+    std::string path;
+    std::string stem() const { return std::filesystem::path(path).stem().string(); }
+};
+
+void PrintTo(const FoundList& list, std::ostream* os) {
+    *os << list.stem();
+}
+
+std::vector<FoundList> foundLists() {
+    std::vector<FoundList> out;
     std::error_code ec;
     for (const auto& entry :
          std::filesystem::directory_iterator(std::string(BW_FIXTURES_DIR) + "/../monkey/found", ec))
-        if (entry.path().extension() == ".events") out.push_back(entry.path().string());
-    std::sort(out.begin(), out.end());
+        if (entry.path().extension() == ".events") out.push_back({entry.path().string()});
+    std::sort(out.begin(), out.end(), [](const FoundList& a, const FoundList& b) { return a.path < b.path; });
     return out;
 }
 
-class MonkeyFound : public ::testing::TestWithParam<std::string> {};
+class MonkeyFound : public ::testing::TestWithParam<FoundList> {};
 
 TEST_P(MonkeyFound, PlaysClean) {
     std::vector<monkey::Event> events;
     std::string error;
-    ASSERT_TRUE(monkey::readEvents(GetParam(), events, error)) << error;
+    ASSERT_TRUE(monkey::readEvents(GetParam().path, events, error)) << error;
     bwtest::Harness h;
     monkey::Report r = monkey::Monkey(monkey::Options()).replay(events);
     EXPECT_FALSE(r.failed) << r.describe();
@@ -244,8 +281,8 @@ TEST_P(MonkeyFound, PlaysClean) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, MonkeyFound, ::testing::ValuesIn(foundLists()),
-                         [](const ::testing::TestParamInfo<std::string>& info) {
-                             std::string name = std::filesystem::path(info.param).stem().string();
+                         [](const ::testing::TestParamInfo<FoundList>& info) {
+                             std::string name = info.param.stem();
                              for (char& c : name)
                                  if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                              return name;
@@ -299,35 +336,47 @@ TEST(MonkeyAims, TheBoardsAimAtThePanelAndPaintOnTheCanvas) {
 
 // ---- the monkey itself ----------------------------------------------------------------------------
 
+/// The lines of a file.
+std::vector<std::string> linesOf(const std::string& path) {
+    std::vector<std::string> out;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+// The list is written to its file as it is played, and only its last lines are kept in the report;
+// the file replays the same game.
 TEST(Monkey, ASeedPlaysTheSameGameAndItsListReplaysIt) {
-    std::vector<std::string> first, second, replayed;
-    {
+    const std::string dir = logPathFor(11) + ".same";
+    std::vector<std::string> paths = {dir + "-first", dir + "-second", dir + "-replayed"};
+    monkey::Report first;
+    for (int run = 0; run < 2; ++run) {
         bwtest::Harness h;
         monkey::Options o;
         o.seed = 11;
         o.events = 120;
-        first = monkey::Monkey(o).play().lines;
+        o.logPath = paths[static_cast<size_t>(run)];
+        monkey::Report r = monkey::Monkey(o).play();
+        if (run == 0) first = r;
     }
-    {
-        bwtest::Harness h;
-        monkey::Options o;
-        o.seed = 11;
-        o.events = 120;
-        second = monkey::Monkey(o).play().lines;
-    }
-    EXPECT_EQ(first, second);
+    const std::vector<std::string> lines = linesOf(paths[0]);
+    ASSERT_GT(lines.size(), 120u);
+    EXPECT_EQ(first.linesPlayed, lines.size());
+    ASSERT_EQ(first.lastLines.size(), monkey::Report::kLastLines);
+    EXPECT_TRUE(
+        std::equal(first.lastLines.begin(), first.lastLines.end(), lines.end() - monkey::Report::kLastLines));
+    EXPECT_EQ(linesOf(paths[1]), lines);
     {
         bwtest::Harness h;
         std::vector<monkey::Event> events;
-        for (const auto& line : first) {
-            monkey::Event e;
-            std::string error;
-            ASSERT_TRUE(monkey::Event::parse(line, e, error)) << line << ": " << error;
-            events.push_back(e);
-        }
-        replayed = monkey::Monkey(monkey::Options()).replay(events).lines;
+        std::string error;
+        ASSERT_TRUE(monkey::readEvents(paths[0], events, error)) << error;
+        monkey::Options o;
+        o.logPath = paths[2];
+        EXPECT_EQ(monkey::Monkey(o).replay(events).linesPlayed, lines.size());
     }
-    EXPECT_EQ(replayed, first);
+    EXPECT_EQ(linesOf(paths[2]), lines);
+    for (const std::string& p : paths) std::remove(p.c_str());
 }
 
 TEST(Monkey, EventLinesReadBackAsWritten) {

@@ -156,6 +156,13 @@ void Phase5_Ironview_1::Navigation() {
         bw::TransitionMoveInR::create(1.0f, Phase5_Ironview_2::createScene()));
 }
 
+void Phase5_Ironview_1::onExitTransitionDidStart() {
+    ChoreView::onExitTransitionDidStart();
+    // The transition switches input off: the finger's lift would never come.
+    iron_grabbed = 0;
+    held_cloth = 0;
+}
+
 void Phase5_Ironview_1::is_iron() {
     iron_sound.release();
 }

@@ -33,6 +33,9 @@ class Phase5_Ironview_1 : public ChoreView {
     static Phase5_Ironview_1* create();
     bool init() override;
     std::string getClassName() const override { return "Phase5_Ironview_1"; }
+    /// The view is leaving (view 2 slides in, or the back key's fade): whatever the child held,
+    /// the iron or a cloth, is let go, since no touch reaches the view any more to release it.
+    void onExitTransitionDidStart() override;
 
     // ---- protocol (the rest in ChoreView) ----
     /// "Tap Button.mp3".
