@@ -129,6 +129,7 @@ class TextureCacheTest : public ::testing::Test {
     }
     void TearDown() override {
         TextureCache::getInstance().removeAllTextures();
+        TextureCache::getInstance().setMemoryBudget(TextureCache::kDefaultMemoryBudget);
         bw::FileUtils::instance().reset();
         std::error_code ec;
         fs::remove_all(dir_, ec);
@@ -265,6 +266,67 @@ TEST_F(TextureCacheTest, ImageKeysAreKeptAsGiven) {
     cache.removeTextureForKey("canvas");
     EXPECT_EQ(cache.getTextureForKey("canvas"), nullptr);
     EXPECT_EQ(cache.textureCount(), 1u);
+}
+
+// The budget counts what the cached pictures hold. A picture that does not fit makes the cache drop
+// the textures nobody else holds; one that still does not fit is refused with one line and the
+// placeholder, read from its header alone.
+TEST_F(TextureCacheTest, PicturesBeyondTheBudgetGiveThePlaceholder) {
+    TextureCache& cache = TextureCache::getInstance();
+    const size_t unit = Texture2D::pictureBytes(16, 16);
+    cache.setMemoryBudget(3 * unit);
+    for (const char* name : {"held.png", "spare.png", "more.png"}) writePicture(name, 16, 16, {1, 2, 3, 255});
+    writePicture("tall.png", 16, 32, {4, 5, 6, 255});
+    // A header for 4000 x 4000 pixels and nothing after it: decoding it would fail.
+    std::vector<uint8_t> hollow = Image::encodePng(std::vector<uint8_t>(4, 0).data(), 1, 1, true);
+    hollow.resize(24);
+    const uint8_t side[4] = {0, 0, 0x0F, 0xA0};
+    std::memcpy(&hollow[16], side, 4);
+    std::memcpy(&hollow[20], side, 4);
+    ASSERT_TRUE(bw::FileUtils::writeFileAtomically(dir_ + "/hollow.png",
+                                                   std::string(hollow.begin(), hollow.end())));
+
+    Texture2D* held = cache.addImage("held.png");
+    held->retain();  // as a sprite would
+    cache.addImage("spare.png");
+    EXPECT_EQ(cache.memoryInUse(), 2 * unit);
+
+    // Dropping the unused picture makes room: it goes at the end of the frame.
+    const int64_t live = bw::liveObjectCount();
+    Texture2D* tall = cache.addImage("tall.png");
+    EXPECT_FALSE(tall->isPlaceholder());
+    EXPECT_EQ(tall->getContentSize(), Size(16, 32));
+    EXPECT_EQ(cache.getTextureForKey("spare.png"), nullptr);
+    EXPECT_EQ(cache.memoryInUse(), 3 * unit);
+    tall->retain();
+    bw::AutoreleasePool::instance().drain();
+    EXPECT_EQ(bw::liveObjectCount(), live);
+    EXPECT_EQ(bw::Trace::instance().count("log"), 0u);
+
+    // Nothing left to drop: refused, with the placeholder in its place.
+    Texture2D* more = cache.addImage("more.png");
+    ASSERT_NE(more, nullptr);
+    EXPECT_TRUE(more->isPlaceholder());
+    EXPECT_EQ(more->getContentSize(), Size(TextureCache::kPlaceholderSize, TextureCache::kPlaceholderSize));
+    EXPECT_EQ(cache.getTextureForKey("held.png"), held);
+    EXPECT_EQ(cache.getTextureForKey("tall.png"), tall);
+    Texture2D* big = cache.addImage("hollow.png");
+    EXPECT_TRUE(big->isPlaceholder());
+    const auto logs = bw::Trace::instance().find("log");
+    ASSERT_EQ(logs.size(), 2u);
+    EXPECT_EQ(logs[0]["text"].get<std::string>().rfind("image over the texture budget: more.png (16 x 16 pixels", 0),
+              0u);
+    EXPECT_EQ(logs[1]["text"].get<std::string>().rfind("image over the texture budget: hollow.png (4000 x 4000", 0),
+              0u)
+        << "sized from its header, not decoded";
+    EXPECT_LE(cache.memoryInUse(), cache.getMemoryBudget());
+
+    // Once a picture is let go, the next one fits again.
+    held->release();
+    Texture2D* again = cache.addImage("more.png");
+    EXPECT_FALSE(again->isPlaceholder());
+    tall->release();
+    bw::AutoreleasePool::instance().drain();
 }
 
 }  // namespace

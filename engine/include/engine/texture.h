@@ -57,6 +57,9 @@ class Texture2D : public Ref {
     /// RGBA8888 upload of the whole picture, rows top first; content size = picture size. False with
     /// one log line for a null or empty picture.
     bool initWithImage(const Image* image);
+    /// initWithImage that takes the picture's pixels over instead of copying them (the image is
+    /// empty afterwards); the picture is unchanged on failure.
+    bool initWithImageTakingPixels(Image* image);
 
     /// Replaces the whole uploaded copy with `data` (pixelsWide x pixelsHigh pixels in the texture's
     /// format; `len` must cover them). The source data is not touched. False with one log line when
@@ -100,6 +103,10 @@ class Texture2D : public Ref {
     /// expanded exactly: 4-bit n -> n * 17, 5-bit n -> (n << 3) | (n >> 2), 6-bit n -> (n << 2) |
     /// (n >> 4), 1-bit alpha -> 0 or 255; A8 is white with its alpha, RGB565 and RGB888 are opaque.
     std::vector<uint8_t> uploadedAsRGBA8888() const;
+    /// Bytes of pixels this texture holds in memory, every copy it keeps counted.
+    virtual size_t memoryBytes() const;
+    /// memoryBytes() of a texture made from a `width` x `height` picture (initWithImage).
+    static size_t pictureBytes(int width, int height);
 
     /// True for the stand-in the TextureCache gives for a missing or broken image.
     bool isPlaceholder() const { return placeholder_; }
@@ -109,6 +116,11 @@ class Texture2D : public Ref {
   private:
     friend class TextureCache;
 
+    /// Checks the sizes as initWithData does: the bytes the pixels take, or 0 (one log line).
+    static size_t initBytes(size_t len, PixelFormat format, int pixelsWide, int pixelsHigh, Size contentSize);
+    /// Sets the sizes and takes `pixels` (exactly the pixels) as the texture's own, uploaded once.
+    void adoptPixels(std::vector<uint8_t>&& pixels, PixelFormat format, int pixelsWide, int pixelsHigh,
+                     Size contentSize);
     bool copyRect(const void* data, size_t len, int offsetX, int offsetY, int width, int height, bool inBands,
                   const std::function<void(int, int)>* writeRows);
 
