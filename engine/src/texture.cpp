@@ -85,12 +85,11 @@ size_t Texture2D::initBytes(size_t len, PixelFormat format, int pixelsWide, int 
 
 void Texture2D::adoptPixels(std::vector<uint8_t>&& pixels, PixelFormat format, int pixelsWide, int pixelsHigh,
                             Size contentSize) {
-    data_ = std::move(pixels);
+    uploaded_ = std::move(pixels);
     format_ = format;
     pixelsWide_ = pixelsWide;
     pixelsHigh_ = pixelsHigh;
     contentSize_ = contentSize;
-    uploaded_ = data_;
     ++uploadCount_;
 }
 
@@ -132,12 +131,12 @@ bool Texture2D::initWithImageTakingPixels(Image* image) {
 }
 
 size_t Texture2D::memoryBytes() const {
-    return data_.capacity() + uploaded_.capacity();
+    return uploaded_.capacity();
 }
 
 size_t Texture2D::pictureBytes(int width, int height) {
     if (width <= 0 || height <= 0) return 0;
-    return 2 * static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+    return static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
 }
 
 bool Texture2D::upload(const void* data, size_t len) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -13,6 +14,7 @@
 #include "engine/ref.h"
 #include "engine/texture.h"
 #include "engine/trace.h"
+#include "paint/MutableTexture.h"
 
 namespace {
 
@@ -65,14 +67,12 @@ TEST(Texture2DTest, UploadedCopyChangesOnlyThroughUploads) {
     ASSERT_TRUE(tex.initWithData(src.data(), src.size(), Format::RGBA8888, 3, 2, Size(3, 2)));
     EXPECT_EQ(tex.getUploadCount(), 1u);
     src[0] = 99;  // the texture keeps its own copy
-    EXPECT_EQ(tex.getData(), original);
     EXPECT_EQ(tex.getUploadedData(), original);
 
     std::vector<uint8_t> next(src.size(), 7);
     ASSERT_TRUE(tex.upload(next.data(), next.size()));
     EXPECT_EQ(tex.getUploadCount(), 2u);
     EXPECT_EQ(tex.getUploadedData(), next);
-    EXPECT_EQ(tex.getData(), original);
 
     // Row 1, columns 1 and 2.
     const uint8_t patch[8] = {1, 1, 1, 1, 2, 2, 2, 2};
@@ -102,8 +102,8 @@ TEST(Texture2DTest, PictureTextureKeepsTopRowFirstAndNamesAreUnique) {
     EXPECT_EQ(a.getPixelsWide(), 2);
     EXPECT_EQ(a.getPixelsHigh(), 3);
     EXPECT_EQ(a.getContentSize(), Size(2, 3));
-    EXPECT_EQ(a.getData(), std::vector<uint8_t>(px, px + sizeof px));
-    EXPECT_EQ(a.uploadedAsRGBA8888(), a.getData());
+    EXPECT_EQ(a.getUploadedData(), std::vector<uint8_t>(px, px + sizeof px));
+    EXPECT_EQ(a.uploadedAsRGBA8888(), a.getUploadedData());
     EXPECT_FALSE(a.isPlaceholder());
     EXPECT_EQ(a.getPath(), "");
     EXPECT_NE(a.getName(), 0u);
@@ -113,7 +113,7 @@ TEST(Texture2DTest, PictureTextureKeepsTopRowFirstAndNamesAreUnique) {
     // A content size beyond the pixels would let readers run off the buffer.
     Texture2D c;
     EXPECT_FALSE(c.initWithData(px, sizeof px, Format::RGBA8888, 2, 3, Size(3, 3)));
-    EXPECT_TRUE(c.getData().empty());
+    EXPECT_TRUE(c.getUploadedData().empty());
     EXPECT_FALSE(c.initWithImage(nullptr));
 }
 
@@ -327,6 +327,25 @@ TEST_F(TextureCacheTest, PicturesBeyondTheBudgetGiveThePlaceholder) {
     EXPECT_FALSE(again->isPlaceholder());
     tall->release();
     bw::AutoreleasePool::instance().drain();
+}
+
+// A still picture holds its pixels once; a texture that is drawn on holds its own buffer beside
+// the copy drawing sees. Both draw the same pixels.
+TEST_F(TextureCacheTest, StillPicturesHoldOneCopyAndMutableTexturesTwo) {
+    TextureCache& cache = TextureCache::getInstance();
+    std::vector<uint8_t> px = writePicture("still.png", 3, 5, {10, 20, 30, 40});
+    Texture2D* still = cache.addImage("still.png");
+    EXPECT_EQ(still->memoryBytes(), 3u * 5 * 4);
+    EXPECT_EQ(cache.memoryInUse(), 3u * 5 * 4);
+    EXPECT_EQ(still->uploadedAsRGBA8888(), px);
+
+    void* buffer = std::malloc(px.size());
+    std::memcpy(buffer, px.data(), px.size());
+    auto* canvas = new MutableTexture();
+    ASSERT_TRUE(canvas->initWithData(buffer, Format::RGBA8888, 3, 5, Size(3, 5)));
+    EXPECT_EQ(canvas->memoryBytes(), 2u * 3 * 5 * 4);
+    EXPECT_EQ(canvas->uploadedAsRGBA8888(), px);
+    canvas->release();
 }
 
 }  // namespace
