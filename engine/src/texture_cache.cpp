@@ -125,9 +125,12 @@ bool TextureCache::makeRoom(const std::string& name, int width, int height) {
     };
     if (fits()) return true;
     // Released at the end of the frame rather than now: a texture handed out earlier in this
-    // frame may not be retained yet, or may be waiting to be drawn.
-    dropUnused(true);
-    if (fits()) return true;
+    // frame may not be retained yet, or may be waiting to be drawn. A picture larger than the
+    // whole budget drops nothing.
+    if (need <= budget_) {
+        dropUnused(true);
+        if (fits()) return true;
+    }
     logf("image over the texture budget: %s (%d x %d pixels need %zu bytes, %zu of %zu in use)",
          name.c_str(), width, height, need, memoryInUse(), budget_);
     return false;

@@ -46,11 +46,13 @@ class TextureCache {
 
     /// The texture of the image file `name` (resolved on the search path), decoded and cached on
     /// first use; the same object on later calls. A texture cached under `name` itself (by the
-    /// Image overload) is returned as well. Never null: see the placeholder above. The cache
-    /// keeps the reference; retain the texture to keep it beyond a purge.
+    /// Image overload) is returned as well. Never null: see the placeholder and the budget above.
+    /// The cache keeps the reference; retain the texture to keep it beyond a purge (a picture that
+    /// needs room purges at the end of the frame).
     Texture2D* addImage(const std::string& name);
     /// The texture cached under `key`, else a new RGBA8888 texture of `image` cached under `key` as
-    /// given. A null or empty image gives the placeholder (logged as a missing image).
+    /// given. A null or empty image gives the placeholder (logged as a missing image), and so does
+    /// one over the budget (logged as such).
     Texture2D* addImage(const Image* image, const std::string& key);
     /// The texture cached under `key` (as given, or as the full path it resolves to); null if none.
     Texture2D* getTextureForKey(const std::string& key) const;
