@@ -294,6 +294,10 @@ void* MutableTexture::releaseTexData() {
     return data;
 }
 
+size_t MutableTexture::memoryBytes() const {
+    return Texture2D::memoryBytes() + (texData_ ? bufferBytes(texFormat_, getPixelsWide(), getPixelsHigh()) : 0);
+}
+
 void* MutableTexture::keepData(const void* data, size_t length) {
     if (!data || length == 0) return nullptr;
     void* copy = std::malloc(length);

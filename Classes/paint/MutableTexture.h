@@ -100,6 +100,9 @@ class MutableTexture : public bw::Texture2D {
     /// Sets the bytes per pixel again from the format.
     void Reset_PixelFormat();
 
+    /// The copy drawing sees plus the buffer the texture owns.
+    size_t memoryBytes() const override;
+
     PixelFormat getTexFormat() const { return texFormat_; }
     /// 4, 2 or 1 for the five formats, 0 otherwise or before initialisation.
     unsigned getBytesPerPixel() const { return bytesPerPixel_; }

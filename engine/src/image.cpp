@@ -3,7 +3,9 @@
 #include <png.h>
 
 #include <csetjmp>
+#include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "engine/file_utils.h"
 #include "engine/trace.h"
@@ -162,6 +164,28 @@ bool fail(std::string* error, const std::string& line, const std::string& reason
 bool Image::isAcceptableSize(int width, int height) {
     return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide &&
            static_cast<long long>(width) * height <= kMaxPixels;
+}
+
+bool Image::readPngSize(const uint8_t* bytes, size_t len, int* width, int* height) {
+    // Signature (8 bytes), then the header chunk, which must come first: length 13, "IHDR", the
+    // width and the height as big-endian 32-bit numbers.
+    static const uint8_t kStart[16] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    if (!bytes || len < 24 || std::memcmp(bytes, kStart, sizeof kStart) != 0) return false;
+    auto be32 = [](const uint8_t* p) {
+        return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
+    };
+    const uint32_t w = be32(bytes + 16), h = be32(bytes + 20);
+    if (w > 0x7FFFFFFFu || h > 0x7FFFFFFFu) return false;
+    *width = static_cast<int>(w);
+    *height = static_cast<int>(h);
+    return true;
+}
+
+std::vector<uint8_t> Image::takeData() {
+    std::vector<uint8_t> out = std::move(data_);
+    data_.clear();
+    width_ = height_ = 0;
+    return out;
 }
 
 bool Image::initWithImageFile(const std::string& name, std::string* error) {

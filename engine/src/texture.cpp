@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstring>
 #include <functional>
+#include <utility>
 
 #include "engine/image.h"
 #include "engine/row_bands.h"
@@ -62,32 +63,46 @@ Texture2D::Texture2D() : name_(nextTextureName()) {}
 
 Texture2D::~Texture2D() = default;
 
-bool Texture2D::initWithData(const void* data, size_t len, PixelFormat format, int pixelsWide, int pixelsHigh,
-                             Size contentSize) {
-    if (!data || pixelsWide <= 0 || pixelsHigh <= 0) {
+size_t Texture2D::initBytes(size_t len, PixelFormat format, int pixelsWide, int pixelsHigh, Size contentSize) {
+    if (pixelsWide <= 0 || pixelsHigh <= 0) {
         logf("cannot make texture of %d x %d pixels", pixelsWide, pixelsHigh);
-        return false;
+        return 0;
     }
     // A content size beyond the pixels would send every reader past the end of the buffer.
     if (!(contentSize.width > 0) || !(contentSize.height > 0) || contentSize.width > pixelsWide ||
         contentSize.height > pixelsHigh) {
         logf("cannot make texture: content size %g x %g does not fit %d x %d pixels", contentSize.width,
              contentSize.height, pixelsWide, pixelsHigh);
-        return false;
+        return 0;
     }
     size_t need = bytesPerPixel(format) * static_cast<size_t>(pixelsWide) * static_cast<size_t>(pixelsHigh);
     if (len < need) {
         logf("cannot make texture: %zu bytes given, %zu needed", len, need);
-        return false;
+        return 0;
     }
-    const uint8_t* bytes = static_cast<const uint8_t*>(data);
-    data_.assign(bytes, bytes + need);
+    return need;
+}
+
+void Texture2D::adoptPixels(std::vector<uint8_t>&& pixels, PixelFormat format, int pixelsWide, int pixelsHigh,
+                            Size contentSize) {
+    uploaded_ = std::move(pixels);
     format_ = format;
     pixelsWide_ = pixelsWide;
     pixelsHigh_ = pixelsHigh;
     contentSize_ = contentSize;
-    uploaded_ = data_;
     ++uploadCount_;
+}
+
+bool Texture2D::initWithData(const void* data, size_t len, PixelFormat format, int pixelsWide, int pixelsHigh,
+                             Size contentSize) {
+    if (!data) {
+        logf("cannot make texture of %d x %d pixels", pixelsWide, pixelsHigh);
+        return false;
+    }
+    const size_t need = initBytes(len, format, pixelsWide, pixelsHigh, contentSize);
+    if (need == 0) return false;
+    const uint8_t* bytes = static_cast<const uint8_t*>(data);
+    adoptPixels(std::vector<uint8_t>(bytes, bytes + need), format, pixelsWide, pixelsHigh, contentSize);
     return true;
 }
 
@@ -99,6 +114,29 @@ bool Texture2D::initWithImage(const Image* image) {
     int w = image->getWidth(), h = image->getHeight();
     return initWithData(image->getData(), image->getDataLen(), PixelFormat::RGBA8888, w, h,
                         Size(static_cast<float>(w), static_cast<float>(h)));
+}
+
+bool Texture2D::initWithImageTakingPixels(Image* image) {
+    if (!image || image->isEmpty()) {
+        logLine("cannot make texture from an empty image");
+        return false;
+    }
+    const int w = image->getWidth(), h = image->getHeight();
+    const Size size(static_cast<float>(w), static_cast<float>(h));
+    if (initBytes(image->getDataLen(), PixelFormat::RGBA8888, w, h, size) == 0) return false;
+    std::vector<uint8_t> pixels = image->takeData();
+    pixels.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    adoptPixels(std::move(pixels), PixelFormat::RGBA8888, w, h, size);
+    return true;
+}
+
+size_t Texture2D::memoryBytes() const {
+    return uploaded_.capacity();
+}
+
+size_t Texture2D::pictureBytes(int width, int height) {
+    if (width <= 0 || height <= 0) return 0;
+    return static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
 }
 
 bool Texture2D::upload(const void* data, size_t len) {

@@ -1,5 +1,6 @@
 #include "engine/texture_cache.h"
 
+#include <set>
 #include <vector>
 
 #include "engine/file_utils.h"
@@ -40,6 +41,10 @@ TextureCache::~TextureCache() {
 Texture2D* TextureCache::placeholderFor(const std::string& name, const std::string& unreadable) {
     logLine(unreadable.empty() ? "missing image: " + name
                                : "unreadable image: " + name + " (" + unreadable + ")");
+    return placeholder(name);
+}
+
+Texture2D* TextureCache::placeholder(const std::string& name) {
     // Callers have already returned any real texture under this key, so this is the placeholder.
     auto it = textures_.find(name);
     if (it != textures_.end()) return it->second;
@@ -64,12 +69,21 @@ Texture2D* TextureCache::addImage(const std::string& name) {
     if (named != textures_.end() && !named->second->isPlaceholder()) return named->second;
     if (path.empty()) return placeholderFor(name);
 
+    bool read = false;
+    const std::vector<uint8_t> bytes = FileUtils::instance().getDataFromFile(path, &read);
+    if (!read) return placeholderFor(name, "cannot read the file");
+    // The header tells the size, so a picture refused for memory is never decoded. (A file whose
+    // header cannot be read does not decode either; it is judged after decoding all the same.)
+    int w = 0, h = 0;
+    const bool sized = Image::readPngSize(bytes.data(), bytes.size(), &w, &h) && Image::isAcceptableSize(w, h);
+    if (sized && !makeRoom(name, w, h)) return placeholder(name);
     Image image;
     std::string why;
-    if (!image.initWithImageFile(path, &why)) return placeholderFor(name, why);
+    if (!image.initWithImageData(bytes.data(), bytes.size(), &why)) return placeholderFor(name, why);
+    if (!sized && !makeRoom(name, image.getWidth(), image.getHeight())) return placeholder(name);
 
     auto* tex = new Texture2D();
-    if (!tex->initWithImage(&image)) {
+    if (!tex->initWithImageTakingPixels(&image)) {
         tex->release();
         return placeholderFor(name, "cannot make a texture of it");
     }
@@ -84,6 +98,7 @@ Texture2D* TextureCache::addImage(const Image* image, const std::string& key) {
     auto it = textures_.find(key);
     if (it != textures_.end()) return it->second;
     if (!image || image->isEmpty()) return placeholderFor(key);
+    if (!makeRoom(key, image->getWidth(), image->getHeight())) return placeholder(key);
     auto* tex = new Texture2D();
     if (!tex->initWithImage(image)) {
         tex->release();
@@ -91,6 +106,34 @@ Texture2D* TextureCache::addImage(const Image* image, const std::string& key) {
     }
     textures_[key] = tex;
     return tex;
+}
+
+size_t TextureCache::memoryInUse() const {
+    std::set<const Texture2D*> counted;
+    size_t bytes = 0;
+    for (const auto& entry : textures_)
+        if (!entry.second->isPlaceholder() && counted.insert(entry.second).second)
+            bytes += entry.second->memoryBytes();
+    return bytes;
+}
+
+bool TextureCache::makeRoom(const std::string& name, int width, int height) {
+    const size_t need = Texture2D::pictureBytes(width, height);
+    auto fits = [&] {
+        const size_t used = memoryInUse();
+        return used <= budget_ && need <= budget_ - used;
+    };
+    if (fits()) return true;
+    // Released at the end of the frame rather than now: a texture handed out earlier in this
+    // frame may not be retained yet, or may be waiting to be drawn. A picture larger than the
+    // whole budget drops nothing.
+    if (need <= budget_) {
+        dropUnused(true);
+        if (fits()) return true;
+    }
+    logf("image over the texture budget: %s (%d x %d pixels need %zu bytes, %zu of %zu in use)",
+         name.c_str(), width, height, need, memoryInUse(), budget_);
+    return false;
 }
 
 Texture2D* TextureCache::getTextureForKey(const std::string& key) const {
@@ -143,9 +186,16 @@ void TextureCache::removeAllTextures() {
 }
 
 void TextureCache::removeUnusedTextures() {
+    dropUnused(false);
+}
+
+void TextureCache::dropUnused(bool atEndOfFrame) {
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second->getReferenceCount() == 1) {
-            it->second->release();
+            if (atEndOfFrame)
+                it->second->autorelease();
+            else
+                it->second->release();
             it = textures_.erase(it);
         } else {
             ++it;

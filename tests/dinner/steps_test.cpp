@@ -274,7 +274,7 @@ TEST_F(DinnerTest, FourPlatesEachKeepsItsOwnPictureAndTheSpoonsComeAfterTheFourt
     h.advance(0.6);
     EXPECT_EQ(board(), nullptr);
     for (int n = 1; n <= 4; ++n) {
-        const std::vector<uint8_t>& px = d->getPlate(n)->getTexture()->getData();
+        const std::vector<uint8_t>& px = d->getPlate(n)->getTexture()->getUploadedData();
         ASSERT_GE(px.size(), 4u);
         const bw::Color4B& c = kPlateColours[n - 1];
         EXPECT_EQ(bw::Color4B(px[0], px[1], px[2], px[3]), c) << "plate " << n;

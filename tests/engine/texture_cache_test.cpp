@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -13,6 +14,7 @@
 #include "engine/ref.h"
 #include "engine/texture.h"
 #include "engine/trace.h"
+#include "paint/MutableTexture.h"
 
 namespace {
 
@@ -65,14 +67,12 @@ TEST(Texture2DTest, UploadedCopyChangesOnlyThroughUploads) {
     ASSERT_TRUE(tex.initWithData(src.data(), src.size(), Format::RGBA8888, 3, 2, Size(3, 2)));
     EXPECT_EQ(tex.getUploadCount(), 1u);
     src[0] = 99;  // the texture keeps its own copy
-    EXPECT_EQ(tex.getData(), original);
     EXPECT_EQ(tex.getUploadedData(), original);
 
     std::vector<uint8_t> next(src.size(), 7);
     ASSERT_TRUE(tex.upload(next.data(), next.size()));
     EXPECT_EQ(tex.getUploadCount(), 2u);
     EXPECT_EQ(tex.getUploadedData(), next);
-    EXPECT_EQ(tex.getData(), original);
 
     // Row 1, columns 1 and 2.
     const uint8_t patch[8] = {1, 1, 1, 1, 2, 2, 2, 2};
@@ -102,8 +102,8 @@ TEST(Texture2DTest, PictureTextureKeepsTopRowFirstAndNamesAreUnique) {
     EXPECT_EQ(a.getPixelsWide(), 2);
     EXPECT_EQ(a.getPixelsHigh(), 3);
     EXPECT_EQ(a.getContentSize(), Size(2, 3));
-    EXPECT_EQ(a.getData(), std::vector<uint8_t>(px, px + sizeof px));
-    EXPECT_EQ(a.uploadedAsRGBA8888(), a.getData());
+    EXPECT_EQ(a.getUploadedData(), std::vector<uint8_t>(px, px + sizeof px));
+    EXPECT_EQ(a.uploadedAsRGBA8888(), a.getUploadedData());
     EXPECT_FALSE(a.isPlaceholder());
     EXPECT_EQ(a.getPath(), "");
     EXPECT_NE(a.getName(), 0u);
@@ -113,7 +113,7 @@ TEST(Texture2DTest, PictureTextureKeepsTopRowFirstAndNamesAreUnique) {
     // A content size beyond the pixels would let readers run off the buffer.
     Texture2D c;
     EXPECT_FALSE(c.initWithData(px, sizeof px, Format::RGBA8888, 2, 3, Size(3, 3)));
-    EXPECT_TRUE(c.getData().empty());
+    EXPECT_TRUE(c.getUploadedData().empty());
     EXPECT_FALSE(c.initWithImage(nullptr));
 }
 
@@ -129,6 +129,7 @@ class TextureCacheTest : public ::testing::Test {
     }
     void TearDown() override {
         TextureCache::getInstance().removeAllTextures();
+        TextureCache::getInstance().setMemoryBudget(TextureCache::kDefaultMemoryBudget);
         bw::FileUtils::instance().reset();
         std::error_code ec;
         fs::remove_all(dir_, ec);
@@ -265,6 +266,86 @@ TEST_F(TextureCacheTest, ImageKeysAreKeptAsGiven) {
     cache.removeTextureForKey("canvas");
     EXPECT_EQ(cache.getTextureForKey("canvas"), nullptr);
     EXPECT_EQ(cache.textureCount(), 1u);
+}
+
+// The budget counts what the cached pictures hold. A picture that does not fit makes the cache drop
+// the textures nobody else holds; one that still does not fit is refused with one line and the
+// placeholder, read from its header alone.
+TEST_F(TextureCacheTest, PicturesBeyondTheBudgetGiveThePlaceholder) {
+    TextureCache& cache = TextureCache::getInstance();
+    const size_t unit = Texture2D::pictureBytes(16, 16);
+    cache.setMemoryBudget(3 * unit);
+    for (const char* name : {"held.png", "spare.png", "more.png"}) writePicture(name, 16, 16, {1, 2, 3, 255});
+    writePicture("tall.png", 16, 32, {4, 5, 6, 255});
+    // A header for 4000 x 4000 pixels and nothing after it: decoding it would fail.
+    std::vector<uint8_t> hollow = Image::encodePng(std::vector<uint8_t>(4, 0).data(), 1, 1, true);
+    hollow.resize(24);
+    const uint8_t side[4] = {0, 0, 0x0F, 0xA0};
+    std::memcpy(&hollow[16], side, 4);
+    std::memcpy(&hollow[20], side, 4);
+    ASSERT_TRUE(bw::FileUtils::writeFileAtomically(dir_ + "/hollow.png",
+                                                   std::string(hollow.begin(), hollow.end())));
+
+    Texture2D* held = cache.addImage("held.png");
+    held->retain();  // as a sprite would
+    cache.addImage("spare.png");
+    EXPECT_EQ(cache.memoryInUse(), 2 * unit);
+
+    // Dropping the unused picture makes room: it goes at the end of the frame.
+    const int64_t live = bw::liveObjectCount();
+    Texture2D* tall = cache.addImage("tall.png");
+    EXPECT_FALSE(tall->isPlaceholder());
+    EXPECT_EQ(tall->getContentSize(), Size(16, 32));
+    EXPECT_EQ(cache.getTextureForKey("spare.png"), nullptr);
+    EXPECT_EQ(cache.memoryInUse(), 3 * unit);
+    tall->retain();
+    bw::AutoreleasePool::instance().drain();
+    EXPECT_EQ(bw::liveObjectCount(), live);
+    EXPECT_EQ(bw::Trace::instance().count("log"), 0u);
+
+    // Nothing left to drop: refused, with the placeholder in its place.
+    Texture2D* more = cache.addImage("more.png");
+    ASSERT_NE(more, nullptr);
+    EXPECT_TRUE(more->isPlaceholder());
+    EXPECT_EQ(more->getContentSize(), Size(TextureCache::kPlaceholderSize, TextureCache::kPlaceholderSize));
+    EXPECT_EQ(cache.getTextureForKey("held.png"), held);
+    EXPECT_EQ(cache.getTextureForKey("tall.png"), tall);
+    Texture2D* big = cache.addImage("hollow.png");
+    EXPECT_TRUE(big->isPlaceholder());
+    const auto logs = bw::Trace::instance().find("log");
+    ASSERT_EQ(logs.size(), 2u);
+    EXPECT_EQ(logs[0]["text"].get<std::string>().rfind("image over the texture budget: more.png (16 x 16 pixels", 0),
+              0u);
+    EXPECT_EQ(logs[1]["text"].get<std::string>().rfind("image over the texture budget: hollow.png (4000 x 4000", 0),
+              0u)
+        << "sized from its header, not decoded";
+    EXPECT_LE(cache.memoryInUse(), cache.getMemoryBudget());
+
+    // Once a picture is let go, the next one fits again.
+    held->release();
+    Texture2D* again = cache.addImage("more.png");
+    EXPECT_FALSE(again->isPlaceholder());
+    tall->release();
+    bw::AutoreleasePool::instance().drain();
+}
+
+// A still picture holds its pixels once; a texture that is drawn on holds its own buffer beside
+// the copy drawing sees. Both draw the same pixels.
+TEST_F(TextureCacheTest, StillPicturesHoldOneCopyAndMutableTexturesTwo) {
+    TextureCache& cache = TextureCache::getInstance();
+    std::vector<uint8_t> px = writePicture("still.png", 3, 5, {10, 20, 30, 40});
+    Texture2D* still = cache.addImage("still.png");
+    EXPECT_EQ(still->memoryBytes(), 3u * 5 * 4);
+    EXPECT_EQ(cache.memoryInUse(), 3u * 5 * 4);
+    EXPECT_EQ(still->uploadedAsRGBA8888(), px);
+
+    void* buffer = std::malloc(px.size());
+    std::memcpy(buffer, px.data(), px.size());
+    auto* canvas = new MutableTexture();
+    ASSERT_TRUE(canvas->initWithData(buffer, Format::RGBA8888, 3, 5, Size(3, 5)));
+    EXPECT_EQ(canvas->memoryBytes(), 2u * 3 * 5 * 4);
+    EXPECT_EQ(canvas->uploadedAsRGBA8888(), px);
+    canvas->release();
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ TEST_F(BoardTest, ThePaperHangsInTheMoveAndShowsThePictureReadAfresh) {
     EXPECT_FLOAT_EQ(p.paper_tape->getScaleX(), 1);
 
     finishBoard(bw::Color4B(255, 0, 0, 255));
-    const std::vector<uint8_t>& px = p.draw_paper->getTexture()->getData();
+    const std::vector<uint8_t>& px = p.draw_paper->getTexture()->getUploadedData();
     ASSERT_GE(px.size(), 4u);
     EXPECT_EQ(px[0], 255);
     EXPECT_EQ(px[2], 0) << "the new picture, not the cached one";

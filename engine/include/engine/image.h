@@ -47,6 +47,9 @@ class Image : public Ref {
     const uint8_t* getData() const { return data_.empty() ? nullptr : data_.data(); }
     uint8_t* getData() { return data_.empty() ? nullptr : data_.data(); }
     size_t getDataLen() const { return data_.size(); }
+    /// Hands the pixels over (width x height x 4 bytes, rows top first) without copying them; the
+    /// image is empty afterwards.
+    std::vector<uint8_t> takeData();
 
     /// The pixel at column x, row y (row 0 at the top); (0, 0, 0, 0) outside the picture.
     Color4B getPixel(int x, int y) const;
@@ -73,6 +76,11 @@ class Image : public Ref {
     /// Whether a picture of these sides is accepted: both positive, neither above kMaxSide and at
     /// most kMaxPixels in all.
     static bool isAcceptableSize(int width, int height);
+    /// The width and height a PNG's header gives, read from the first bytes alone (nothing is
+    /// decoded), so that a caller can judge a picture's memory before decoding it. False when the
+    /// bytes do not start like a PNG with its header chunk or a side does not fit an int; decoding
+    /// such bytes fails on its own.
+    static bool readPngSize(const uint8_t* bytes, size_t len, int* width, int* height);
 
   private:
     int width_ = 0;

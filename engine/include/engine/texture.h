@@ -1,12 +1,14 @@
 #pragma once
 // A texture: pixels in one of a few formats, as the renderer would see them on a GPU.
 //
-// There is no GPU here, so the texture keeps two buffers. The source data is what the texture was
-// made from (initWithData / initWithImage) and never changes afterwards. The uploaded copy is what
-// drawing uses; it changes only through an upload call (upload, updateWithData), and each upload
-// is counted, so a test can tell "pixels written to memory" apart from "pixels sent for drawing".
+// There is no GPU here: the texture keeps one buffer, its uploaded copy, which is what drawing
+// uses. Init fills it (initWithData / initWithImage copy the pixels they are given) and afterwards
+// it changes only through an upload call (upload, updateWithData, uploadRect), each of which is
+// counted. A still picture therefore holds its pixels once. A texture that is drawn on keeps its
+// own pixels beside it (MutableTexture's buffer, a render texture's target) and uploads them, so a
+// test can tell "pixels written to memory" apart from "pixels sent for drawing".
 //
-// Both buffers hold rows one after another from row 0, each row getPixelsWide() pixels (the row
+// The buffer holds rows one after another from row 0, each getPixelsWide() pixels (the row
 // stride). A texture made from a picture keeps the picture's order: row 0 is the top row.
 // 16-bit formats are native-endian words, with the first-named channel in the highest bits.
 //
@@ -48,19 +50,21 @@ class Texture2D : public Ref {
     Texture2D();
     ~Texture2D() override;
 
-    /// Keeps a copy of `pixelsWide` x `pixelsHigh` pixels of `format` from `data` as the source data
-    /// and uploads it once. `len` must cover them (extra bytes are ignored); `contentSize` must be
-    /// positive and no larger than the pixel size. False with one log line otherwise, and the
-    /// texture is unchanged.
+    /// Uploads a copy of `pixelsWide` x `pixelsHigh` pixels of `format` from `data` (the upload of
+    /// init). `len` must cover them (extra bytes are ignored); `contentSize` must be positive and no
+    /// larger than the pixel size. False with one log line otherwise, and the texture is unchanged.
     bool initWithData(const void* data, size_t len, PixelFormat format, int pixelsWide, int pixelsHigh,
                       Size contentSize);
     /// RGBA8888 upload of the whole picture, rows top first; content size = picture size. False with
     /// one log line for a null or empty picture.
     bool initWithImage(const Image* image);
+    /// initWithImage that takes the picture's pixels over instead of copying them (the image is
+    /// empty afterwards); the picture is unchanged on failure.
+    bool initWithImageTakingPixels(Image* image);
 
     /// Replaces the whole uploaded copy with `data` (pixelsWide x pixelsHigh pixels in the texture's
-    /// format; `len` must cover them). The source data is not touched. False with one log line when
-    /// the texture is empty or the data is null or short.
+    /// format; `len` must cover them). False with one log line when the texture is empty or the
+    /// data is null or short.
     bool upload(const void* data, size_t len);
     /// Replaces the `width` x `height` rectangle at (`offsetX`, `offsetY`) of the uploaded copy with
     /// `data`, tightly packed rows in the texture's format. False with one log line when the
@@ -90,9 +94,7 @@ class Texture2D : public Ref {
     /// Unique per texture for the life of the process, never 0.
     unsigned getName() const { return name_; }
 
-    /// The data the texture was made from, in its format; empty before init.
-    const std::vector<uint8_t>& getData() const { return data_; }
-    /// What drawing sees, in the texture's format; changes only through an upload.
+    /// What drawing sees, in the texture's format; empty before init, changes only through an upload.
     const std::vector<uint8_t>& getUploadedData() const { return uploaded_; }
     /// Number of uploads so far, the one made by init included.
     unsigned getUploadCount() const { return uploadCount_; }
@@ -100,6 +102,10 @@ class Texture2D : public Ref {
     /// expanded exactly: 4-bit n -> n * 17, 5-bit n -> (n << 3) | (n >> 2), 6-bit n -> (n << 2) |
     /// (n >> 4), 1-bit alpha -> 0 or 255; A8 is white with its alpha, RGB565 and RGB888 are opaque.
     std::vector<uint8_t> uploadedAsRGBA8888() const;
+    /// Bytes of pixels this texture holds in memory, every copy it keeps counted.
+    virtual size_t memoryBytes() const;
+    /// memoryBytes() of a texture made from a `width` x `height` picture (initWithImage).
+    static size_t pictureBytes(int width, int height);
 
     /// True for the stand-in the TextureCache gives for a missing or broken image.
     bool isPlaceholder() const { return placeholder_; }
@@ -109,6 +115,11 @@ class Texture2D : public Ref {
   private:
     friend class TextureCache;
 
+    /// Checks the sizes as initWithData does: the bytes the pixels take, or 0 (one log line).
+    static size_t initBytes(size_t len, PixelFormat format, int pixelsWide, int pixelsHigh, Size contentSize);
+    /// Sets the sizes and takes `pixels` (exactly the pixels) as the texture's own, uploaded once.
+    void adoptPixels(std::vector<uint8_t>&& pixels, PixelFormat format, int pixelsWide, int pixelsHigh,
+                     Size contentSize);
     bool copyRect(const void* data, size_t len, int offsetX, int offsetY, int width, int height, bool inBands,
                   const std::function<void(int, int)>* writeRows);
 
@@ -117,7 +128,6 @@ class Texture2D : public Ref {
     int pixelsHigh_ = 0;
     Size contentSize_;
     unsigned name_ = 0;
-    std::vector<uint8_t> data_;
     std::vector<uint8_t> uploaded_;
     unsigned uploadCount_ = 0;
     bool placeholder_ = false;
