@@ -290,13 +290,21 @@ bool Event::parse(const std::string& text, Event& out, std::string& error) {
         case K::Down:
         case K::Move:
         case K::Up:
-        case K::Cancel:
-            if (!numbers(3, 3, false)) return false;
-            if (out.numbers[2] < 0 || out.numbers[2] > 9 || out.numbers[2] != std::floor(out.numbers[2])) {
-                error = "finger must be a whole number from 0 to 9";
+        case K::Cancel: {
+            // A move may carry several fingers in one event: x, y and finger for each.
+            const size_t most = out.kind == K::Move ? 30 : 3;
+            if (!numbers(3, most, false)) return false;
+            if (out.numbers.size() % 3 != 0) {
+                error = word + " takes x, y and finger for each finger";
                 return false;
             }
+            for (size_t i = 2; i < out.numbers.size(); i += 3)
+                if (out.numbers[i] < 0 || out.numbers[i] > 9 || out.numbers[i] != std::floor(out.numbers[i])) {
+                    error = "finger must be a whole number from 0 to 9";
+                    return false;
+                }
             return true;
+        }
         case K::Seed:
         case K::Random:
             if (!numbers(1, 1, false)) return false;
@@ -560,6 +568,15 @@ struct Run {
     /// host callback. Moves and ends are left out: a one-by-one listener (the level screen's)
     /// hears only the touches it claimed when they began, and a touch that began during the visit
     /// has counted already.
+    /// A touch or key that the game answered by switching input off was heard, however soon after
+    /// input came on it landed: the lock that follows is the game's answer to it, not a lockout
+    /// that began before it.
+    void noteAnswer(bool inputWasOn) {
+        if (inputWasOn && !director()->getEventDispatcher()->isEnabled()) childGotThrough = true;
+    }
+
+    static bool inputOn() { return director()->getEventDispatcher()->isEnabled(); }
+
     void noteInput(bool dropWhileLocked) {
         if (dropWhileLocked && !director()->getEventDispatcher()->isEnabled()) return;
         // A walk script acts the moment input comes on, faster than a child: what it does reaches
@@ -817,7 +834,9 @@ struct Run {
     void down(int id, double x, double y) {
         noteInput(true);
         bw::Vec2 v = view(x, y);
+        const bool wasOn = inputOn();
         director()->handleTouchesBegin(id, v.x, v.y);
+        noteAnswer(wasOn);
     }
     void move(int id, double x, double y) {
         bw::Vec2 v = view(x, y);
@@ -825,7 +844,9 @@ struct Run {
     }
     void up(int id, double x, double y) {
         bw::Vec2 v = view(x, y);
+        const bool wasOn = inputOn();
         director()->handleTouchesEnd(id, v.x, v.y);
+        noteAnswer(wasOn);
     }
 
     void playEvent(const Event& e) {
@@ -840,9 +861,20 @@ struct Run {
             case Event::Kind::Down:
                 down(static_cast<int>(n[2]), n[0], n[1]);
                 break;
-            case Event::Kind::Move:
-                move(static_cast<int>(n[2]), n[0], n[1]);
+            case Event::Kind::Move: {
+                if (n.size() == 3) {
+                    move(static_cast<int>(n[2]), n[0], n[1]);
+                    break;
+                }
+                std::vector<int> ids;
+                std::vector<bw::Vec2> points;
+                for (size_t i = 0; i + 2 < n.size(); i += 3) {
+                    ids.push_back(static_cast<int>(n[i + 2]));
+                    points.push_back(view(n[i], n[i + 1]));
+                }
+                director()->handleTouchesMove(ids, points);
                 break;
+            }
             case Event::Kind::Up:
                 up(static_cast<int>(n[2]), n[0], n[1]);
                 break;
@@ -928,8 +960,12 @@ struct Run {
                 break;
             case Event::Kind::Key:
                 noteInput(true);
-                director()->handleKey(e.key, true);
-                director()->handleKey(e.key, false);
+                {
+                    const bool wasOn = inputOn();
+                    director()->handleKey(e.key, true);
+                    director()->handleKey(e.key, false);
+                    noteAnswer(wasOn);
+                }
                 break;
             case Event::Kind::Background: {
                 noteInput(false);
@@ -1706,8 +1742,14 @@ class Tour {
             case K::Tap:
                 e.numbers = {n[0], n[1], 0};
                 break;
-            case K::Down:
             case K::Move:
+                // Several fingers in one event (a pinch) play as one event here too.
+                if (n.size() > 3) {
+                    e.numbers = n;
+                    break;
+                }
+                [[fallthrough]];
+            case K::Down:
             case K::Up:
             case K::Cancel:
                 e.numbers = {n[0], n[1], n.size() > 2 ? n[2] : 0};
@@ -1731,6 +1773,13 @@ class Tour {
     /// within 15 s of game time.
     void leave(const Destination& d) {
         liftPalm();
+        // The tour presses its keys the moment input comes on, faster than a child: like a walk
+        // script's, what it does reaches the game whenever something can hear it.
+        struct Scripted {
+            bool& flag;
+            explicit Scripted(bool& f) : flag(f) { flag = true; }
+            ~Scripted() { flag = false; }
+        } scripted(run_.scripted);
         const bool byHome = gen_.chance(0.4);
         bool homeTapped = false;
         const std::string from = where();
