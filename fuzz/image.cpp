@@ -1,5 +1,6 @@
 // PNG bytes: decoding gives a picture or a reason, never a crash; a decoded picture has the bytes
-// its size says, and survives encoding and decoding again unchanged.
+// its size says, and survives encoding and decoding again unchanged. The header's size, read
+// before any decode, is the decoded picture's size.
 #include "engine/image.h"
 
 #include <cstdint>
@@ -15,6 +16,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    int headerW = 0, headerH = 0;
+    const bool header = bw::Image::readPngSize(data, size, &headerW, &headerH);
     bw::Image img;
     std::string error;
     if (!img.initWithImageData(data, size, &error)) {
@@ -23,6 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     const int w = img.getWidth(), h = img.getHeight();
+    fuzzsupport::check(header && headerW == w && headerH == h, "the header tells the decoded size");
     fuzzsupport::check(bw::Image::isAcceptableSize(w, h), "a decoded size within the limits");
     fuzzsupport::check(img.getDataLen() == static_cast<size_t>(w) * h * 4, "four bytes per pixel");
     (void)img.getPixel(w - 1, h - 1);
