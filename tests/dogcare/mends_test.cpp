@@ -1,8 +1,10 @@
 // Where the chore does better than it was first described: a cancelled touch lets the tool go, a
 // tool parked by the next step while still in the hand is let go too, the cutter is released once
-// however soon the finger lifts after the last nail, the done button waits for the dress-up view to
-// arrive, and what is in the hand is told to the shared frame's watch.
+// however soon the finger lifts after the last nail and cannot be taken again, the done button
+// waits for the dress-up view to arrive, and what is in the hand is told to the shared frame's
+// watch.
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "app/SceneProtocol.h"
@@ -71,7 +73,11 @@ TEST_F(DogCareTest, ASpongeTakenAgainBeforeTheBinComesIsLetGoAndBagOneCanBeTaken
     EXPECT_EQ(sounds("Aww Trash that Poo.mp3"), 1u);
 }
 
-TEST_F(DogCareTest, TheFingerLiftedRightAfterTheLastNailReleasesTheCutterOnce) {
+// Lifted right after the last nail, and lifted then reached for again before the scheduled release.
+class CutterReleaseTest : public DogCareTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CutterReleaseTest, TheCutterIsReleasedOnceAndItsHintStaysAway) {
+    const bool reachAgain = GetParam();
     upTo(DogCareView::kNailCutter);
     pick(DogCareView::kNailCutter);
     wait(0.3);
@@ -92,7 +98,15 @@ TEST_F(DogCareTest, TheFingerLiftedRightAfterTheLastNailReleasesTheCutterOnce) {
     up(bw::Vec2(300, 300));
     frames(1);
     ASSERT_FALSE(d->isHoldingTool());
-    wait(1.4);
+    if (reachAgain) {
+        advanceTo(cut, 0.85);  // the release's lock is over, the cutter is home
+        down(d->getTool(DogCareView::kNailCutter)->getPosition());
+        frames(1);
+        EXPECT_FALSE(d->isHoldingTool()) << "the cutter's work is done";
+        advanceTo(cut, 1.2);
+        up(bw::Vec2(300, 300));
+    }
+    advanceTo(cut, 1.4);
     EXPECT_EQ(soundsLike("Tool Entry & Exit", cut), 1u) << "the paw view closes once";
     waitForTool(DogCareView::kSponge);
     wait(1.5);
@@ -100,6 +114,11 @@ TEST_F(DogCareTest, TheFingerLiftedRightAfterTheLastNailReleasesTheCutterOnce) {
     EXPECT_EQ(hand->getPosition(), bw::Vec2(100000, 100000)) << "no cutter hint over the sponge step";
     EXPECT_TRUE(ChoreKit::isIdle(hand));
 }
+
+INSTANTIATE_TEST_SUITE_P(Lifts, CutterReleaseTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                             return std::string(i.param ? "ThenReachedForAgain" : "Once");
+                         });
 
 TEST_F(DogCareTest, TheDoneButtonTakesNoTapBeforeTheDressUpViewHasArrived) {
     upTo(DogCareView::kFoodBox);

@@ -980,6 +980,9 @@ void DogCareView::cutNail(int l) {
         if (!(pawDone[0] && pawDone[1])) continue;
         burst(this, 1000, bw::Vec2(512, 384), 1.0f);
         isHintHidden = true;
+        // Its work is done: taken again before the release below, it would be released by it and
+        // re-arm its hint over the sponge step.
+        SceneProtocol::markUsed(cutter);
         // The finger usually lifts first and releases the cutter itself; a second release then
         // would re-arm the cutter's hint over the sponge step and close the paw view again.
         scheduleOnce(
