@@ -160,7 +160,10 @@ void UserDefault::load() {
     pugi::xml_parse_result parsed =
         doc.load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_utf8);
     pugi::xml_node root = doc.document_element();
-    if (!root || std::strcmp(root.name(), kRoot) != 0) return keepAside("is corrupt, starting empty");
+    if (!root || std::strcmp(root.name(), kRoot) != 0) {
+        keepAside("is corrupt, starting empty");
+        return;
+    }
     // A file damaged from outside (cut short, garbage written over its end) still holds a tree up to
     // the damage: the entries closed before it are read back, the one the damage cut is not.
     const bool damaged = !parsed;
@@ -191,22 +194,28 @@ void UserDefault::load() {
         values_[key.value()] = std::move(v);
     }
     if (!damaged) return;
-    if (values_.empty()) return keepAside("is corrupt, starting empty");
+    if (values_.empty()) {
+        keepAside("is corrupt, starting empty");
+        return;
+    }
     const size_t n = values_.size();
-    keepAside("is corrupt, " + std::to_string(n) + (n == 1 ? " whole entry" : " whole entries") +
-              " read back");
-    // The entries read back are written at once, so they outlive this run even if nothing is set.
-    save();
+    // The entries read back are written at once, so they outlive this run even if nothing is set;
+    // not when the damaged file could not be kept aside, as writing would replace its only copy.
+    if (keepAside("is corrupt, " + std::to_string(n) + (n == 1 ? " whole entry" : " whole entries") +
+                  " read back"))
+        save();
 }
 
-void UserDefault::keepAside(const std::string& what) {
+bool UserDefault::keepAside(const std::string& what) {
     // One copy is kept: a later damaged store replaces an earlier one.
     const std::string aside = path_ + ".bad";
-    if (std::rename(path_.c_str(), aside.c_str()) == 0)
+    if (std::rename(path_.c_str(), aside.c_str()) == 0) {
         logLine("store file " + what + ": " + path_ + " (kept as " + aside + ")");
-    else
-        logLine("store file " + what + ": " + path_ + " (could not be kept as " + aside + ": " +
-                std::strerror(errno) + ")");
+        return true;
+    }
+    logLine("store file " + what + ": " + path_ + " (could not be kept as " + aside + ": " +
+            std::strerror(errno) + ")");
+    return false;
 }
 
 bool UserDefault::save() const {

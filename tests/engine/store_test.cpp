@@ -236,6 +236,20 @@ TEST_F(StoreTest, ADamagedFileIsKeptAsideAndGivesBackItsWholeEntries) {
     EXPECT_EQ(read(file() + ".bad"), "<other><int key=\"a\">1</int></other>");
 }
 
+TEST_F(StoreTest, ADamagedFileThatCannotBeKeptAsideIsNotWrittenOver) {
+    // A folder in the copy's place: the rename fails, and the damaged file stays the only copy.
+    std::filesystem::create_directories(file() + ".bad/inside");
+    const std::string damaged =
+        "<userDefault><bool key=\"IsLocalAppLanguage\">true</bool><int key=\"MyMultiLanguageID\">5";
+    write(file(), damaged);
+    store().reset();
+    EXPECT_TRUE(store().getBoolForKey("IsLocalAppLanguage"));
+    auto events = bw::Trace::instance().find("log");
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_NE(events[0]["text"].get<std::string>().find("could not be kept as"), std::string::npos);
+    EXPECT_EQ(read(file()), damaged);
+}
+
 TEST_F(StoreTest, AMalformedEntryIsDroppedAloneWithALogLine) {
     struct Case {
         const char* entry;

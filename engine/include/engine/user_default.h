@@ -71,8 +71,9 @@ class UserDefault {
     UserDefault() = default;
     void ensureLoaded();
     void load();
-    /// Renames the damaged store file to "UserDefault.xml.bad" and logs one line saying what.
-    void keepAside(const std::string& what);
+    /// Renames the damaged store file to "UserDefault.xml.bad" and logs one line saying what; false
+    /// when it could not be renamed, and the damaged file is then the only copy.
+    bool keepAside(const std::string& what);
     void store(const std::string& key, Value value);
     bool save() const;
     const Value* lookup(const std::string& key);
