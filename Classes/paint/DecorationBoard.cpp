@@ -12,11 +12,6 @@
 #include "engine/event_listener.h"
 #include "paint/SpriteFloodFill.h"
 
-const std::vector<std::string>& DecorationBoard::cheerVoices() {
-    static const std::vector<std::string> voices(std::begin(kPraiseVoices6), std::end(kPraiseVoices6));
-    return voices;
-}
-
 bool DecorationBoard::initBoard(const std::string& screenName, float lockSeconds) {
     if (!bw::Layer::init()) return false;
     GoogleAnalytics::sendScreen(screenName);

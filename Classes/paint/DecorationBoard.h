@@ -25,9 +25,6 @@ class SpriteFloodFill;
 
 class DecorationBoard : public bw::Layer {
   public:
-    /// The six cheer voices, drawn uniformly.
-    static const std::vector<std::string>& cheerVoices();
-
     // Scene protocol
     /// Input off for `seconds`; a pending unlock of the board keeps its earlier deadline.
     void SetTouchWithDuration(float seconds);

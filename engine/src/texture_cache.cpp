@@ -72,8 +72,8 @@ Texture2D* TextureCache::addImage(const std::string& name) {
     bool read = false;
     const std::vector<uint8_t> bytes = FileUtils::instance().getDataFromFile(path, &read);
     if (!read) return placeholderFor(name, "cannot read the file");
-    // The header tells the size, so a picture refused for memory is never decoded. (A file whose
-    // header cannot be read does not decode either; it is judged after decoding all the same.)
+    // The header tells the size, so a picture refused for memory is never decoded. Should a file
+    // decode whose header this did not read, the decoded picture is judged instead.
     int w = 0, h = 0;
     const bool sized = Image::readPngSize(bytes.data(), bytes.size(), &w, &h) && Image::isAcceptableSize(w, h);
     if (sized && !makeRoom(name, w, h)) return placeholder(name);

@@ -26,7 +26,7 @@ std::string fileOf(const bw::Sprite* sprite) {
 
 size_t cheers(const bwtest::Harness& h) {
     size_t n = 0;
-    for (const auto& voice : DecorationBoard::cheerVoices()) n += h.trace().count("sound", {{"file", voice}});
+    for (const char* voice : kPraiseVoices6) n += h.trace().count("sound", {{"file", voice}});
     return n;
 }
 

@@ -1683,15 +1683,16 @@ class Tour {
             }
             renewHub(d);
         }
-        run_.scripted = true;
-        for (const bwhost::ScriptCommand& c : commands) {
-            if (run_.failed()) break;
-            Event e;
-            if (!walkEvent(c, e)) continue;
-            e.note = script + " line " + std::to_string(c.line);
-            run_.play(e, false);
+        {
+            Scripted scripted(run_.scripted);
+            for (const bwhost::ScriptCommand& c : commands) {
+                if (run_.failed()) break;
+                Event e;
+                if (!walkEvent(c, e)) continue;
+                e.note = script + " line " + std::to_string(c.line);
+                run_.play(e, false);
+            }
         }
-        run_.scripted = false;
         if (run_.failed()) return;
         // The script ends on the level screen; a last frame lets its final step land.
         wait(1.0 / 60, "");
@@ -1769,17 +1770,20 @@ class Tour {
         return true;
     }
 
+    /// While it stands, what the tour plays is its own driving rather than the child's (Run::scripted).
+    struct Scripted {
+        bool& flag;
+        explicit Scripted(bool& f) : flag(f) { flag = true; }
+        ~Scripted() { flag = false; }
+    };
+
     /// Back to the level screen by the back key, or by the home button when a chore shows it,
     /// within 15 s of game time.
     void leave(const Destination& d) {
         liftPalm();
         // The tour presses its keys the moment input comes on, faster than a child: like a walk
         // script's, what it does reaches the game whenever something can hear it.
-        struct Scripted {
-            bool& flag;
-            explicit Scripted(bool& f) : flag(f) { flag = true; }
-            ~Scripted() { flag = false; }
-        } scripted(run_.scripted);
+        Scripted scripted(run_.scripted);
         const bool byHome = gen_.chance(0.4);
         bool homeTapped = false;
         const std::string from = where();

@@ -180,10 +180,6 @@ bool Phase4_FridgeView::init() {
 }
 
 void Phase4_FridgeView::Create_PlayArea() {
-    character_names[1] = "Boy_1";
-    character_names[2] = "Boy_2";
-    character_names[3] = "Girl_1";
-    character_names[4] = "Girl_2";
     buildDoor();
     buildSorting();
     buildFlies();

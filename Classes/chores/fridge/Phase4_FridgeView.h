@@ -246,7 +246,6 @@ class Phase4_FridgeView : public ChoreView, public PaintViewParent {
     void nextStickerTag();
 
     HintAnimation* hint_layer = nullptr;
-    std::array<std::string, 10> character_names;
     bw::SkeletonAnimation* character = nullptr;
     int StickerTag = 0;
     float sticker_min_scale = 0;
