@@ -2,6 +2,7 @@
 // refusal, and hands the player only commands with the arguments they take.
 #include <cstdint>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -36,11 +37,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         auto it = numbers.find(c.name);
         fuzzsupport::check(it != numbers.end(), "only known commands");
         const bool withFinger = takesFinger(c.name) && c.numbers.size() == it->second + 1;
-        fuzzsupport::check(c.numbers.size() == it->second || withFinger, "the numbers a command takes");
-        if (withFinger) {
-            const double f = c.numbers.back();
-            fuzzsupport::check(f >= 0 && f <= 9 && f == static_cast<double>(static_cast<int>(f)),
-                               "a finger from 0 to 9");
+        // A move of several fingers: x, y and finger for each, each finger named once.
+        const bool fingers = c.name == "move" && c.numbers.size() > 3 && c.numbers.size() % 3 == 0;
+        fuzzsupport::check(c.numbers.size() == it->second || withFinger || fingers,
+                           "the numbers a command takes");
+        auto isFinger = [](double f) {
+            return f >= 0 && f <= 9 && f == static_cast<double>(static_cast<int>(f));
+        };
+        if (withFinger) fuzzsupport::check(isFinger(c.numbers.back()), "a finger from 0 to 9");
+        if (fingers) {
+            std::set<double> named;
+            for (size_t i = 2; i < c.numbers.size(); i += 3) {
+                fuzzsupport::check(isFinger(c.numbers[i]), "a finger from 0 to 9");
+                fuzzsupport::check(named.insert(c.numbers[i]).second, "each finger once in a move");
+            }
         }
         fuzzsupport::check(c.line > lastLine, "commands in line order");
         lastLine = c.line;

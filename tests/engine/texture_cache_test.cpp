@@ -312,8 +312,18 @@ TEST_F(TextureCacheTest, PicturesBeyondTheBudgetGiveThePlaceholder) {
     EXPECT_EQ(cache.getTextureForKey("tall.png"), tall);
     Texture2D* big = cache.addImage("hollow.png");
     EXPECT_TRUE(big->isPlaceholder());
+    // An unknown chunk before the header: the decoder passes over it and the size read does not,
+    // so the decoded picture is held to the budget instead.
+    std::vector<uint8_t> png = Image::encodePng(std::vector<uint8_t>(16 * 16 * 4, 7).data(), 16, 16, true);
+    const uint8_t chunk[] = {0, 0, 0, 4, 'u', 'u', 'u', 'u', 'u', 'u', 'u', 'u', 1, 2, 3, 4};
+    png.insert(png.begin() + 8, std::begin(chunk), std::end(chunk));
+    ASSERT_TRUE(bw::FileUtils::writeFileAtomically(dir_ + "/odd.png", std::string(png.begin(), png.end())));
+    int w = 0, h = 0;
+    ASSERT_FALSE(Image::readPngSize(png.data(), png.size(), &w, &h));
+    EXPECT_TRUE(cache.addImage("odd.png")->isPlaceholder());
     const auto logs = bw::Trace::instance().find("log");
-    ASSERT_EQ(logs.size(), 2u);
+    ASSERT_EQ(logs.size(), 3u);
+    EXPECT_EQ(logs[2]["text"].get<std::string>().rfind("image over the texture budget: odd.png (16 x 16", 0), 0u);
     EXPECT_EQ(logs[0]["text"].get<std::string>().rfind("image over the texture budget: more.png (16 x 16 pixels", 0),
               0u);
     EXPECT_EQ(logs[1]["text"].get<std::string>().rfind("image over the texture budget: hollow.png (4000 x 4000", 0),
