@@ -124,9 +124,7 @@ bool Texture2D::initWithImageTakingPixels(Image* image) {
     const int w = image->getWidth(), h = image->getHeight();
     const Size size(static_cast<float>(w), static_cast<float>(h));
     if (initBytes(image->getDataLen(), PixelFormat::RGBA8888, w, h, size) == 0) return false;
-    std::vector<uint8_t> pixels = image->takeData();
-    pixels.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-    adoptPixels(std::move(pixels), PixelFormat::RGBA8888, w, h, size);
+    adoptPixels(image->takeData(), PixelFormat::RGBA8888, w, h, size);
     return true;
 }
 

@@ -120,6 +120,15 @@ TEST(RunnerOptionsTest, OptionsAndTheirErrors) {
 }
 
 // A stand-in application: a scene whose layer counts taps, and a native callback.
+/// Parses a script that must be good and plays it on `app`, which must run it to the end.
+void play(const std::string& script, bw::Application& app) {
+    std::istringstream in(script);
+    std::vector<ScriptCommand> cmds;
+    std::string error;
+    ASSERT_TRUE(bwhost::parseScript(in, cmds, error)) << error;
+    EXPECT_EQ(bwhost::runCommands(cmds, app), 0);
+}
+
 class TapCounter : public bw::Application {
   public:
     int taps = 0;
@@ -163,12 +172,8 @@ public:
 
 TEST(RunnerPlayTest, TouchCommandsNameTheirFingerAndTheHostCancels) {
     bwtest::Harness h;
-    std::istringstream in("down 10 10\ndown 20 20 1\nmove 30 30 1\nmove 15 15\ncancel 30 30 1\nup 15 15 0\n");
-    std::vector<ScriptCommand> cmds;
-    std::string error;
-    ASSERT_TRUE(bwhost::parseScript(in, cmds, error)) << error;
     TouchLog app;
-    EXPECT_EQ(bwhost::runCommands(cmds, app), 0);
+    play("down 10 10\ndown 20 20 1\nmove 30 30 1\nmove 15 15\ncancel 30 30 1\nup 15 15 0\n", app);
     EXPECT_EQ(app.events, (std::vector<std::string>{"down0", "down1", "move1", "move0", "cancel1", "up0"}));
 }
 
@@ -193,23 +198,15 @@ TEST(RunnerPlayTest, AMoveOfSeveralFingersIsOneEvent) {
             return true;
         }
     };
-    std::istringstream in("down 512 400 0\ndown 512 300 1\nmove 512 414 0 512 294 1\nmove 520 420 1\n");
-    std::vector<ScriptCommand> cmds;
-    std::string error;
-    ASSERT_TRUE(bwhost::parseScript(in, cmds, error)) << error;
     Pinch app;
-    EXPECT_EQ(bwhost::runCommands(cmds, app), 0);
+    play("down 512 400 0\ndown 512 300 1\nmove 512 414 0 512 294 1\nmove 520 420 1\n", app);
     EXPECT_EQ(app.moves, (std::vector<std::vector<std::string>>{{"0:512,414", "1:512,294"}, {"1:520,420"}}));
 }
 
 TEST(RunnerPlayTest, CommandsDriveTheGameOnTheTestClock) {
     bwtest::Harness h;
-    std::istringstream in("wait 1.5\ntap 10 10\ndrag 0 0 100 100 0.5\nhost ScaleMyView 91\n");
-    std::vector<ScriptCommand> cmds;
-    std::string error;
-    ASSERT_TRUE(bwhost::parseScript(in, cmds, error));
     TapCounter app;
-    EXPECT_EQ(bwhost::runCommands(cmds, app), 0);
+    play("wait 1.5\ntap 10 10\ndrag 0 0 100 100 0.5\nhost ScaleMyView 91\n", app);
     EXPECT_EQ(app.taps, 2);
     EXPECT_EQ(app.scaled, "91");
     EXPECT_NEAR(bw::Director::getInstance()->getTotalTime(), 2.0 + 1.0 / 60, 1e-9);

@@ -117,6 +117,11 @@ bw::Director* director() {
     return bw::Director::getInstance();
 }
 
+/// The global input switch.
+bool inputOn() {
+    return director()->getEventDispatcher()->isEnabled();
+}
+
 /// One finger's own touch: down, move, up or cancel.
 bool isFingerTouch(Event::Kind k) {
     return k == Event::Kind::Down || k == Event::Kind::Move || k == Event::Kind::Up ||
@@ -572,13 +577,11 @@ struct Run {
     /// input came on it landed: the lock that follows is the game's answer to it, not a lockout
     /// that began before it.
     void noteAnswer(bool inputWasOn) {
-        if (inputWasOn && !director()->getEventDispatcher()->isEnabled()) childGotThrough = true;
+        if (inputWasOn && !inputOn()) childGotThrough = true;
     }
 
-    static bool inputOn() { return director()->getEventDispatcher()->isEnabled(); }
-
     void noteInput(bool dropWhileLocked) {
-        if (dropWhileLocked && !director()->getEventDispatcher()->isEnabled()) return;
+        if (dropWhileLocked && !inputOn()) return;
         // A walk script acts the moment input comes on, faster than a child: what it does reaches
         // the game whenever something can hear it.
         if (dropWhileLocked && (scripted ? reach() == Reach::Open : usableRun >= kReactFrames))
@@ -1418,7 +1421,6 @@ class Tour {
         step(banner, false);
     }
 
-    static bool inputOn() { return director()->getEventDispatcher()->isEnabled(); }
     /// The running screen's layer, or null during a transition.
     static bw::Node* layer() {
         bw::Scene* s = director()->getRunningScene();

@@ -408,7 +408,7 @@ void Phase4_FridgeView::onTouchesBegan() {
     // Once the twelve spots are sprayed the bottle is on its way out: taken again in the moment
     // before it leaves, a release would send it to the rack, where it would take every touch
     // meant for the sponge.
-    if (cleaning_.spray_count < 12 && ChoreKit::holds(cleaning_.spray_bottle, touch_point)) {
+    if (cleaning_.spray_count < kSprays && ChoreKit::holds(cleaning_.spray_bottle, touch_point)) {
         grabSprayBottle();
     } else if (!grabSponge() && !grabFreshFood() && !closeDoor() && !grabPaper()) {
         grabLetterButton();
@@ -693,7 +693,7 @@ void Phase4_FridgeView::spray() {
             bw::Sequence::create(TagChange::create(2), bw::FadeTo::create(0.1f, 255)));
         c.stain_arrows[i]->setScale(0);
         c.spray_count += 1;
-        if (c.spray_count == 12) finishSpraying();
+        if (c.spray_count == kSprays) finishSpraying();
     }
 }
 

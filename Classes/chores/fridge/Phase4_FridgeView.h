@@ -73,12 +73,14 @@ class Phase4_FridgeView : public ChoreView, public PaintViewParent {
         /// The loop of each fly, kept by the layer while the fly runs it.
         std::array<std::vector<bw::Vec2>, 6> fly_paths;
     };
+    /// How many sprays the cleaning step takes.
+    static constexpr int kSprays = 12;
     struct Cleaning {
         bw::Sprite* spray_bottle = nullptr;
         bw::Sprite* spray_nozzle = nullptr;
         bw::ParticleSystem* spray_particle = nullptr;
         int spray_grabbed = 0;
-        int spray_count = 0;
+        int spray_count = 0;  ///< sprays so far, kSprays in all
         std::array<bw::Sprite*, 13> spray_stains{};
         std::array<bw::Sprite*, 13> stain_arrows{};
         bw::Sprite* clean_hit_area = nullptr;
